@@ -1,0 +1,33 @@
+#include "CommandLines.h"
+
+#include "AppPaths.h"
+#include "Quoting.h"
+
+namespace ozo {
+
+std::string backupAllCommand(PathStyle style, std::string_view applicationFolder)
+{
+    return quoteIfBlank(applicationFile(style, applicationFolder, "backup.bat"));
+}
+
+std::string restoreAllCommand(PathStyle style, std::string_view applicationFolder)
+{
+    return quoteIfBlank(applicationFile(style, applicationFolder, "restore.bat"));
+}
+
+std::string haloCommand(PathStyle style, std::string_view applicationFolder)
+{
+    return quoteIfBlank(applicationFile(style, applicationFolder, "halo.bat"));
+}
+
+std::string openFolderCommand(std::string_view folder)
+{
+    return "cmd /c explorer.exe " + std::string(folder);
+}
+
+std::string tutorialsCommand()
+{
+    return "cmd /c start Tutorials";
+}
+
+} // namespace ozo

@@ -1,0 +1,105 @@
+#pragma once
+// Everything the windows' handlers need of the operating system and of the
+// desktop, behind one interface: the desktop program implements it on the
+// real system, the tests with a fake that records what the handlers do.
+#include "core/PathStyle.h"
+#include "core/WindowStyle.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace ozo {
+
+// A started command.
+class CommandHandle {
+public:
+    virtual ~CommandHandle() = default;
+    // Blocks until the command has ended and gives its exit status.
+    virtual int wait() = 0;
+};
+
+struct FileFacts {
+    std::int64_t modifiedSeconds = 0;
+    std::uint64_t length = 0;
+};
+
+// A file-open dialog's settings and results. The filter is the text
+// "description|pattern" and the index selects the (1-based) filter entry.
+struct FileDialogRequest {
+    std::string filter;
+    int filterIndex = 1;
+};
+
+struct FileDialogChoice {
+    std::string fileName;  // full path of the chosen file
+    std::string fileTitle; // its name, with extension, without folder
+};
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    virtual PathStyle pathStyle() const = 0;
+    // The folder that holds the program, without a trailing separator.
+    virtual std::string applicationFolder() const = 0;
+
+    // Starts a command line with a window style and returns at once; nothing
+    // when its program cannot be found or started. willWait tells that the
+    // caller will wait for it (it then runs without a terminal window).
+    virtual std::unique_ptr<CommandHandle> runCommand(const std::string& commandLine, WindowStyle style,
+                                                      bool willWait = false) = 0;
+    // Waits for a started command while the program shows that it is busy,
+    // keeps painting and takes no other input; gives the exit status.
+    virtual int waitFor(CommandHandle& command) = 0;
+
+    virtual std::string currentFolder() const = 0;
+    // Makes the drive named by the path's first character current (nothing to
+    // do where there are no drives).
+    virtual bool setCurrentDrive(const std::string& path) = 0;
+    // Makes the folder current on its own drive without changing the current drive.
+    virtual bool setCurrentFolder(const std::string& path) = 0;
+
+    virtual std::optional<FileFacts> fileFacts(const std::string& path) = 0;
+    virtual bool fileExists(const std::string& path) = 0;
+    virtual bool folderExists(const std::string& path) = 0;
+    virtual bool deleteFile(const std::string& path) = 0;
+    virtual std::optional<std::string> readFile(const std::string& path) = 0;
+    virtual bool writeFile(const std::string& path, std::string_view bytes) = 0;
+    // Two paths that name the same existing file (names compare without regard to case).
+    virtual bool sameFile(const std::string& a, const std::string& b) = 0;
+
+    // A modal message box: caption "OZO", the text, one OK button, no icon.
+    virtual void showMessage(const std::string& text) = 0;
+    // A modal question with Yes and No, caption "OZO"; true for Yes.
+    virtual bool askYesNo(const std::string& text) = 0;
+    // The modal file-open dialog; nothing when the user cancels.
+    virtual std::optional<FileDialogChoice> openFileDialog(const FileDialogRequest& request) = 0;
+    // Ends the program at once: every window closes and no further handler runs.
+    virtual void endProgram() = 0;
+
+    // --- Helpers built on the operations above ---
+
+    // "<application folder><sep><name>"
+    std::string applicationFile(std::string_view name) const;
+
+    // First the application folder's drive, then the folder becomes current.
+    bool enterApplicationFolder();
+    // The application folder becomes current on its own drive; the current
+    // drive stays.
+    bool returnToApplicationFolder();
+
+    // The maps folder; when the application folder is not a folder "ozo" in
+    // the game folder, shows the message and ends the program, and gives nothing.
+    std::optional<std::string> mapsFolderOrEnd();
+
+    // The recorded value of a settings file (its text less a trailing line
+    // break); nothing when it cannot be read.
+    std::optional<std::string> readSettingFile(std::string_view fileName);
+    // Writes the value and CR LF; false when the file cannot be written.
+    bool writeSettingFile(std::string_view fileName, std::string_view value);
+};
+
+} // namespace ozo

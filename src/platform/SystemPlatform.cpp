@@ -1,0 +1,80 @@
+#include "SystemPlatform.h"
+
+#include "os/CurrentFolder.h"
+#include "os/FileSystem.h"
+#include "os/Process.h"
+
+#include <filesystem>
+
+namespace ozo {
+
+namespace {
+
+class SystemCommand final : public CommandHandle {
+public:
+    explicit SystemCommand(std::unique_ptr<os::Process> process) : m_process(std::move(process)) {}
+    int wait() override { return m_process->wait(); }
+    os::Process& process() { return *m_process; }
+
+private:
+    std::unique_ptr<os::Process> m_process;
+};
+
+} // namespace
+
+SystemPlatform::SystemPlatform(std::string applicationFolder) : m_applicationFolder(std::move(applicationFolder)) {}
+
+PathStyle SystemPlatform::pathStyle() const { return nativePathStyle(); }
+
+std::string SystemPlatform::applicationFolder() const { return m_applicationFolder; }
+
+std::unique_ptr<CommandHandle> SystemPlatform::runCommand(const std::string& commandLine, WindowStyle style,
+                                                          bool willWait)
+{
+    os::StartOptions options;
+    options.style = style;
+    options.waited = willWait;
+    options.applicationFolder = m_applicationFolder;
+    m_lastStartError.clear();
+    auto process = os::startCommandLine(commandLine, options, &m_lastStartError);
+    if (!process)
+        return nullptr;
+    return std::make_unique<SystemCommand>(std::move(process));
+}
+
+int SystemPlatform::waitFor(CommandHandle& command) { return command.wait(); }
+
+std::string SystemPlatform::currentFolder() const { return os::currentFolder(); }
+
+bool SystemPlatform::setCurrentDrive(const std::string& path) { return os::setCurrentDrive(path); }
+
+bool SystemPlatform::setCurrentFolder(const std::string& path) { return os::setCurrentFolder(path); }
+
+std::optional<FileFacts> SystemPlatform::fileFacts(const std::string& path)
+{
+    auto facts = os::fileFacts(path);
+    if (!facts)
+        return std::nullopt;
+    return FileFacts{facts->modifiedSeconds, facts->length};
+}
+
+bool SystemPlatform::fileExists(const std::string& path) { return os::isFile(path); }
+
+bool SystemPlatform::folderExists(const std::string& path) { return os::isFolder(path); }
+
+bool SystemPlatform::deleteFile(const std::string& path) { return os::deleteFile(path); }
+
+std::optional<std::string> SystemPlatform::readFile(const std::string& path) { return os::readWholeFile(path); }
+
+bool SystemPlatform::writeFile(const std::string& path, std::string_view bytes)
+{
+    return os::writeWholeFile(path, bytes);
+}
+
+bool SystemPlatform::sameFile(const std::string& a, const std::string& b)
+{
+    std::error_code ec;
+    return std::filesystem::equivalent(os::resolvePath(a), os::resolvePath(b), ec) && !ec;
+}
+
+} // namespace ozo

@@ -1,0 +1,40 @@
+#pragma once
+// The operating-system half of the platform on the real system: processes,
+// folders and files through the Qt-free operating-system layer. The desktop
+// program adds the dialogs on top.
+#include "Platform.h"
+
+namespace ozo {
+
+class SystemPlatform : public Platform {
+public:
+    explicit SystemPlatform(std::string applicationFolder);
+
+    PathStyle pathStyle() const override;
+    std::string applicationFolder() const override;
+
+    std::unique_ptr<CommandHandle> runCommand(const std::string& commandLine, WindowStyle style,
+                                              bool willWait = false) override;
+    int waitFor(CommandHandle& command) override;
+
+    std::string currentFolder() const override;
+    bool setCurrentDrive(const std::string& path) override;
+    bool setCurrentFolder(const std::string& path) override;
+
+    std::optional<FileFacts> fileFacts(const std::string& path) override;
+    bool fileExists(const std::string& path) override;
+    bool folderExists(const std::string& path) override;
+    bool deleteFile(const std::string& path) override;
+    std::optional<std::string> readFile(const std::string& path) override;
+    bool writeFile(const std::string& path, std::string_view bytes) override;
+    bool sameFile(const std::string& a, const std::string& b) override;
+
+    // Why the last runCommand could not start its command.
+    const std::string& lastStartError() const { return m_lastStartError; }
+
+private:
+    std::string m_applicationFolder;
+    std::string m_lastStartError;
+};
+
+} // namespace ozo

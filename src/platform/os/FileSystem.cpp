@@ -1,0 +1,221 @@
+#include "FileSystem.h"
+
+#include "core/PathStyle.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#ifndef _WIN32
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace fs = std::filesystem;
+
+namespace ozo::os {
+
+namespace {
+
+fs::path toPath(std::string_view text)
+{
+#ifdef _WIN32
+    // Paths are 8-bit text in the ANSI code page.
+    return fs::path(std::string(text));
+#else
+    return fs::path(std::string(text));
+#endif
+}
+
+#ifndef _WIN32
+bool exists(const std::string& path)
+{
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+// The entry of folder whose name equals name without regard to case.
+std::optional<std::string> findEntryIgnoringCase(const std::string& folder, const std::string& name)
+{
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir)
+        return std::nullopt;
+    std::optional<std::string> found;
+    while (dirent* entry = ::readdir(dir)) {
+        std::string_view candidate = entry->d_name;
+        if (equalsIgnoreCase(candidate, name)) {
+            found = std::string(candidate);
+            break;
+        }
+    }
+    ::closedir(dir);
+    return found;
+}
+#endif
+
+} // namespace
+
+std::string resolvePath(std::string_view path)
+{
+#ifdef _WIN32
+    return std::string(path);
+#else
+    std::string whole(path);
+    if (whole.empty() || exists(whole))
+        return whole;
+    std::string resolved;
+    std::size_t i = 0;
+    if (whole[0] == '/') {
+        resolved = "/";
+        i = 1;
+    }
+    bool matching = true;
+    while (i <= whole.size()) {
+        std::size_t next = whole.find('/', i);
+        if (next == std::string::npos)
+            next = whole.size();
+        std::string component = whole.substr(i, next - i);
+        if (!component.empty()) {
+            std::string folder = resolved.empty() ? "." : resolved;
+            std::string candidate = (resolved.empty() || resolved.back() == '/') ? resolved + component
+                                                                                    : resolved + "/" + component;
+            if (matching && component != "." && component != ".." && !exists(candidate)) {
+                if (auto entry = findEntryIgnoringCase(folder, component)) {
+                    candidate = (resolved.empty() || resolved.back() == '/') ? resolved + *entry
+                                                                              : resolved + "/" + *entry;
+                } else {
+                    matching = false;
+                }
+            }
+            resolved = candidate;
+        }
+        if (next < whole.size() && next + 1 == whole.size())
+            resolved += '/'; // keep a trailing separator
+        i = next + 1;
+    }
+    return resolved;
+#endif
+}
+
+std::optional<FileFacts> fileFacts(std::string_view path)
+{
+    std::error_code ec;
+    fs::path p = toPath(resolvePath(path));
+    auto status = fs::status(p, ec);
+    if (ec || !fs::is_regular_file(status))
+        return std::nullopt;
+    FileFacts facts;
+    facts.length = fs::file_size(p, ec);
+    if (ec)
+        return std::nullopt;
+#ifdef _WIN32
+    auto time = fs::last_write_time(p, ec);
+    if (ec)
+        return std::nullopt;
+    auto sys = std::chrono::clock_cast<std::chrono::system_clock>(time);
+    facts.modifiedSeconds = std::chrono::duration_cast<std::chrono::seconds>(sys.time_since_epoch()).count();
+#else
+    struct stat st;
+    if (::stat(p.c_str(), &st) != 0)
+        return std::nullopt;
+    facts.modifiedSeconds = static_cast<std::int64_t>(st.st_mtime);
+#endif
+    return facts;
+}
+
+bool isFile(std::string_view path)
+{
+    std::error_code ec;
+    return fs::is_regular_file(toPath(resolvePath(path)), ec);
+}
+
+bool isFolder(std::string_view path)
+{
+    std::error_code ec;
+    return fs::is_directory(toPath(resolvePath(path)), ec);
+}
+
+bool deleteFile(std::string_view path)
+{
+    std::error_code ec;
+    fs::path p = toPath(resolvePath(path));
+    if (!fs::is_regular_file(p, ec))
+        return false;
+    return fs::remove(p, ec) && !ec;
+}
+
+bool createFolder(std::string_view path)
+{
+    std::error_code ec;
+    fs::path p = toPath(resolvePath(path));
+    fs::create_directory(p, ec);
+    return !ec && fs::is_directory(p, ec);
+}
+
+std::optional<std::string> readWholeFile(std::string_view path)
+{
+    std::ifstream in(toPath(resolvePath(path)), std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad())
+        return std::nullopt;
+    return bytes;
+}
+
+bool writeWholeFile(std::string_view path, std::string_view bytes)
+{
+    std::ofstream out(toPath(resolvePath(path)), std::ios::binary | std::ios::trunc);
+    if (!out)
+        return false;
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    return !out.fail();
+}
+
+bool wildcardMatch(std::string_view pattern, std::string_view name)
+{
+    std::size_t p = 0, n = 0, star = std::string_view::npos, mark = 0;
+    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+    while (n < name.size()) {
+        if (p < pattern.size() && (pattern[p] == '?' || lower(pattern[p]) == lower(name[n]))) {
+            ++p;
+            ++n;
+        } else if (p < pattern.size() && pattern[p] == '*') {
+            star = p++;
+            mark = n;
+        } else if (star != std::string_view::npos) {
+            p = star + 1;
+            n = ++mark;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*')
+        ++p;
+    return p == pattern.size();
+}
+
+std::optional<std::vector<std::string>> listFiles(std::string_view folder, std::string_view pattern)
+{
+    std::error_code ec;
+    fs::directory_iterator it(toPath(resolvePath(folder)), ec);
+    if (ec)
+        return std::nullopt;
+    std::vector<std::string> names;
+    for (const auto& entry : it) {
+        std::error_code entryError;
+        if (!entry.is_regular_file(entryError))
+            continue;
+        std::string name = entry.path().filename().string();
+        if (wildcardMatch(pattern, name))
+            names.push_back(name);
+    }
+    std::sort(names.begin(), names.end(),
+              [](const std::string& a, const std::string& b) { return asciiLower(a) < asciiLower(b); });
+    return names;
+}
+
+} // namespace ozo::os

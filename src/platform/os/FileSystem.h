@@ -1,0 +1,45 @@
+#pragma once
+// File facts and whole-file access. Every file access of the program, the
+// command interpreter stand-in and the companion tools goes through
+// resolvePath, so that names compare without regard to case on POSIX as they
+// do on Windows.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ozo::os {
+
+// The path under which the named file or folder exists. Where the exact
+// spelling does not exist, each component is matched without regard to case
+// in its parent folder; components that match nothing are kept as given (so a
+// file about to be created keeps its name, in the folder that does exist).
+// On Windows the path is returned unchanged.
+std::string resolvePath(std::string_view path);
+
+struct FileFacts {
+    std::int64_t modifiedSeconds = 0; // last-modified time, whole seconds since the epoch
+    std::uint64_t length = 0;
+};
+
+std::optional<FileFacts> fileFacts(std::string_view path);
+bool isFile(std::string_view path);
+bool isFolder(std::string_view path);
+bool deleteFile(std::string_view path);
+bool createFolder(std::string_view path);
+
+// The whole content of a file, or nothing when it cannot be opened or read.
+std::optional<std::string> readWholeFile(std::string_view path);
+// Creates or replaces the file with the bytes given.
+bool writeWholeFile(std::string_view path, std::string_view bytes);
+
+// The names (not paths) of the regular files in a folder whose names match a
+// wildcard pattern such as "*.vbs" (without regard to case), sorted without
+// regard to case. Nothing when the folder cannot be read.
+std::optional<std::vector<std::string>> listFiles(std::string_view folder, std::string_view pattern);
+
+// Wildcard match with * and ?, without regard to ASCII case.
+bool wildcardMatch(std::string_view pattern, std::string_view name);
+
+} // namespace ozo::os

@@ -1,0 +1,86 @@
+#include "os/FileSystem.h"
+#include "TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <utime.h>
+
+using namespace ozo;
+using ozo::testing::TempFolder;
+
+TEST(ResolvePath, MatchesNamesWithoutRegardToCase)
+{
+    TempFolder t;
+    t.write("ozo/mapsbackup/bloodgulch.map", "x");
+    t.write("ozo/CEspy.ini", "y");
+    EXPECT_EQ(os::resolvePath(t / "ozo/Mapsbackup/bloodgulch.map"), t / "ozo/mapsbackup/bloodgulch.map");
+    EXPECT_EQ(os::resolvePath(t / "OZO/CESpy.ini"), t / "ozo/CEspy.ini");
+    // Exact spellings come back unchanged, missing tails are kept as given.
+    EXPECT_EQ(os::resolvePath(t / "ozo/CEspy.ini"), t / "ozo/CEspy.ini");
+    EXPECT_EQ(os::resolvePath(t / "Ozo/New File.txt"), t / "ozo/New File.txt");
+    EXPECT_EQ(os::resolvePath(t / "ozo/MAPSBACKUP/"), t / "ozo/mapsbackup/");
+    EXPECT_EQ(os::readWholeFile(t / "OZO/MAPSBACKUP/BLOODGULCH.MAP").value_or(""), "x");
+}
+
+TEST(ResolvePath, RelativePathsResolveAgainstTheCurrentFolder)
+{
+    TempFolder t;
+    t.write("Maps/a.map", "a");
+    std::string before = std::filesystem::current_path().string();
+    std::filesystem::current_path(t.path());
+    EXPECT_EQ(os::resolvePath("maps/A.MAP"), "Maps/a.map");
+    std::filesystem::current_path(before);
+}
+
+TEST(FileFacts, GivesTimeInWholeSecondsAndLength)
+{
+    TempFolder t;
+    std::string p = t.write("a.map", "12345");
+    struct utimbuf times {1500000000, 1600000000};
+    ASSERT_EQ(::utime(p.c_str(), &times), 0);
+    auto facts = os::fileFacts(t / "A.MAP");
+    ASSERT_TRUE(facts);
+    EXPECT_EQ(facts->modifiedSeconds, 1600000000);
+    EXPECT_EQ(facts->length, 5u);
+    EXPECT_FALSE(os::fileFacts(t / "missing.map"));
+    EXPECT_FALSE(os::fileFacts(t.str())) << "a folder is no file";
+}
+
+TEST(WholeFiles, WriteReadDelete)
+{
+    TempFolder t;
+    EXPECT_TRUE(os::writeWholeFile(t / "s.ini", "C:\\x\r\n"));
+    EXPECT_EQ(os::readWholeFile(t / "S.INI").value_or(""), "C:\\x\r\n");
+    // Writing under another case replaces the existing file, no second file.
+    EXPECT_TRUE(os::writeWholeFile(t / "S.ini", "new\r\n"));
+    EXPECT_EQ(t.read("s.ini"), "new\r\n");
+    EXPECT_FALSE(std::filesystem::exists(t.path() / "S.ini"));
+    EXPECT_TRUE(os::deleteFile(t / "s.INI"));
+    EXPECT_FALSE(os::isFile(t / "s.ini"));
+    EXPECT_FALSE(os::deleteFile(t / "s.ini"));
+    EXPECT_FALSE(os::readWholeFile(t / "s.ini"));
+    EXPECT_FALSE(os::writeWholeFile(t / "no such folder/s.ini", "x"));
+}
+
+TEST(ListFiles, MatchesPatternWithoutRegardToCase)
+{
+    TempFolder t;
+    t.write("rs/Switch b.vbs", "");
+    t.write("rs/a.VBS", "");
+    t.write("rs/notes.txt", "");
+    std::filesystem::create_directory(t.path() / "rs/folder.vbs");
+    auto names = os::listFiles(t / "RS", "*.vbs");
+    ASSERT_TRUE(names);
+    EXPECT_EQ(*names, (std::vector<std::string>{"a.VBS", "Switch b.vbs"}));
+    EXPECT_FALSE(os::listFiles(t / "missing", "*.vbs"));
+}
+
+TEST(Wildcard, StarAndQuestionMark)
+{
+    EXPECT_TRUE(os::wildcardMatch("*.MAP", "bloodgulch.map"));
+    EXPECT_TRUE(os::wildcardMatch("halomaptools*.exe", "HaloMapTools3.exe"));
+    EXPECT_TRUE(os::wildcardMatch("a?c", "abc"));
+    EXPECT_FALSE(os::wildcardMatch("*.map", "bloodgulch.map.bak"));
+    EXPECT_FALSE(os::wildcardMatch("a10.retail.html", "a10.retail.htm"));
+}

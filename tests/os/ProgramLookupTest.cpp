@@ -1,0 +1,124 @@
+#include "os/ProgramLookup.h"
+#include "TempFolder.h"
+
+#include <gtest/gtest.h>
+
+using namespace ozo;
+using ozo::testing::TempFolder;
+
+namespace {
+
+struct LookupFixture : ::testing::Test {
+    TempFolder t;
+    os::LookupContext context;
+
+    void SetUp() override
+    {
+        context.applicationFolder = t / "Halo/ozo";
+        context.currentFolder = t / "current";
+        context.searchPath = t / "path";
+        t.script("Halo/ozo/cmd", "exit 0\n");
+        std::filesystem::create_directories(t.path() / "current");
+        std::filesystem::create_directories(t.path() / "path");
+    }
+};
+
+} // namespace
+
+TEST_F(LookupFixture, BareNamesAreFoundInTheApplicationFolderFirst)
+{
+    t.script("current/tool", "");
+    t.script("path/tool", "");
+    t.script("Halo/ozo/tool", "");
+    auto plan = os::planCommandLine("tool a b", context);
+    ASSERT_TRUE(plan);
+    EXPECT_EQ(plan->program, t / "Halo/ozo/tool");
+    EXPECT_EQ(plan->arguments, (std::vector<std::string>{"a", "b"}));
+
+    std::filesystem::remove(t.path() / "Halo/ozo/tool");
+    plan = os::planCommandLine("tool", context);
+    ASSERT_TRUE(plan);
+    EXPECT_EQ(plan->program, t / "current/tool");
+
+    std::filesystem::remove(t.path() / "current/tool");
+    plan = os::planCommandLine("TOOL", context);
+    ASSERT_TRUE(plan);
+    EXPECT_EQ(plan->program, t / "path/tool") << "names compare without regard to case";
+}
+
+TEST_F(LookupFixture, QuotedFirstPartIsTheProgram)
+{
+    std::string program = t.script("My Tools/hex ed", "");
+    auto plan = os::planCommandLine("\"" + program + "\" \"" + t.str() + "/maps/blood gulch.map\"", context);
+    ASSERT_TRUE(plan);
+    EXPECT_EQ(plan->program, program);
+    EXPECT_EQ(plan->arguments, (std::vector<std::string>{t.str() + "/maps/blood gulch.map"}));
+    EXPECT_EQ(plan->rawArguments, "\"" + t.str() + "/maps/blood gulch.map\"");
+}
+
+TEST_F(LookupFixture, UnquotedPathWithBlanksIsTriedPrefixByPrefix)
+{
+    std::string program = t.script("Program Files/Hex Ed/hexed", "");
+    auto plan = os::planCommandLine(program + " first second", context);
+    ASSERT_TRUE(plan);
+    EXPECT_EQ(plan->program, program);
+    EXPECT_EQ(plan->arguments, (std::vector<std::string>{"first", "second"}));
+
+    // A shorter prefix that names a program wins, as on Windows.
+    std::string shorter = t.script("Program", "");
+    plan = os::planCommandLine(program + " first", context);
+    ASSERT_TRUE(plan);
+    EXPECT_EQ(plan->program, shorter);
+}
+
+TEST_F(LookupFixture, MissingProgramsAndNonProgramsFail)
+{
+    std::string error;
+    EXPECT_FALSE(os::planCommandLine("nosuchprogram x", context, &error));
+    EXPECT_FALSE(error.empty());
+    t.write("current/data.txt", "x");
+    EXPECT_FALSE(os::planCommandLine(t / "current/data.txt", context));
+    EXPECT_FALSE(os::planCommandLine("", context));
+    EXPECT_FALSE(os::planCommandLine("\"\" \"x.map\"", context)) << "an empty quoted program names nothing";
+}
+
+TEST_F(LookupFixture, BatchFilesRunThroughTheInterpreter)
+{
+    std::string bat = t.write("Halo/ozo/backup.bat", "@echo off\r\n");
+    auto plan = os::planCommandLine(bat, context);
+    ASSERT_TRUE(plan);
+    EXPECT_EQ(plan->program, t / "Halo/ozo/cmd");
+    EXPECT_EQ(plan->arguments, (std::vector<std::string>{"/c", bat}));
+    EXPECT_TRUE(plan->console);
+}
+
+TEST_F(LookupFixture, WindowsProgramsNeedWine)
+{
+    t.write("Halo CE/haloce.exe", "MZ");
+    std::string error;
+    auto plan = os::planCommandLine(t / "Halo CE/haloce.exe", context, &error);
+    EXPECT_FALSE(plan);
+    EXPECT_NE(error.find("wine"), std::string::npos);
+
+    std::string wine = t.script("path/wine", "");
+    plan = os::planCommandLine(t / "Halo CE/haloce.exe", context);
+    ASSERT_TRUE(plan);
+    EXPECT_EQ(plan->program, wine);
+    EXPECT_EQ(plan->arguments, (std::vector<std::string>{t / "Halo CE/haloce.exe"}));
+}
+
+TEST_F(LookupFixture, DesktopStandIns)
+{
+    std::string opener = t.script("path/xdg-open", "");
+    auto plan = os::planCommandLine("explorer.exe " + t.str() + "/My Maps/", context);
+    ASSERT_TRUE(plan);
+    EXPECT_EQ(plan->program, opener);
+    EXPECT_EQ(plan->arguments, (std::vector<std::string>{t.str() + "/My Maps/"})) << "the rest is one path";
+
+    // wscript: the one on the search path.
+    std::string wscript = t.script("path/wscript", "");
+    plan = os::planCommandLine("wscript \"" + t.str() + "/rs/a b.vbs\"", context);
+    ASSERT_TRUE(plan);
+    EXPECT_EQ(plan->program, wscript);
+    EXPECT_EQ(plan->arguments, (std::vector<std::string>{t.str() + "/rs/a b.vbs"}));
+}

@@ -1,0 +1,232 @@
+#include "FakePlatform.h"
+
+#include "core/PathStyle.h"
+
+namespace ozo::testing {
+
+namespace {
+
+class FakeCommand final : public CommandHandle {
+public:
+    explicit FakeCommand(int status) : m_status(status) {}
+    int wait() override { return m_status; }
+
+private:
+    int m_status;
+};
+
+} // namespace
+
+FakePlatform::FakePlatform(std::string applicationFolder, PathStyle style)
+    : m_style(style), m_applicationFolder(std::move(applicationFolder))
+{
+    addFolder(m_applicationFolder);
+    setCurrent(m_applicationFolder);
+}
+
+std::string FakePlatform::key(const std::string& path) const
+{
+    std::string k = asciiLower(path);
+    if (m_style == PathStyle::Windows)
+        for (char& c : k)
+            if (c == '/')
+                c = '\\';
+    while (k.size() > 1 && isSeparator(m_style, k.back()) && !(k.size() == 3 && k[1] == ':'))
+        k.pop_back();
+    return k;
+}
+
+std::string FakePlatform::parentKey(const std::string& k) const
+{
+    return std::string(parentPath(m_style, k));
+}
+
+char FakePlatform::driveOf(const std::string& path) const
+{
+    if (m_style != PathStyle::Windows)
+        return 0;
+    if (path.size() >= 2 && path[1] == ':') {
+        char c = path[0];
+        return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    }
+    return 0;
+}
+
+void FakePlatform::addFolder(const std::string& path)
+{
+    std::string k = key(path);
+    while (!k.empty() && !m_folders.count(k)) {
+        m_folders.insert(k);
+        std::string parent = parentKey(k);
+        if (parent == k)
+            break;
+        k = parent;
+    }
+}
+
+void FakePlatform::addFile(const std::string& path, std::string bytes, std::int64_t modifiedSeconds)
+{
+    addFolder(std::string(parentPath(m_style, path)));
+    m_files[key(path)] = File{std::move(bytes), modifiedSeconds};
+}
+
+bool FakePlatform::hasFile(const std::string& path) const { return m_files.count(key(path)) != 0; }
+
+std::string FakePlatform::fileBytes(const std::string& path) const
+{
+    auto it = m_files.find(key(path));
+    return it == m_files.end() ? std::string() : it->second.bytes;
+}
+
+std::vector<Event> FakePlatform::commands() const
+{
+    std::vector<Event> result;
+    for (const auto& e : events)
+        if (e.kind == Event::Kind::Command)
+            result.push_back(e);
+    return result;
+}
+
+std::vector<std::string> FakePlatform::messages() const
+{
+    std::vector<std::string> result;
+    for (const auto& e : events)
+        if (e.kind == Event::Kind::Message)
+            result.push_back(e.text);
+    return result;
+}
+
+std::vector<std::string> FakePlatform::commandLines() const
+{
+    std::vector<std::string> result;
+    for (const auto& e : commands())
+        result.push_back(e.text);
+    return result;
+}
+
+std::unique_ptr<CommandHandle> FakePlatform::runCommand(const std::string& commandLine, WindowStyle style,
+                                                        bool willWait)
+{
+    CommandOutcome outcome = commandScript ? commandScript(commandLine) : CommandOutcome{};
+    Event e{Event::Kind::Command, commandLine, style, currentFolder(), willWait, 0};
+    if (!outcome.starts) {
+        e.text += "  [failed to start]";
+        events.push_back(e);
+        return nullptr;
+    }
+    events.push_back(e);
+    if (outcome.effect)
+        outcome.effect();
+    return std::make_unique<FakeCommand>(outcome.exitStatus);
+}
+
+int FakePlatform::waitFor(CommandHandle& command) { return command.wait(); }
+
+std::string FakePlatform::currentFolder() const
+{
+    auto it = m_driveFolders.find(m_currentDrive);
+    return it == m_driveFolders.end() ? std::string() : it->second;
+}
+
+bool FakePlatform::setCurrentDrive(const std::string& path)
+{
+    if (m_style != PathStyle::Windows)
+        return true;
+    char drive = driveOf(path);
+    if (!drive)
+        return false;
+    m_currentDrive = drive;
+    if (!m_driveFolders.count(drive))
+        m_driveFolders[drive] = std::string(1, drive) + ":\\";
+    return true;
+}
+
+bool FakePlatform::setCurrentFolder(const std::string& path)
+{
+    if (!m_folders.count(key(path)))
+        return false;
+    char drive = m_style == PathStyle::Windows ? driveOf(path) : 0;
+    if (m_style == PathStyle::Windows && !drive)
+        return false;
+    m_driveFolders[drive] = path;
+    return true;
+}
+
+void FakePlatform::setCurrent(const std::string& folder)
+{
+    addFolder(folder);
+    m_currentDrive = m_style == PathStyle::Windows ? driveOf(folder) : 0;
+    m_driveFolders[m_currentDrive] = folder;
+}
+
+std::optional<FileFacts> FakePlatform::fileFacts(const std::string& path)
+{
+    auto it = m_files.find(key(path));
+    if (it == m_files.end())
+        return std::nullopt;
+    return FileFacts{it->second.modifiedSeconds, it->second.bytes.size()};
+}
+
+bool FakePlatform::fileExists(const std::string& path) { return hasFile(path); }
+
+bool FakePlatform::folderExists(const std::string& path) { return m_folders.count(key(path)) != 0; }
+
+bool FakePlatform::deleteFile(const std::string& path) { return m_files.erase(key(path)) != 0; }
+
+std::optional<std::string> FakePlatform::readFile(const std::string& path)
+{
+    auto it = m_files.find(key(path));
+    if (it == m_files.end())
+        return std::nullopt;
+    return it->second.bytes;
+}
+
+bool FakePlatform::writeFile(const std::string& path, std::string_view bytes)
+{
+    if (!m_folders.count(parentKey(key(path))))
+        return false;
+    auto& file = m_files[key(path)];
+    file.bytes = std::string(bytes);
+    file.modifiedSeconds = 2000;
+    return true;
+}
+
+bool FakePlatform::sameFile(const std::string& a, const std::string& b)
+{
+    return hasFile(a) && key(a) == key(b);
+}
+
+void FakePlatform::showMessage(const std::string& text)
+{
+    events.push_back(Event{Event::Kind::Message, text, WindowStyle::Hidden, {}, false, 0});
+}
+
+bool FakePlatform::askYesNo(const std::string& text)
+{
+    events.push_back(Event{Event::Kind::Question, text, WindowStyle::Hidden, {}, false, 0});
+    if (answers.empty())
+        return false;
+    bool answer = answers.front();
+    answers.pop_front();
+    return answer;
+}
+
+std::optional<FileDialogChoice> FakePlatform::openFileDialog(const FileDialogRequest& request)
+{
+    Event e{Event::Kind::Dialog, request.filter, WindowStyle::Hidden, {}, false, 0};
+    e.filterIndex = request.filterIndex;
+    events.push_back(e);
+    if (dialogResults.empty())
+        return std::nullopt;
+    auto result = dialogResults.front();
+    dialogResults.pop_front();
+    return result;
+}
+
+void FakePlatform::endProgram()
+{
+    ended = true;
+    events.push_back(Event{Event::Kind::End, {}, WindowStyle::Hidden, {}, false, 0});
+}
+
+} // namespace ozo::testing

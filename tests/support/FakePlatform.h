@@ -1,0 +1,98 @@
+#pragma once
+// A platform for handler and window tests: an in-memory file system with
+// names compared without regard to case, drives and per-drive current
+// folders (Windows style) or one current folder (POSIX style), and a log of
+// every command, message, question, dialog and program end, in order.
+// Commands do not run; a script decides whether each starts, what it does to
+// the files and its exit status.
+#include "Platform.h"
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace ozo::testing {
+
+struct Event {
+    enum class Kind { Command, Message, Question, Dialog, End };
+    Kind kind;
+    std::string text;            // command line, message or question text, dialog filter
+    WindowStyle style = WindowStyle::Hidden; // commands
+    std::string folder;          // current folder when a command started
+    bool waited = false;         // the handler waited for the command
+    int filterIndex = 0;         // dialogs
+};
+
+struct CommandOutcome {
+    bool starts = true;
+    int exitStatus = 0;
+    std::function<void()> effect; // what the command does to the files, run when it starts
+};
+
+class FakePlatform : public Platform {
+public:
+    explicit FakePlatform(std::string applicationFolder, PathStyle style = PathStyle::Windows);
+
+    // --- Scripting ---
+    std::function<CommandOutcome(const std::string& commandLine)> commandScript;
+    std::deque<bool> answers;                                  // for askYesNo; No when empty
+    std::deque<std::optional<FileDialogChoice>> dialogResults; // cancel when empty
+
+    // Files and folders of the fake file system.
+    void addFolder(const std::string& path);
+    void addFile(const std::string& path, std::string bytes = {}, std::int64_t modifiedSeconds = 1000);
+    bool hasFile(const std::string& path) const;
+    std::string fileBytes(const std::string& path) const;
+
+    // --- What happened ---
+    std::vector<Event> events;
+    bool ended = false;
+    std::vector<Event> commands() const;
+    std::vector<std::string> messages() const;
+    std::vector<std::string> commandLines() const;
+
+    // --- Platform ---
+    PathStyle pathStyle() const override { return m_style; }
+    std::string applicationFolder() const override { return m_applicationFolder; }
+    std::unique_ptr<CommandHandle> runCommand(const std::string& commandLine, WindowStyle style,
+                                              bool willWait = false) override;
+    int waitFor(CommandHandle& command) override;
+    std::string currentFolder() const override;
+    bool setCurrentDrive(const std::string& path) override;
+    bool setCurrentFolder(const std::string& path) override;
+    std::optional<FileFacts> fileFacts(const std::string& path) override;
+    bool fileExists(const std::string& path) override;
+    bool folderExists(const std::string& path) override;
+    bool deleteFile(const std::string& path) override;
+    std::optional<std::string> readFile(const std::string& path) override;
+    bool writeFile(const std::string& path, std::string_view bytes) override;
+    bool sameFile(const std::string& a, const std::string& b) override;
+    void showMessage(const std::string& text) override;
+    bool askYesNo(const std::string& text) override;
+    std::optional<FileDialogChoice> openFileDialog(const FileDialogRequest& request) override;
+    void endProgram() override;
+
+    // Sets the current drive and folder directly (Windows style: "C:\x").
+    void setCurrent(const std::string& folder);
+
+private:
+    struct File {
+        std::string bytes;
+        std::int64_t modifiedSeconds;
+    };
+    std::string key(const std::string& path) const;
+    std::string parentKey(const std::string& key) const;
+    char driveOf(const std::string& path) const;
+
+    PathStyle m_style;
+    std::string m_applicationFolder;
+    std::map<std::string, File> m_files;   // by key
+    std::set<std::string> m_folders;       // by key
+    char m_currentDrive = 'C';
+    std::map<char, std::string> m_driveFolders; // Windows style; POSIX uses drive 0
+};
+
+} // namespace ozo::testing
