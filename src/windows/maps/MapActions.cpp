@@ -1,0 +1,233 @@
+#include "MapActions.h"
+
+#include "core/CommandLines.h"
+#include "core/InputChecks.h"
+#include "core/MapCommands.h"
+#include "core/Quoting.h"
+
+namespace ozo::maps {
+
+namespace {
+
+const char* const setShortcutMessage = "Make sure you have set the shorcut.";
+
+// The maps folder without its trailing separator.
+std::string withoutTrailingSeparator(PathStyle style, std::string folder)
+{
+    while (folder.size() > 1 && isSeparator(style, folder.back()))
+        folder.pop_back();
+    return folder;
+}
+
+void startBatchFile(Platform& platform, const std::string& commandLine)
+{
+    if (!platform.enterApplicationFolder() || !platform.runCommand(commandLine, WindowStyle::MinimizedFocus)) {
+        platform.showMessage("Unknown Error");
+        return;
+    }
+}
+
+} // namespace
+
+void backupAllMaps(Platform& platform)
+{
+    startBatchFile(platform, backupAllCommand(platform.pathStyle(), platform.applicationFolder()));
+}
+
+void restoreAllMaps(Platform& platform)
+{
+    startBatchFile(platform, restoreAllCommand(platform.pathStyle(), platform.applicationFolder()));
+}
+
+void restoreMap(Platform& platform, const std::string& name)
+{
+    auto mapsFolder = platform.mapsFolderOrEnd();
+    if (!mapsFolder)
+        return;
+    if (name.empty()) {
+        platform.showMessage("Please choose the map to restore.");
+        return;
+    }
+    const std::string backup = backupCopyPath(platform.pathStyle(), platform.applicationFolder(), name);
+    if (!platform.fileExists(backup)) {
+        platform.showMessage("There is no backup copy of " + name + ".map (" + backup
+                             + "). Use \"Backup All Maps\" first.");
+        return;
+    }
+    if (!platform.runCommand(restoreMapCommand(platform.pathStyle(), platform.applicationFolder(), *mapsFolder, name),
+                             WindowStyle::NormalFocus))
+        platform.showMessage("Error, could not start the copy of " + name + ".map.");
+}
+
+CompareResult Compare(Platform& platform, const std::string& map1, const std::string& Map2)
+{
+    auto facts1 = platform.fileFacts(map1);
+    auto facts2 = facts1 ? platform.fileFacts(Map2) : std::nullopt;
+    if (!facts1 || !facts2) {
+        platform.showMessage("Error");
+        return CompareResult::Error;
+    }
+    return filesDiffer(facts1->modifiedSeconds, facts1->length, facts2->modifiedSeconds, facts2->length)
+        ? CompareResult::Differ
+        : CompareResult::Same;
+}
+
+void checkMap(Platform& platform, const std::string& name)
+{
+    auto mapsFolder = platform.mapsFolderOrEnd();
+    if (!mapsFolder)
+        return;
+    if (name.empty()) {
+        platform.showMessage("Please choose the map to check.");
+        return;
+    }
+    const std::string map = *mapsFolder + name + ".map";
+    const std::string backup = backupCopyPath(platform.pathStyle(), platform.applicationFolder(), name);
+    switch (Compare(platform, map, backup)) {
+    case CompareResult::Differ: platform.showMessage(name + " is modded"); break;
+    case CompareResult::Same: platform.showMessage(name + " is original"); break;
+    case CompareResult::Error: break; // Compare has said "Error"
+    }
+}
+
+void saveMap(Platform& platform, const std::string& name, const std::string& newName)
+{
+    auto mapsFolder = platform.mapsFolderOrEnd();
+    if (!mapsFolder)
+        return;
+    if (name.empty()) {
+        platform.showMessage("Please choose the map to save.");
+        return;
+    }
+    if (auto problem = plainFileNameProblem(newName)) {
+        platform.showMessage("Please type a new name for the map (without \".map\"). " + *problem);
+        return;
+    }
+    const std::string source = *mapsFolder + name + ".map";
+    if (!platform.fileExists(source)) {
+        platform.showMessage(name + ".map is not in the maps folder (" + *mapsFolder + ").");
+        return;
+    }
+    const std::string folder = platform.applicationFile("Downloaded Maps");
+    if (!platform.folderExists(folder)) {
+        platform.showMessage("Can't find the folder \"" + folder + "\".");
+        return;
+    }
+    const std::string target = joinPath(platform.pathStyle(), folder, newName + ".map");
+    if (platform.fileExists(target)
+        && !platform.askYesNo(newName + ".map already exists in \"Downloaded Maps\". Replace it?"))
+        return;
+    if (!platform.runCommand(saveMapCommand(platform.pathStyle(), platform.applicationFolder(), *mapsFolder, name, newName),
+                             WindowStyle::NormalFocus))
+        platform.showMessage("Error, could not start the copy of " + name + ".map.");
+}
+
+void setMap(Platform& platform, const std::string& chosenFile, const std::string& name)
+{
+    const PathStyle style = platform.pathStyle();
+    auto mapsFolder = platform.mapsFolderOrEnd();
+    if (!mapsFolder)
+        return;
+    if (name.empty()) {
+        platform.showMessage("Please choose the map to replace.");
+        return;
+    }
+    if (chosenFile.empty() || isPlaceholder(chosenFile)) {
+        platform.showMessage("Please choose the map file to set with \"Browse ...\".");
+        return;
+    }
+    if (holdsUnquotableCharacter(chosenFile)) {
+        platform.showMessage(unquotableTextMessage(chosenFile));
+        return;
+    }
+    if (!platform.fileExists(chosenFile)) {
+        platform.showMessage("Can't find the file \"" + chosenFile + "\".");
+        return;
+    }
+    const std::string stockMap = *mapsFolder + name + ".map";
+    if (platform.sameFile(chosenFile, stockMap)) {
+        platform.showMessage("The chosen file is " + name + ".map itself. Please choose another map file.");
+        return;
+    }
+    const std::string chosenFolder(parentPath(style, chosenFile));
+    if (equalsIgnoreCase(chosenFolder, withoutTrailingSeparator(style, *mapsFolder))) {
+        platform.showMessage("The chosen file already lies in the maps folder; setting it would rename it away. "
+                             "Please choose a file from another folder.");
+        return;
+    }
+    const std::string fileTitle(lastComponent(style, chosenFile));
+    const bool sameNameAsStock = equalsIgnoreCase(fileTitle, name + ".map");
+    const std::string copyInMaps = *mapsFolder + fileTitle;
+    if (!sameNameAsStock && platform.fileExists(copyInMaps)) {
+        platform.showMessage("The maps folder already holds a file named " + fileTitle
+                             + ", which the copy would overwrite. Please rename the chosen file first.");
+        return;
+    }
+
+    // 1. The copy into the maps folder, waited for.
+    auto copy = platform.runCommand(setCopyCommand(chosenFile, *mapsFolder), WindowStyle::NormalFocus, true);
+    const int copyStatus = copy ? platform.waitFor(*copy) : -1;
+    if (!copy || copyStatus != 0 || !platform.fileExists(copyInMaps)) {
+        platform.showMessage("The copy of \"" + chosenFile + "\" into the maps folder failed. " + name
+                             + ".map was not changed.");
+        return;
+    }
+    if (sameNameAsStock) {
+        platform.showMessage("Map successfully replaced");
+        return;
+    }
+
+    // 2. The stock map makes way; its bytes are kept until the rename has worked.
+    std::optional<std::string> stockBytes;
+    if (platform.fileExists(stockMap)) {
+        stockBytes = platform.readFile(stockMap);
+        if (!stockBytes || !platform.deleteFile(stockMap)) {
+            platform.deleteFile(copyInMaps);
+            platform.showMessage("Can't delete " + name + ".map in the maps folder. Nothing was changed.");
+            return;
+        }
+    }
+
+    // 3. The copy takes the stock map's name, waited for.
+    auto rename = platform.runCommand(setRenameCommand(*mapsFolder, fileTitle, name), WindowStyle::Hidden, true);
+    const int renameStatus = rename ? platform.waitFor(*rename) : -1;
+    if (rename && renameStatus == 0 && platform.fileExists(stockMap) && !platform.fileExists(copyInMaps)) {
+        platform.showMessage("Map successfully replaced");
+        return;
+    }
+    if (stockBytes && !platform.fileExists(stockMap))
+        platform.writeFile(stockMap, *stockBytes);
+    platform.deleteFile(copyInMaps);
+    platform.showMessage("Renaming " + fileTitle + " to " + name + ".map failed. " + name + ".map was put back as it was.");
+}
+
+std::string browseForMap(Platform& platform, const std::string& currentText)
+{
+    auto choice = platform.openFileDialog(FileDialogRequest{"Maps (*.map)|*.MAP", 1});
+    return choice ? choice->fileName : currentText;
+}
+
+void openMapInHexEditor(Platform& platform, const std::string& name)
+{
+    auto hexEditor = platform.readSettingFile("Hex.ini");
+    if (!hexEditor || hexEditor->empty()) {
+        platform.showMessage(setShortcutMessage);
+        return;
+    }
+    if (name.empty()) {
+        platform.showMessage("Please choose the map to open.");
+        return;
+    }
+    if (!platform.enterApplicationFolder()) {
+        platform.showMessage("Error, Can't find hex editor");
+        return;
+    }
+    auto mapsFolder = platform.mapsFolderOrEnd();
+    if (!mapsFolder)
+        return;
+    if (!platform.runCommand(hexEditorCommand(*hexEditor, *mapsFolder, name), WindowStyle::NormalFocus))
+        platform.showMessage("Error, Can't find hex editor");
+    platform.returnToApplicationFolder();
+}
+
+} // namespace ozo::maps

@@ -1,0 +1,46 @@
+#pragma once
+// The steps behind the map maintenance buttons: backup and restore of all
+// maps, restoring one map, checking a map against its backup, saving a stock
+// map under a new name, setting a chosen file in place of a stock map and
+// opening a map in the hex editor. Written against the platform interface;
+// the windows only read their controls and call these.
+#include "platform/Platform.h"
+
+#include <string>
+
+namespace ozo::maps {
+
+// "Backup All Maps": backup.bat, minimized, from the application folder.
+void backupAllMaps(Platform& platform);
+// "Restore All Maps": restore.bat, minimized, from the application folder.
+void restoreAllMaps(Platform& platform);
+
+// "Restore": the backup copy of the map back into the maps folder.
+void restoreMap(Platform& platform, const std::string& name);
+
+enum class CompareResult { Same, Differ, Error };
+
+// Whether two files differ by last-modified time, then length. Shows "Error"
+// when a file cannot be queried.
+CompareResult Compare(Platform& platform, const std::string& map1, const std::string& Map2);
+
+// "Check": "<name> is modded" or "<name> is original".
+void checkMap(Platform& platform, const std::string& name);
+
+// "Save" of the Save window: a copy of the stock map under a new name in the
+// Downloaded Maps folder.
+void saveMap(Platform& platform, const std::string& name, const std::string& newName);
+
+// "Set" of the Set window: the chosen file takes the stock map's place. The
+// stock map is never lost: it is deleted only once the copy is in the maps
+// folder, and put back when the rename fails.
+void setMap(Platform& platform, const std::string& chosenFile, const std::string& name);
+
+// "Browse ..." of the Set window: the chosen map file, or the text as it was
+// when the dialog is cancelled.
+std::string browseForMap(Platform& platform, const std::string& currentText);
+
+// "Open": the map in the recorded hex editor.
+void openMapInHexEditor(Platform& platform, const std::string& name);
+
+} // namespace ozo::maps

@@ -1,0 +1,366 @@
+#include "windows/maps/MapActions.h"
+#include "FakePlatform.h"
+
+#include <gtest/gtest.h>
+
+using namespace ozo;
+using ozo::testing::CommandOutcome;
+using ozo::testing::Event;
+using ozo::testing::FakePlatform;
+
+namespace {
+
+const std::string app = "C:\\Games\\Halo\\ozo";
+const std::string mapsDir = "C:\\Games\\Halo\\maps\\";
+const char* const notInstalled = "Make sure you have installed OZO in [drive]:\\[Halo directory]\\ozo";
+
+struct MapsFixture : ::testing::Test {
+    FakePlatform p{app};
+
+    void SetUp() override
+    {
+        p.addFolder(mapsDir);
+        p.addFolder(app + "\\mapsbackup");
+        p.addFolder(app + "\\Downloaded Maps");
+        p.addFile(mapsDir + "bloodgulch.map", "stock bloodgulch", 1000);
+        p.addFile(mapsDir + "dangercanyon.map", "stock dangercanyon", 1000);
+        p.addFile(app + "\\mapsbackup\\bloodgulch.map", "stock bloodgulch", 1000);
+        p.setCurrent("C:\\Windows");
+    }
+
+    // Commands behave as the interpreter would on the fake files.
+    void simulateCommands()
+    {
+        p.commandScript = [this](const std::string& line) {
+            CommandOutcome outcome;
+            if (line.rfind("cmd /c copy \"D:\\Downloads\\", 0) == 0) {
+                std::string source = line.substr(13, line.find('"', 13) - 13);
+                std::string title = source.substr(source.rfind('\\') + 1);
+                outcome.effect = [this, source, title] {
+                    if (p.hasFile(source))
+                        p.addFile(mapsDir + title, p.fileBytes(source), 3000);
+                };
+                outcome.exitStatus = p.hasFile(source) ? 0 : 1;
+            } else if (line.rfind("cmd /c ren ", 0) == 0) {
+                std::string from = line.substr(12, line.find('"', 12) - 12);
+                std::size_t q = line.find('"', line.find('"', 12) + 1);
+                std::string to = mapsDir + line.substr(q + 1, line.find('"', q + 1) - q - 1);
+                const bool ok = p.hasFile(from) && !p.hasFile(to);
+                outcome.exitStatus = ok ? 0 : 1;
+                outcome.effect = [this, from, to, ok] {
+                    if (ok) {
+                        p.addFile(to, p.fileBytes(from), 3000);
+                        p.deleteFile(from);
+                    }
+                };
+            }
+            return outcome;
+        };
+    }
+};
+
+} // namespace
+
+TEST_F(MapsFixture, BackupAndRestoreAllRunTheBatchFilesFromTheApplicationFolder)
+{
+    maps::backupAllMaps(p);
+    maps::restoreAllMaps(p);
+    auto commands = p.commands();
+    ASSERT_EQ(commands.size(), 2u);
+    EXPECT_EQ(commands[0].text, "C:\\Games\\Halo\\ozo\\backup.bat");
+    EXPECT_EQ(commands[1].text, "C:\\Games\\Halo\\ozo\\restore.bat");
+    for (const auto& c : commands) {
+        EXPECT_EQ(c.style, WindowStyle::MinimizedFocus);
+        EXPECT_EQ(c.folder, app);
+        EXPECT_FALSE(c.waited);
+    }
+    EXPECT_TRUE(p.messages().empty());
+}
+
+TEST_F(MapsFixture, BackupAllWithABlankInThePathQuotesTheBatchFile)
+{
+    FakePlatform q("C:\\Program Files\\Halo\\ozo");
+    maps::backupAllMaps(q);
+    ASSERT_EQ(q.commandLines().size(), 1u);
+    EXPECT_EQ(q.commandLines()[0], "\"C:\\Program Files\\Halo\\ozo\\backup.bat\"");
+}
+
+TEST_F(MapsFixture, BackupAllThatCannotStartSaysUnknownErrorAndLeavesTheApplicationFolderCurrent)
+{
+    p.commandScript = [](const std::string&) { return CommandOutcome{false, 0, {}}; };
+    maps::backupAllMaps(p);
+    EXPECT_EQ(p.messages(), std::vector<std::string>{"Unknown Error"});
+    EXPECT_EQ(p.currentFolder(), app);
+}
+
+TEST_F(MapsFixture, RestoreCopiesTheBackupInANormalWindow)
+{
+    maps::restoreMap(p, "bloodgulch");
+    auto commands = p.commands();
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands[0].text,
+              "cmd /c copy \"C:\\Games\\Halo\\ozo\\Mapsbackup\\bloodgulch.map\" \"C:\\Games\\Halo\\maps\\\" /Y");
+    EXPECT_EQ(commands[0].style, WindowStyle::NormalFocus);
+    EXPECT_EQ(commands[0].folder, "C:\\Windows") << "the current folder is not changed";
+}
+
+TEST_F(MapsFixture, RestoreRefusesWithoutChoiceOrBackup)
+{
+    maps::restoreMap(p, "");
+    maps::restoreMap(p, "dangercanyon");
+    EXPECT_TRUE(p.commands().empty());
+    ASSERT_EQ(p.messages().size(), 2u);
+    EXPECT_EQ(p.messages()[0], "Please choose the map to restore.");
+    EXPECT_NE(p.messages()[1].find("no backup copy of dangercanyon.map"), std::string::npos);
+}
+
+TEST_F(MapsFixture, CheckComparesTimeThenLength)
+{
+    struct Case {
+        std::string mapBytes;
+        std::int64_t mapTime;
+        const char* message;
+    } cases[] = {
+        {"stock bloodgulch", 1000, "bloodgulch is original"},
+        {"STOCK BLOODGULCH", 1000, "bloodgulch is original"}, // contents are never read
+        {"stock bloodgulch", 1001, "bloodgulch is modded"},
+        {"stock bloodgulch!", 1000, "bloodgulch is modded"},
+    };
+    for (const auto& c : cases) {
+        FakePlatform q(app);
+        q.addFile(mapsDir + "bloodgulch.map", c.mapBytes, c.mapTime);
+        q.addFile(app + "\\mapsbackup\\bloodgulch.map", "stock bloodgulch", 1000);
+        maps::checkMap(q, "bloodgulch");
+        EXPECT_EQ(q.messages(), std::vector<std::string>{c.message}) << c.mapBytes << " " << c.mapTime;
+        EXPECT_TRUE(q.commands().empty());
+    }
+}
+
+TEST_F(MapsFixture, CheckWithAMissingBackupSaysErrorOnly)
+{
+    maps::checkMap(p, "dangercanyon");
+    EXPECT_EQ(p.messages(), std::vector<std::string>{"Error"});
+}
+
+TEST_F(MapsFixture, CheckWithNothingChosenSaysSo)
+{
+    maps::checkMap(p, "");
+    EXPECT_EQ(p.messages(), std::vector<std::string>{"Please choose the map to check."});
+}
+
+TEST_F(MapsFixture, CompareQueriesWhatItIsGiven)
+{
+    EXPECT_EQ(maps::Compare(p, mapsDir + "bloodgulch.map", app + "\\Mapsbackup\\BLOODGULCH.MAP"), maps::CompareResult::Same);
+    EXPECT_EQ(maps::Compare(p, mapsDir + "nothing.map", app + "\\mapsbackup\\bloodgulch.map"), maps::CompareResult::Error);
+    EXPECT_EQ(p.messages(), std::vector<std::string>{"Error"});
+}
+
+TEST(MapsNotInstalled, HandlersThatNeedTheMapsFolderEndTheProgram)
+{
+    using Handler = void (*)(Platform&);
+    Handler handlers[] = {
+        [](Platform& q) { maps::restoreMap(q, "bloodgulch"); },
+        [](Platform& q) { maps::checkMap(q, "bloodgulch"); },
+        [](Platform& q) { maps::saveMap(q, "bloodgulch", "mygulch"); },
+        [](Platform& q) { maps::setMap(q, "D:\\Downloads\\mymap.map", "bloodgulch"); },
+    };
+    for (auto handler : handlers) {
+        FakePlatform q("C:\\Games\\Halo\\tools");
+        handler(q);
+        EXPECT_EQ(q.messages(), std::vector<std::string>{notInstalled});
+        EXPECT_TRUE(q.ended);
+        EXPECT_TRUE(q.commands().empty());
+    }
+}
+
+TEST_F(MapsFixture, SaveCopiesIntoDownloadedMaps)
+{
+    maps::saveMap(p, "bloodgulch", "mygulch");
+    auto commands = p.commands();
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands[0].text, "cmd /c copy \"C:\\Games\\Halo\\maps\\bloodgulch.map\" "
+                                "\"C:\\Games\\Halo\\ozo\\Downloaded Maps\\mygulch.map\" /Y");
+    EXPECT_EQ(commands[0].style, WindowStyle::NormalFocus);
+    EXPECT_TRUE(p.messages().empty());
+}
+
+TEST_F(MapsFixture, SaveRefusesBadInput)
+{
+    struct Case {
+        const char* name;
+        const char* newName;
+    } cases[] = {{"", "mygulch"}, {"bloodgulch", ""}, {"bloodgulch", "..\\..\\evil"}, {"bloodgulch", "a\" & del x"},
+                 {"bloodgulch", "CON"}, {"bloodgulch", "50%"}, {"wizard", "mywizard"}};
+    for (const auto& c : cases) {
+        FakePlatform q(app);
+        q.addFile(mapsDir + "bloodgulch.map", "x");
+        q.addFolder(app + "\\Downloaded Maps");
+        maps::saveMap(q, c.name, c.newName);
+        EXPECT_TRUE(q.commands().empty()) << c.name << " / " << c.newName;
+        EXPECT_EQ(q.messages().size(), 1u) << c.name << " / " << c.newName;
+    }
+}
+
+TEST_F(MapsFixture, SaveAsksBeforeReplacingAnEarlierSave)
+{
+    p.addFile(app + "\\Downloaded Maps\\mygulch.map", "earlier");
+    p.answers = {false};
+    maps::saveMap(p, "bloodgulch", "MyGulch");
+    EXPECT_TRUE(p.commands().empty());
+    ASSERT_EQ(p.events.size(), 1u);
+    EXPECT_EQ(p.events[0].kind, Event::Kind::Question);
+
+    p.answers = {true};
+    maps::saveMap(p, "bloodgulch", "MyGulch");
+    EXPECT_EQ(p.commands().size(), 1u);
+}
+
+TEST_F(MapsFixture, SetReplacesTheStockMapInOrder)
+{
+    simulateCommands();
+    p.addFile("D:\\Downloads\\mymap.map", "my map");
+    maps::setMap(p, "D:\\Downloads\\mymap.map", "bloodgulch");
+    auto commands = p.commands();
+    ASSERT_EQ(commands.size(), 2u);
+    EXPECT_EQ(commands[0].text, "cmd /c copy \"D:\\Downloads\\mymap.map\" \"C:\\Games\\Halo\\maps\\\" /Y");
+    EXPECT_EQ(commands[0].style, WindowStyle::NormalFocus);
+    EXPECT_TRUE(commands[0].waited);
+    EXPECT_EQ(commands[1].text, "cmd /c ren \"C:\\Games\\Halo\\maps\\mymap.map\" \"bloodgulch.map\"");
+    EXPECT_EQ(commands[1].style, WindowStyle::Hidden);
+    EXPECT_TRUE(commands[1].waited);
+    EXPECT_EQ(p.messages(), std::vector<std::string>{"Map successfully replaced"});
+    EXPECT_EQ(p.fileBytes(mapsDir + "bloodgulch.map"), "my map");
+    EXPECT_FALSE(p.hasFile(mapsDir + "mymap.map"));
+}
+
+TEST_F(MapsFixture, SetWithTheStockNameIsOnlyACopy)
+{
+    simulateCommands();
+    p.addFile("D:\\Downloads\\BloodGulch.map", "my gulch");
+    maps::setMap(p, "D:\\Downloads\\BloodGulch.map", "bloodgulch");
+    EXPECT_EQ(p.commands().size(), 1u);
+    EXPECT_EQ(p.messages(), std::vector<std::string>{"Map successfully replaced"});
+    EXPECT_EQ(p.fileBytes(mapsDir + "bloodgulch.map"), "my gulch");
+}
+
+TEST_F(MapsFixture, SetForAMissingStockMapStillInstallsTheFile)
+{
+    simulateCommands();
+    p.addFile("D:\\Downloads\\mymap.map", "my map");
+    maps::setMap(p, "D:\\Downloads\\mymap.map", "wizard");
+    EXPECT_EQ(p.messages(), std::vector<std::string>{"Map successfully replaced"});
+    EXPECT_EQ(p.fileBytes(mapsDir + "wizard.map"), "my map");
+}
+
+TEST_F(MapsFixture, SetRefusesAndKeepsTheStockMap)
+{
+    struct Case {
+        const char* chosen;
+        const char* why;
+    } cases[] = {
+        {"[Choose a map]", "placeholder"},
+        {"", "empty"},
+        {"D:\\Downloads\\missing.map", "missing file"},
+        {"C:\\Games\\Halo\\maps\\bloodgulch.map", "the stock map itself"},
+        {"C:\\Games\\Halo\\MAPS\\dangercanyon.map", "another map in the maps folder"},
+        {"D:\\Other\\dangercanyon.map", "a file of another stock map's name"},
+        {"D:\\Downloads\\100%.map", "unquotable"},
+    };
+    for (const auto& c : cases) {
+        FakePlatform q(app);
+        q.addFile(mapsDir + "bloodgulch.map", "stock bloodgulch");
+        q.addFile(mapsDir + "dangercanyon.map", "stock dangercanyon");
+        q.addFile("D:\\Other\\dangercanyon.map", "other");
+        q.addFile("D:\\Downloads\\100%.map", "pct");
+        maps::setMap(q, c.chosen, "bloodgulch");
+        EXPECT_TRUE(q.commands().empty()) << c.why;
+        EXPECT_EQ(q.messages().size(), 1u) << c.why;
+        EXPECT_EQ(q.fileBytes(mapsDir + "bloodgulch.map"), "stock bloodgulch") << c.why;
+        EXPECT_EQ(q.fileBytes(mapsDir + "dangercanyon.map"), "stock dangercanyon") << c.why;
+    }
+    maps::setMap(p, "D:\\Downloads\\mymap.map", "");
+    EXPECT_EQ(p.messages(), std::vector<std::string>{"Please choose the map to replace."});
+}
+
+TEST_F(MapsFixture, SetWhoseCopyFailsLeavesTheStockMap)
+{
+    p.addFile("D:\\Downloads\\mymap.map", "my map");
+    p.commandScript = [](const std::string&) { return CommandOutcome{true, 1, {}}; };
+    maps::setMap(p, "D:\\Downloads\\mymap.map", "bloodgulch");
+    EXPECT_EQ(p.commands().size(), 1u);
+    ASSERT_EQ(p.messages().size(), 1u);
+    EXPECT_NE(p.messages()[0].find("failed"), std::string::npos);
+    EXPECT_EQ(p.fileBytes(mapsDir + "bloodgulch.map"), "stock bloodgulch");
+}
+
+TEST_F(MapsFixture, SetWhoseRenameFailsPutsTheStockMapBack)
+{
+    p.addFile("D:\\Downloads\\mymap.map", "my map");
+    p.commandScript = [this](const std::string& line) {
+        CommandOutcome outcome;
+        if (line.rfind("cmd /c copy", 0) == 0)
+            outcome.effect = [this] { p.addFile(mapsDir + "mymap.map", "my map"); };
+        else
+            outcome.exitStatus = 1;
+        return outcome;
+    };
+    maps::setMap(p, "D:\\Downloads\\mymap.map", "bloodgulch");
+    EXPECT_EQ(p.commands().size(), 2u);
+    ASSERT_EQ(p.messages().size(), 1u);
+    EXPECT_NE(p.messages()[0].find("failed"), std::string::npos);
+    EXPECT_EQ(p.fileBytes(mapsDir + "bloodgulch.map"), "stock bloodgulch");
+    EXPECT_FALSE(p.hasFile(mapsDir + "mymap.map"));
+}
+
+TEST_F(MapsFixture, BrowseKeepsTheTextWhenCancelled)
+{
+    EXPECT_EQ(maps::browseForMap(p, "[Choose a map]"), "[Choose a map]");
+    p.dialogResults.push_back(FileDialogChoice{"D:\\Downloads\\mymap.map", "mymap.map"});
+    EXPECT_EQ(maps::browseForMap(p, "[Choose a map]"), "D:\\Downloads\\mymap.map");
+    ASSERT_EQ(p.events.size(), 2u);
+    EXPECT_EQ(p.events[0].text, "Maps (*.map)|*.MAP");
+    EXPECT_EQ(p.events[0].filterIndex, 1);
+}
+
+TEST_F(MapsFixture, OpenStartsTheHexEditorFromTheApplicationFolder)
+{
+    p.addFile(app + "\\Hex.ini", "C:\\Program Files\\HexEd\\hexed.exe\r\n");
+    maps::openMapInHexEditor(p, "bloodgulch");
+    auto commands = p.commands();
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands[0].text, "\"C:\\Program Files\\HexEd\\hexed.exe\" \"C:\\Games\\Halo\\maps\\bloodgulch.map\"");
+    EXPECT_EQ(commands[0].style, WindowStyle::NormalFocus);
+    EXPECT_EQ(commands[0].folder, app);
+    EXPECT_EQ(p.currentFolder(), app);
+    EXPECT_TRUE(p.messages().empty());
+}
+
+TEST_F(MapsFixture, OpenWithoutARecordedEditorSaysSoOnce)
+{
+    for (const char* content : {static_cast<const char*>(nullptr), "", "\r\n"}) {
+        FakePlatform q(app);
+        q.addFolder(mapsDir);
+        if (content)
+            q.addFile(app + "\\Hex.ini", content);
+        maps::openMapInHexEditor(q, "bloodgulch");
+        EXPECT_EQ(q.messages(), std::vector<std::string>{"Make sure you have set the shorcut."});
+        EXPECT_TRUE(q.commands().empty());
+    }
+}
+
+TEST_F(MapsFixture, OpenWithAnEditorThatCannotStart)
+{
+    p.addFile(app + "\\Hex.ini", "C:\\nothing.exe\r\n");
+    p.commandScript = [](const std::string&) { return CommandOutcome{false, 0, {}}; };
+    maps::openMapInHexEditor(p, "bloodgulch");
+    EXPECT_EQ(p.messages(), std::vector<std::string>{"Error, Can't find hex editor"});
+    EXPECT_EQ(p.currentFolder(), app);
+}
+
+TEST_F(MapsFixture, OpenWithNothingChosen)
+{
+    p.addFile(app + "\\Hex.ini", "C:\\hex.exe\r\n");
+    maps::openMapInHexEditor(p, "");
+    EXPECT_EQ(p.messages(), std::vector<std::string>{"Please choose the map to open."});
+    EXPECT_TRUE(p.commands().empty());
+}
