@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ozo {
 
@@ -65,6 +66,11 @@ public:
     virtual std::optional<FileFacts> fileFacts(const std::string& path) = 0;
     virtual bool fileExists(const std::string& path) = 0;
     virtual bool folderExists(const std::string& path) = 0;
+    // The names (not paths) of the files in a folder that match a wildcard
+    // pattern such as "*.vbs", without regard to case, sorted without regard
+    // to case; nothing when the folder cannot be read.
+    virtual std::optional<std::vector<std::string>> listFiles(const std::string& folder,
+                                                              const std::string& pattern) = 0;
     virtual bool deleteFile(const std::string& path) = 0;
     virtual std::optional<std::string> readFile(const std::string& path) = 0;
     virtual bool writeFile(const std::string& path, std::string_view bytes) = 0;

@@ -62,6 +62,12 @@ bool SystemPlatform::fileExists(const std::string& path) { return os::isFile(pat
 
 bool SystemPlatform::folderExists(const std::string& path) { return os::isFolder(path); }
 
+std::optional<std::vector<std::string>> SystemPlatform::listFiles(const std::string& folder,
+                                                                  const std::string& pattern)
+{
+    return os::listFiles(folder, pattern);
+}
+
 bool SystemPlatform::deleteFile(const std::string& path) { return os::deleteFile(path); }
 
 std::optional<std::string> SystemPlatform::readFile(const std::string& path) { return os::readWholeFile(path); }

@@ -24,6 +24,8 @@ public:
     std::optional<FileFacts> fileFacts(const std::string& path) override;
     bool fileExists(const std::string& path) override;
     bool folderExists(const std::string& path) override;
+    std::optional<std::vector<std::string>> listFiles(const std::string& folder,
+                                                      const std::string& pattern) override;
     bool deleteFile(const std::string& path) override;
     std::optional<std::string> readFile(const std::string& path) override;
     bool writeFile(const std::string& path, std::string_view bytes) override;

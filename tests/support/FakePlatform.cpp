@@ -1,6 +1,9 @@
 #include "FakePlatform.h"
 
 #include "core/PathStyle.h"
+#include "os/FileSystem.h"
+
+#include <algorithm>
 
 namespace ozo::testing {
 
@@ -67,7 +70,7 @@ void FakePlatform::addFolder(const std::string& path)
 void FakePlatform::addFile(const std::string& path, std::string bytes, std::int64_t modifiedSeconds)
 {
     addFolder(std::string(parentPath(m_style, path)));
-    m_files[key(path)] = File{std::move(bytes), modifiedSeconds};
+    m_files[key(path)] = File{std::move(bytes), modifiedSeconds, std::string(lastComponent(m_style, path))};
 }
 
 bool FakePlatform::hasFile(const std::string& path) const { return m_files.count(key(path)) != 0; }
@@ -171,6 +174,21 @@ bool FakePlatform::fileExists(const std::string& path) { return hasFile(path); }
 
 bool FakePlatform::folderExists(const std::string& path) { return m_folders.count(key(path)) != 0; }
 
+std::optional<std::vector<std::string>> FakePlatform::listFiles(const std::string& folder,
+                                                                const std::string& pattern)
+{
+    const std::string folderKey = key(folder);
+    if (!m_folders.count(folderKey))
+        return std::nullopt;
+    std::vector<std::string> names;
+    for (const auto& [fileKey, file] : m_files)
+        if (parentKey(fileKey) == folderKey && os::wildcardMatch(pattern, file.name))
+            names.push_back(file.name);
+    std::sort(names.begin(), names.end(),
+              [](const std::string& a, const std::string& b) { return asciiLower(a) < asciiLower(b); });
+    return names;
+}
+
 bool FakePlatform::deleteFile(const std::string& path) { return m_files.erase(key(path)) != 0; }
 
 std::optional<std::string> FakePlatform::readFile(const std::string& path)
@@ -186,6 +204,8 @@ bool FakePlatform::writeFile(const std::string& path, std::string_view bytes)
     if (!m_folders.count(parentKey(key(path))))
         return false;
     auto& file = m_files[key(path)];
+    if (file.name.empty())
+        file.name = std::string(lastComponent(m_style, path));
     file.bytes = std::string(bytes);
     file.modifiedSeconds = 2000;
     return true;

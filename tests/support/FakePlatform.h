@@ -66,6 +66,8 @@ public:
     std::optional<FileFacts> fileFacts(const std::string& path) override;
     bool fileExists(const std::string& path) override;
     bool folderExists(const std::string& path) override;
+    std::optional<std::vector<std::string>> listFiles(const std::string& folder,
+                                                      const std::string& pattern) override;
     bool deleteFile(const std::string& path) override;
     std::optional<std::string> readFile(const std::string& path) override;
     bool writeFile(const std::string& path, std::string_view bytes) override;
@@ -82,6 +84,7 @@ private:
     struct File {
         std::string bytes;
         std::int64_t modifiedSeconds;
+        std::string name; // the file's name as first written
     };
     std::string key(const std::string& path) const;
     std::string parentKey(const std::string& key) const;
