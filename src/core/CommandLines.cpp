@@ -30,4 +30,9 @@ std::string tutorialsCommand()
     return "cmd /c start Tutorials";
 }
 
+std::string copyCommand(std::string_view source, std::string_view target)
+{
+    return "cmd /c copy \"" + std::string(source) + "\" \"" + std::string(target) + "\" /Y";
+}
+
 } // namespace ozo

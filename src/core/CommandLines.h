@@ -23,4 +23,8 @@ std::string openFolderCommand(std::string_view folder);
 // "cmd /c start Tutorials", started with the application folder current.
 std::string tutorialsCommand();
 
+// cmd /c copy "<source>" "<target>" /Y: a file copied into a folder (under
+// its own name) or onto a file, replacing what is there without asking.
+std::string copyCommand(std::string_view source, std::string_view target);
+
 } // namespace ozo

@@ -1,5 +1,7 @@
 #include "MapCommands.h"
 
+#include "CommandLines.h"
+
 namespace ozo {
 
 bool filesDiffer(long long modifiedSeconds1, unsigned long long length1, long long modifiedSeconds2,
@@ -20,21 +22,21 @@ std::string restoreMapCommand(PathStyle style, std::string_view applicationFolde
                               std::string_view name)
 {
     const char sep = separator(style);
-    return "cmd /c copy \"" + std::string(applicationFolder) + sep + "Mapsbackup" + sep + std::string(name)
-        + ".map\" \"" + std::string(mapsFolder) + "\" /Y";
+    return copyCommand(std::string(applicationFolder) + sep + "Mapsbackup" + sep + std::string(name) + ".map",
+                       mapsFolder);
 }
 
 std::string saveMapCommand(PathStyle style, std::string_view applicationFolder, std::string_view mapsFolder,
                            std::string_view name, std::string_view newName)
 {
     const char sep = separator(style);
-    return "cmd /c copy \"" + std::string(mapsFolder) + std::string(name) + ".map\" \"" + std::string(applicationFolder)
-        + sep + "Downloaded Maps" + sep + std::string(newName) + ".map\" /Y";
+    return copyCommand(std::string(mapsFolder) + std::string(name) + ".map",
+                       std::string(applicationFolder) + sep + "Downloaded Maps" + sep + std::string(newName) + ".map");
 }
 
 std::string setCopyCommand(std::string_view chosenFile, std::string_view mapsFolder)
 {
-    return "cmd /c copy \"" + std::string(chosenFile) + "\" \"" + std::string(mapsFolder) + "\" /Y";
+    return copyCommand(chosenFile, mapsFolder);
 }
 
 std::string setRenameCommand(std::string_view mapsFolder, std::string_view fileTitle, std::string_view name)

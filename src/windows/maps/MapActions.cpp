@@ -4,20 +4,13 @@
 #include "core/InputChecks.h"
 #include "core/MapCommands.h"
 #include "core/Quoting.h"
+#include "windows/steps/Steps.h"
 
 namespace ozo::maps {
 
 namespace {
 
 const char* const setShortcutMessage = "Make sure you have set the shorcut.";
-
-// The maps folder without its trailing separator.
-std::string withoutTrailingSeparator(PathStyle style, std::string folder)
-{
-    while (folder.size() > 1 && isSeparator(style, folder.back()))
-        folder.pop_back();
-    return folder;
-}
 
 void startBatchFile(Platform& platform, const std::string& commandLine)
 {
@@ -132,16 +125,8 @@ void setMap(Platform& platform, const std::string& chosenFile, const std::string
         platform.showMessage("Please choose the map to replace.");
         return;
     }
-    if (chosenFile.empty() || isPlaceholder(chosenFile)) {
-        platform.showMessage("Please choose the map file to set with \"Browse ...\".");
-        return;
-    }
-    if (holdsUnquotableCharacter(chosenFile)) {
-        platform.showMessage(unquotableTextMessage(chosenFile));
-        return;
-    }
-    if (!platform.fileExists(chosenFile)) {
-        platform.showMessage("Can't find the file \"" + chosenFile + "\".");
+    if (auto problem = steps::chosenFileProblem(platform, chosenFile, "the map file to set with \"Browse ...\"")) {
+        platform.showMessage(*problem);
         return;
     }
     const std::string stockMap = *mapsFolder + name + ".map";
@@ -149,8 +134,7 @@ void setMap(Platform& platform, const std::string& chosenFile, const std::string
         platform.showMessage("The chosen file is " + name + ".map itself. Please choose another map file.");
         return;
     }
-    const std::string chosenFolder(parentPath(style, chosenFile));
-    if (equalsIgnoreCase(chosenFolder, withoutTrailingSeparator(style, *mapsFolder))) {
+    if (steps::liesIn(style, chosenFile, *mapsFolder)) {
         platform.showMessage("The chosen file already lies in the maps folder; setting it would rename it away. "
                              "Please choose a file from another folder.");
         return;
@@ -165,9 +149,8 @@ void setMap(Platform& platform, const std::string& chosenFile, const std::string
     }
 
     // 1. The copy into the maps folder, waited for.
-    auto copy = platform.runCommand(setCopyCommand(chosenFile, *mapsFolder), WindowStyle::NormalFocus, true);
-    const int copyStatus = copy ? platform.waitFor(*copy) : -1;
-    if (!copy || copyStatus != 0 || !platform.fileExists(copyInMaps)) {
+    if (!steps::runAndWait(platform, setCopyCommand(chosenFile, *mapsFolder), WindowStyle::NormalFocus)
+        || !platform.fileExists(copyInMaps)) {
         platform.showMessage("The copy of \"" + chosenFile + "\" into the maps folder failed. " + name
                              + ".map was not changed.");
         return;
@@ -189,9 +172,8 @@ void setMap(Platform& platform, const std::string& chosenFile, const std::string
     }
 
     // 3. The copy takes the stock map's name, waited for.
-    auto rename = platform.runCommand(setRenameCommand(*mapsFolder, fileTitle, name), WindowStyle::Hidden, true);
-    const int renameStatus = rename ? platform.waitFor(*rename) : -1;
-    if (rename && renameStatus == 0 && platform.fileExists(stockMap) && !platform.fileExists(copyInMaps)) {
+    if (steps::runAndWait(platform, setRenameCommand(*mapsFolder, fileTitle, name), WindowStyle::Hidden)
+        && platform.fileExists(stockMap) && !platform.fileExists(copyInMaps)) {
         platform.showMessage("Map successfully replaced");
         return;
     }

@@ -1,0 +1,25 @@
+#pragma once
+// Command lines that start the PPF companion tools from the application
+// folder. The tools name the maps folder "..\maps\" and the backup and PPF
+// folders "mapsbackup\" and "PPF\"/"ppf\", relative to the application
+// folder. A tool argument that holds a blank (or & | < > ^ ( )) is quoted so
+// that it reaches the tool whole; the callers refuse names holding a double
+// quote or a percent sign beforehand.
+#include "PathStyle.h"
+
+#include <string>
+#include <string_view>
+
+namespace ozo {
+
+// C2 / C3: cmd /c ApplyPPF3 a|u ..\maps\<name>.map ..\maps\<ppf name>
+std::string applyPatchCommand(PathStyle style, char mode, std::string_view name, std::string_view ppfName);
+
+// C5: cmd /c MakePPF3 c -u mapsbackup\<name>.map ..\maps\<name>.map PPF\new<ppf name>
+std::string undoDataPatchCommand(PathStyle style, std::string_view name, std::string_view ppfName);
+
+// M2: cmd /c MakePPF3 c -u mapsbackup\<name>.map ppf\<modified name> ppf\<output name>.ppf
+std::string makePatchCommand(PathStyle style, std::string_view name, std::string_view modifiedName,
+                             std::string_view outputName);
+
+} // namespace ozo

@@ -1,0 +1,44 @@
+#pragma once
+// The steps behind the PPF windows: applying a patch to a stock map, undoing
+// it, re-creating a patch with undo data, and making a patch from a modified
+// map and the stock map's backup copy. Every step that needs an earlier
+// command's result waits for that command and checks it; the first failure
+// stops the action with a message that says what failed.
+#include "platform/Platform.h"
+
+#include <optional>
+#include <string>
+
+namespace ozo::ppf {
+
+// The PPF folder for the apply window's list, or nothing after the message
+// "Can't find PPF folder".
+std::optional<std::string> ppfListFolder(Platform& platform);
+
+// The maps folder for the make window's list, or nothing after its message.
+std::optional<std::string> mapsListFolder(Platform& platform);
+
+// A click in a file list: "<list folder><sep><file name>".
+std::string listChoice(Platform& platform, const std::string& listFolder, const std::string& fileName);
+
+// "..." of the apply window ("PPF (*.ppf)|*.ppf") and of the make window
+// ("Halo Map file (*.map)|*.map"): the chosen path, or the text as it was
+// when the dialog is cancelled.
+std::string browseForPatch(Platform& platform, const std::string& currentText);
+std::string browseForModifiedMap(Platform& platform, const std::string& currentText);
+
+// "Apply" and "Undo": the patch named by the box, applied to (or removed from) the map.
+void applyPatch(Platform& platform, const std::string& ppfPath, const std::string& name);
+void undoPatch(Platform& platform, const std::string& ppfPath, const std::string& name);
+
+// "Add Undo Data": the map is first replaced by its backup copy, the patch is
+// applied to it, and "PPF\new<ppf name>" is made from the backup copy to the
+// patched map, with undo data.
+void addUndoData(Platform& platform, const std::string& ppfPath, const std::string& name);
+
+// "Make PPF": "ppf\<output name>.ppf" from the backup copy of the stock map to
+// the modified map, with undo data. Silent on success.
+void makePatch(Platform& platform, const std::string& modifiedPath, const std::string& name,
+               const std::string& outputName);
+
+} // namespace ozo::ppf

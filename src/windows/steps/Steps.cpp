@@ -1,0 +1,38 @@
+#include "Steps.h"
+
+#include "core/InputChecks.h"
+#include "core/Quoting.h"
+
+namespace ozo::steps {
+
+std::optional<std::string> chosenFileProblem(Platform& platform, const std::string& text, const std::string& what)
+{
+    if (text.empty() || isPlaceholder(text))
+        return "Please choose " + what + " first.";
+    if (holdsUnquotableCharacter(text))
+        return unquotableTextMessage(text);
+    if (!platform.fileExists(text))
+        return "Can't find the file \"" + text + "\".";
+    return std::nullopt;
+}
+
+bool runAndWait(Platform& platform, const std::string& commandLine, WindowStyle style)
+{
+    auto command = platform.runCommand(commandLine, style, true);
+    return command && platform.waitFor(*command) == 0;
+}
+
+std::string withoutTrailingSeparator(PathStyle style, std::string folder)
+{
+    while (folder.size() > 1 && isSeparator(style, folder.back()))
+        folder.pop_back();
+    return folder;
+}
+
+bool liesIn(PathStyle style, const std::string& file, const std::string& folder)
+{
+    return equalsIgnoreCase(withoutTrailingSeparator(style, std::string(parentPath(style, file))),
+                            withoutTrailingSeparator(style, folder));
+}
+
+} // namespace ozo::steps

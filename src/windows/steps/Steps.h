@@ -1,0 +1,27 @@
+#pragma once
+// Small steps that several handlers share: checking a file chosen in a text
+// box, and running a command whose result a later step needs.
+#include "platform/Platform.h"
+
+#include <optional>
+#include <string>
+
+namespace ozo::steps {
+
+// Why the text of a box that should name an existing file cannot be used
+// (empty, a placeholder, a text that cannot be put on a command line, a file
+// that does not exist), or nothing when it can. `what` names the file for
+// the message, e.g. "the map file".
+std::optional<std::string> chosenFileProblem(Platform& platform, const std::string& text, const std::string& what);
+
+// Starts the command, waits for it and tells whether it started and ended
+// with exit status 0.
+bool runAndWait(Platform& platform, const std::string& commandLine, WindowStyle style);
+
+// The folder without trailing separators.
+std::string withoutTrailingSeparator(PathStyle style, std::string folder);
+
+// Whether the file lies directly in the folder (names compare without regard to case).
+bool liesIn(PathStyle style, const std::string& file, const std::string& folder);
+
+} // namespace ozo::steps

@@ -1,0 +1,296 @@
+#include "windows/ppf/PpfActions.h"
+#include "FakePlatform.h"
+
+#include <gtest/gtest.h>
+
+using namespace ozo;
+using ozo::testing::CommandOutcome;
+using ozo::testing::Event;
+using ozo::testing::FakePlatform;
+
+namespace {
+
+const std::string app = "C:\\Games\\Halo\\ozo";
+const std::string mapsDir = "C:\\Games\\Halo\\maps\\";
+
+struct PpfFixture : ::testing::Test {
+    FakePlatform p{app};
+    std::vector<std::string> failing; // command prefixes that end with status 1
+
+    void SetUp() override
+    {
+        p.addFolder(mapsDir);
+        p.addFolder(app + "\\ppf");
+        p.addFolder(app + "\\mapsbackup");
+        p.addFile(mapsDir + "bloodgulch.map", "map");
+        p.addFile(app + "\\mapsbackup\\bloodgulch.map", "backup");
+        p.addFile(app + "\\ppf\\mod.ppf", "patch");
+        p.setCurrent("C:\\Windows");
+        // Copies and tools behave on the fake files.
+        p.commandScript = [this](const std::string& line) {
+            CommandOutcome outcome;
+            for (const auto& prefix : failing)
+                if (line.rfind(prefix, 0) == 0) {
+                    outcome.exitStatus = 1;
+                    return outcome;
+                }
+            if (line.rfind("cmd /c copy \"", 0) == 0) {
+                std::size_t end = line.find('"', 13);
+                std::string source = line.substr(13, end - 13);
+                std::size_t t0 = line.find('"', end + 1) + 1;
+                std::string target = line.substr(t0, line.find('"', t0) - t0);
+                std::string title = source.substr(source.rfind('\\') + 1);
+                std::string into = target.back() == '\\' ? target + title : target + "\\" + title;
+                outcome.effect = [this, source, into] { p.addFile(into, p.fileBytes(source)); };
+            } else if (line.rfind("cmd /c MakePPF3", 0) == 0) {
+                std::string output = app + "\\" + line.substr(line.rfind(' ') + 1);
+                outcome.effect = [this, output] { p.addFile(output, "new patch"); };
+            }
+            return outcome;
+        };
+    }
+
+    std::vector<std::string> lines() const { return p.commandLines(); }
+};
+
+} // namespace
+
+TEST_F(PpfFixture, ApplyCopiesWaitsAppliesReportsAndCleansUp)
+{
+    ppf::applyPatch(p, app + "\\ppf\\mod.ppf", "bloodgulch");
+    auto commands = p.commands();
+    ASSERT_EQ(commands.size(), 2u);
+    EXPECT_EQ(commands[0].text, "cmd /c copy \"C:\\Games\\Halo\\ozo\\ppf\\mod.ppf\" \"C:\\Games\\Halo\\maps\\\" /Y");
+    EXPECT_EQ(commands[1].text, "cmd /c ApplyPPF3 a ..\\maps\\bloodgulch.map ..\\maps\\mod.ppf");
+    for (const auto& c : commands) {
+        EXPECT_EQ(c.style, WindowStyle::NormalFocus);
+        EXPECT_EQ(c.folder, app);
+        EXPECT_TRUE(c.waited);
+    }
+    EXPECT_EQ(p.messages(), std::vector<std::string>{"Patch successfully applied"});
+    EXPECT_FALSE(p.hasFile(mapsDir + "mod.ppf")) << "the temporary copy is removed";
+    EXPECT_TRUE(p.hasFile(app + "\\ppf\\mod.ppf"));
+}
+
+TEST_F(PpfFixture, UndoRunsTheToolInUndoMode)
+{
+    ppf::undoPatch(p, app + "\\ppf\\mod.ppf", "bloodgulch");
+    ASSERT_EQ(lines().size(), 2u);
+    EXPECT_EQ(lines()[1], "cmd /c ApplyPPF3 u ..\\maps\\bloodgulch.map ..\\maps\\mod.ppf");
+    EXPECT_EQ(p.messages(), std::vector<std::string>{"Patch successfully Undone"});
+}
+
+TEST_F(PpfFixture, AToolFailureIsReportedNotSuccess)
+{
+    failing = {"cmd /c ApplyPPF3"};
+    ppf::applyPatch(p, app + "\\ppf\\mod.ppf", "bloodgulch");
+    ASSERT_EQ(p.messages().size(), 1u);
+    EXPECT_NE(p.messages()[0].find("failed"), std::string::npos);
+    EXPECT_FALSE(p.hasFile(mapsDir + "mod.ppf"));
+}
+
+TEST_F(PpfFixture, ACopyFailureStopsBeforeTheTool)
+{
+    failing = {"cmd /c copy"};
+    ppf::undoPatch(p, app + "\\ppf\\mod.ppf", "bloodgulch");
+    EXPECT_EQ(lines().size(), 1u);
+    ASSERT_EQ(p.messages().size(), 1u);
+    EXPECT_NE(p.messages()[0].find("Copying the patch"), std::string::npos);
+}
+
+TEST_F(PpfFixture, ATypedPathWorksAndNamesTheToolsPatch)
+{
+    p.addFile("D:\\Downloads\\Big Mod.ppf", "patch");
+    ppf::applyPatch(p, "D:\\Downloads\\Big Mod.ppf", "bloodgulch");
+    ASSERT_EQ(lines().size(), 2u);
+    EXPECT_EQ(lines()[0], "cmd /c copy \"D:\\Downloads\\Big Mod.ppf\" \"C:\\Games\\Halo\\maps\\\" /Y");
+    EXPECT_EQ(lines()[1], "cmd /c ApplyPPF3 a ..\\maps\\bloodgulch.map \"..\\maps\\Big Mod.ppf\"");
+}
+
+TEST_F(PpfFixture, APatchInTheMapsFolderIsUsedInPlaceAndKept)
+{
+    p.addFile(mapsDir + "here.ppf", "patch");
+    ppf::applyPatch(p, mapsDir + "here.ppf", "bloodgulch");
+    EXPECT_EQ(lines(), std::vector<std::string>{"cmd /c ApplyPPF3 a ..\\maps\\bloodgulch.map ..\\maps\\here.ppf"});
+    EXPECT_TRUE(p.hasFile(mapsDir + "here.ppf"));
+}
+
+TEST_F(PpfFixture, ADifferentFileOfThePatchsNameInTheMapsFolderIsNotOverwritten)
+{
+    p.addFile(mapsDir + "mod.ppf", "someone else's");
+    ppf::applyPatch(p, app + "\\ppf\\mod.ppf", "bloodgulch");
+    EXPECT_TRUE(lines().empty());
+    EXPECT_EQ(p.messages().size(), 1u);
+    EXPECT_EQ(p.fileBytes(mapsDir + "mod.ppf"), "someone else's");
+}
+
+TEST_F(PpfFixture, BadChoicesStartNothing)
+{
+    struct Case {
+        const char* ppfPath;
+        const char* name;
+    } cases[] = {
+        {"[Choose a PPF]", "bloodgulch"},
+        {"", "bloodgulch"},
+        {"C:\\Games\\Halo\\ozo\\ppf\\missing.ppf", "bloodgulch"},
+        {"C:\\Games\\Halo\\ozo\\ppf\\mod.ppf", ""},
+        {"C:\\Games\\Halo\\ozo\\ppf\\mod.ppf", "wizard"}, // not in the maps folder
+    };
+    using Action = void (*)(Platform&, const std::string&, const std::string&);
+    for (Action action : {Action(ppf::applyPatch), Action(ppf::undoPatch), Action(ppf::addUndoData)}) {
+        for (const auto& c : cases) {
+            FakePlatform q(app);
+            q.addFolder(mapsDir);
+            q.addFile(mapsDir + "bloodgulch.map", "map");
+            q.addFile(app + "\\ppf\\mod.ppf", "patch");
+            action(q, c.ppfPath, c.name);
+            EXPECT_TRUE(q.commands().empty()) << c.ppfPath << " / " << c.name;
+            EXPECT_EQ(q.messages().size(), 1u) << c.ppfPath << " / " << c.name;
+        }
+    }
+}
+
+TEST_F(PpfFixture, AddUndoDataRestoresAppliesAndMakesTheNewPatch)
+{
+    ppf::addUndoData(p, app + "\\ppf\\mod.ppf", "bloodgulch");
+    EXPECT_EQ(lines(), (std::vector<std::string>{
+                           "cmd /c copy \"C:\\Games\\Halo\\ozo\\Mapsbackup\\bloodgulch.map\" \"C:\\Games\\Halo\\maps\\\" /Y",
+                           "cmd /c copy \"C:\\Games\\Halo\\ozo\\ppf\\mod.ppf\" \"C:\\Games\\Halo\\maps\\\" /Y",
+                           "cmd /c ApplyPPF3 a ..\\maps\\bloodgulch.map ..\\maps\\mod.ppf",
+                           "cmd /c MakePPF3 c -u mapsbackup\\bloodgulch.map ..\\maps\\bloodgulch.map PPF\\newmod.ppf",
+                       }));
+    EXPECT_EQ(p.messages(), std::vector<std::string>{"Successfully created to PPF folder in OZO folder"});
+    EXPECT_TRUE(p.hasFile(app + "\\PPF\\newmod.ppf"));
+    EXPECT_FALSE(p.hasFile(mapsDir + "mod.ppf"));
+    auto commands = p.commands();
+    EXPECT_EQ(commands.back().folder, app);
+}
+
+TEST_F(PpfFixture, AddUndoDataWithoutABackupStopsFirst)
+{
+    p.addFile(mapsDir + "wizard.map", "map");
+    ppf::addUndoData(p, app + "\\ppf\\mod.ppf", "wizard");
+    EXPECT_TRUE(lines().empty());
+    ASSERT_EQ(p.messages().size(), 1u);
+    EXPECT_NE(p.messages()[0].find("no backup copy of wizard.map"), std::string::npos);
+    EXPECT_EQ(p.fileBytes(mapsDir + "wizard.map"), "map");
+}
+
+TEST_F(PpfFixture, AddUndoDataAsksBeforeReplacingAnEarlierNewPatch)
+{
+    p.addFile(app + "\\ppf\\newmod.ppf", "earlier");
+    p.answers = {false};
+    ppf::addUndoData(p, app + "\\ppf\\mod.ppf", "bloodgulch");
+    EXPECT_TRUE(lines().empty());
+    EXPECT_EQ(p.fileBytes(app + "\\ppf\\newmod.ppf"), "earlier");
+    ASSERT_EQ(p.events.size(), 1u);
+    EXPECT_EQ(p.events[0].kind, Event::Kind::Question);
+}
+
+TEST_F(PpfFixture, AddUndoDataReportsAFailedCreation)
+{
+    failing = {"cmd /c MakePPF3"};
+    ppf::addUndoData(p, app + "\\ppf\\mod.ppf", "bloodgulch");
+    ASSERT_EQ(p.messages().size(), 1u);
+    EXPECT_NE(p.messages()[0].find("newmod.ppf"), std::string::npos);
+    EXPECT_NE(p.messages()[0].find("failed"), std::string::npos);
+}
+
+TEST_F(PpfFixture, MakePpfCopiesMakesHiddenAndRemovesTheCopy)
+{
+    p.addFile(mapsDir + "mymod.map", "modified");
+    ppf::makePatch(p, mapsDir + "mymod.map", "bloodgulch", "mymod");
+    auto commands = p.commands();
+    ASSERT_EQ(commands.size(), 2u);
+    EXPECT_EQ(commands[0].text, "cmd /c copy \"C:\\Games\\Halo\\maps\\mymod.map\" \"C:\\Games\\Halo\\ozo\\ppf\" /Y");
+    EXPECT_EQ(commands[0].style, WindowStyle::NormalFocus);
+    EXPECT_EQ(commands[1].text, "cmd /c MakePPF3 c -u mapsbackup\\bloodgulch.map ppf\\mymod.map ppf\\mymod.ppf");
+    EXPECT_EQ(commands[1].style, WindowStyle::Hidden);
+    EXPECT_EQ(commands[1].folder, app);
+    EXPECT_TRUE(p.messages().empty()) << "silent on success";
+    EXPECT_TRUE(p.hasFile(app + "\\ppf\\mymod.ppf"));
+    EXPECT_FALSE(p.hasFile(app + "\\ppf\\mymod.map"));
+    EXPECT_TRUE(p.hasFile(mapsDir + "mymod.map"));
+}
+
+TEST_F(PpfFixture, MakePpfUsesAModifiedMapInThePpfFolderInPlace)
+{
+    p.addFile(app + "\\ppf\\mine.map", "modified");
+    ppf::makePatch(p, app + "\\ppf\\mine.map", "bloodgulch", "mine");
+    EXPECT_EQ(lines(), std::vector<std::string>{"cmd /c MakePPF3 c -u mapsbackup\\bloodgulch.map ppf\\mine.map ppf\\mine.ppf"});
+    EXPECT_TRUE(p.hasFile(app + "\\ppf\\mine.map"));
+}
+
+TEST_F(PpfFixture, MakePpfRefusesBadInput)
+{
+    struct Case {
+        const char* modified;
+        const char* name;
+        const char* output;
+    } cases[] = {
+        {"C:\\Games\\Halo\\maps\\mymod.map", "", "mymod"},
+        {"", "bloodgulch", "mymod"},
+        {"C:\\nowhere\\x.map", "bloodgulch", "mymod"},
+        {"C:\\Games\\Halo\\maps\\mymod.map", "bloodgulch", ""},
+        {"C:\\Games\\Halo\\maps\\mymod.map", "bloodgulch", "..\\evil"},
+        {"C:\\Games\\Halo\\maps\\mymod.map", "bloodgulch", "mod.ppf\" & x"},
+        {"C:\\Games\\Halo\\maps\\mymod.map", "wizard", "mymod"}, // no backup of wizard
+    };
+    for (const auto& c : cases) {
+        FakePlatform q(app);
+        q.addFolder(app + "\\ppf");
+        q.addFile(mapsDir + "mymod.map", "modified");
+        q.addFile(app + "\\mapsbackup\\bloodgulch.map", "backup");
+        ppf::makePatch(q, c.modified, c.name, c.output);
+        EXPECT_TRUE(q.commands().empty()) << c.modified << " / " << c.name << " / " << c.output;
+        EXPECT_EQ(q.messages().size(), 1u) << c.modified << " / " << c.name << " / " << c.output;
+    }
+}
+
+TEST_F(PpfFixture, MakePpfReportsAMissingPpfFolderBeforeCopying)
+{
+    FakePlatform q(app);
+    q.addFile(mapsDir + "mymod.map", "modified");
+    q.addFile(app + "\\mapsbackup\\bloodgulch.map", "backup");
+    ppf::makePatch(q, mapsDir + "mymod.map", "bloodgulch", "mymod");
+    EXPECT_TRUE(q.commands().empty());
+    EXPECT_EQ(q.messages(), std::vector<std::string>{"Can't find PPF folder"});
+}
+
+TEST_F(PpfFixture, MakePpfAsksAndReportsFailure)
+{
+    p.addFile(mapsDir + "mymod.map", "modified");
+    p.addFile(app + "\\ppf\\mymod.ppf", "earlier");
+    p.answers = {false};
+    ppf::makePatch(p, mapsDir + "mymod.map", "bloodgulch", "mymod");
+    EXPECT_TRUE(lines().empty());
+
+    p.answers = {true};
+    failing = {"cmd /c MakePPF3"};
+    ppf::makePatch(p, mapsDir + "mymod.map", "bloodgulch", "mymod");
+    EXPECT_EQ(lines().size(), 2u);
+    ASSERT_EQ(p.messages().size(), 1u);
+    EXPECT_NE(p.messages()[0].find("failed"), std::string::npos);
+    EXPECT_FALSE(p.hasFile(app + "\\ppf\\mymod.map")) << "the copy is removed after a failure too";
+}
+
+TEST_F(PpfFixture, ListsAndBrowse)
+{
+    EXPECT_EQ(ppf::ppfListFolder(p).value_or(""), app + "\\ppf");
+    EXPECT_EQ(ppf::mapsListFolder(p).value_or(""), "C:\\Games\\Halo\\maps");
+    EXPECT_EQ(ppf::listChoice(p, app + "\\ppf", "mod.ppf"), app + "\\ppf\\mod.ppf");
+    EXPECT_EQ(ppf::browseForPatch(p, "[Choose a PPF]"), "[Choose a PPF]");
+    p.dialogResults.push_back(FileDialogChoice{"D:\\x.map", "x.map"});
+    EXPECT_EQ(ppf::browseForModifiedMap(p, ""), "D:\\x.map");
+    auto dialogs = p.events;
+    ASSERT_EQ(dialogs.size(), 2u);
+    EXPECT_EQ(dialogs[0].text, "PPF (*.ppf)|*.ppf");
+    EXPECT_EQ(dialogs[1].text, "Halo Map file (*.map)|*.map");
+
+    FakePlatform q(app);
+    EXPECT_FALSE(ppf::ppfListFolder(q));
+    EXPECT_FALSE(ppf::mapsListFolder(q));
+    EXPECT_EQ(q.messages(), (std::vector<std::string>{
+                                "Can't find PPF folder",
+                                "Can't find Maps folder. Make sure you have installed OZO in [Halo directory]\\ozo"}));
+}
