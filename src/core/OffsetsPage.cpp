@@ -1,0 +1,17 @@
+#include "OffsetsPage.h"
+
+namespace ozo {
+
+std::string offsetsPageAddress(std::string_view offsetsIniText, std::string_view mapName)
+{
+    std::string address;
+    address.reserve(offsetsIniText.size() + mapName.size() + 12);
+    for (char c : offsetsIniText)
+        if (c != '\r' && c != '\n')
+            address += c;
+    address += mapName;
+    address += ".retail.html";
+    return address;
+}
+
+} // namespace ozo

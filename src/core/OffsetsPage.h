@@ -1,0 +1,16 @@
+#pragma once
+// The address of a stock map's offsets page.
+#include <string>
+#include <string_view>
+
+namespace ozo {
+
+// The settings file that records the offsets folder (ending with a separator).
+inline constexpr const char* offsetsSettingFile = "Offsets.ini";
+
+// The whole text of Offsets.ini without any CR and LF characters, followed by
+// the map name and ".retail.html". Nothing else of the text is changed: a
+// file holding only a line break gives "<map>.retail.html".
+std::string offsetsPageAddress(std::string_view offsetsIniText, std::string_view mapName);
+
+} // namespace ozo

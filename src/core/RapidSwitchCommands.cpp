@@ -1,0 +1,40 @@
+#include "RapidSwitchCommands.h"
+
+#include "Quoting.h"
+
+namespace ozo {
+
+std::string rapidSwitchFolder(PathStyle style, std::string_view applicationFolder)
+{
+    return joinPath(style, applicationFolder, "RapidSwitch");
+}
+
+std::string runScriptCommand(PathStyle style, std::string_view listFolder, std::string_view fileName)
+{
+    return "wscript \"" + joinPath(style, listFolder, fileName) + "\"";
+}
+
+std::string editScriptCommand(PathStyle style, std::string_view listFolder, std::string_view fileName)
+{
+    return "notepad \"" + joinPath(style, listFolder, fileName) + "\"";
+}
+
+std::string mapNamesPath(std::string_view mapsFolder)
+{
+    return std::string(mapsFolder) + "mapnames.ini";
+}
+
+std::string writeMapNamesCommand(std::string_view mapsFolder)
+{
+    return "cmd /c Echo Maps>" + quoteIfBlank(mapNamesPath(mapsFolder));
+}
+
+std::string openMapNamesCommand(std::string_view mapsFolder)
+{
+    const std::string path = mapNamesPath(mapsFolder);
+    if (path.find(' ') == std::string::npos)
+        return "cmd /c Start " + path;
+    return "cmd /c Start \"\" \"" + path + "\"";
+}
+
+} // namespace ozo

@@ -1,0 +1,87 @@
+#include "RapidSwitchActions.h"
+
+#include "core/Quoting.h"
+#include "core/RapidSwitchCommands.h"
+
+namespace ozo::rapidswitch {
+
+std::optional<ScriptList> listScripts(Platform& platform)
+{
+    ScriptList list;
+    list.folder = rapidSwitchFolder(platform.pathStyle(), platform.applicationFolder());
+    auto names = platform.listFiles(list.folder, scriptPattern);
+    if (!names) {
+        platform.showMessage(noRapidSwitchFolderMessage);
+        return std::nullopt;
+    }
+    list.names = std::move(*names);
+    return list;
+}
+
+void runScript(Platform& platform, const std::string& listFolder, const std::string& fileName, bool editMode)
+{
+    if (fileName.empty())
+        return;
+    const PathStyle style = platform.pathStyle();
+    if (holdsUnquotableCharacter(fileName)) {
+        platform.showMessage(unquotableTextMessage(fileName));
+        platform.returnToApplicationFolder();
+        return;
+    }
+    const std::string application = platform.applicationFolder();
+    if (!platform.setCurrentDrive(application)
+        || !platform.setCurrentFolder(rapidSwitchFolder(style, application))) {
+        platform.showMessage(unknownErrorMessage);
+        platform.returnToApplicationFolder();
+        return;
+    }
+    const std::string script = joinPath(style, listFolder, fileName);
+    if (!platform.fileExists(script)) {
+        platform.showMessage("Can't find the script \"" + script + "\". It may have been moved or deleted.");
+        platform.returnToApplicationFolder();
+        return;
+    }
+    const std::string commandLine =
+        editMode ? editScriptCommand(style, listFolder, fileName) : runScriptCommand(style, listFolder, fileName);
+    if (!platform.runCommand(commandLine, WindowStyle::NormalFocus))
+        platform.showMessage(unknownErrorMessage);
+    platform.returnToApplicationFolder();
+}
+
+void editMapnames(Platform& platform)
+{
+    auto mapsFolder = platform.mapsFolderOrEnd();
+    if (!mapsFolder)
+        return;
+    const std::string list = mapNamesPath(*mapsFolder);
+    if (!platform.fileExists(list)) {
+        auto write = platform.runCommand(writeMapNamesCommand(*mapsFolder), WindowStyle::MinimizedFocus, true);
+        if (!write) {
+            platform.showMessage(editMapnamesErrorMessage);
+            return;
+        }
+        const int status = platform.waitFor(*write);
+        if (status != 0 || !platform.fileExists(list)) {
+            platform.showMessage("Error, can't create the map-name list \"" + list
+                                 + "\". Make sure the maps folder exists and can be written.");
+            return;
+        }
+    }
+    if (!platform.runCommand(openMapNamesCommand(*mapsFolder), WindowStyle::MinimizedFocus))
+        platform.showMessage(editMapnamesErrorMessage);
+}
+
+void removeBsp(Platform& platform)
+{
+    auto mapsFolder = platform.mapsFolderOrEnd();
+    if (!mapsFolder)
+        return;
+    auto commandLine = platform.readSettingFile("BSPRem.ini");
+    const bool started = commandLine && !commandLine->empty() && platform.setCurrentFolder(*mapsFolder)
+        && platform.runCommand(*commandLine, WindowStyle::NormalFocus) != nullptr;
+    if (!started)
+        platform.showMessage(setShortcutMessage);
+    platform.returnToApplicationFolder();
+}
+
+} // namespace ozo::rapidswitch
