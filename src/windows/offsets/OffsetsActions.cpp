@@ -1,0 +1,17 @@
+#include "OffsetsActions.h"
+
+#include "core/OffsetsPage.h"
+
+namespace ozo::offsets {
+
+std::optional<std::string> pageAddress(Platform& platform, const std::string& mapName)
+{
+    auto text = platform.readFile(platform.applicationFile(offsetsSettingFile));
+    if (!text) {
+        platform.showMessage(offsetsFailureMessage);
+        return std::nullopt;
+    }
+    return offsetsPageAddress(*text, mapName);
+}
+
+} // namespace ozo::offsets
