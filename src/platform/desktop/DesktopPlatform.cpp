@@ -46,14 +46,14 @@ int DesktopPlatform::waitFor(CommandHandle& command)
 
 void DesktopPlatform::showMessage(const std::string& text)
 {
-    QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(programTitle), QString::fromStdString(text),
+    QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(programTitle), fromNative(text),
                     QMessageBox::Ok, activeParent());
     box.exec();
 }
 
 bool DesktopPlatform::askYesNo(const std::string& text)
 {
-    QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(programTitle), QString::fromStdString(text),
+    QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(programTitle), fromNative(text),
                     QMessageBox::Yes | QMessageBox::No, activeParent());
     box.setDefaultButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
@@ -95,8 +95,8 @@ std::optional<FileDialogChoice> DesktopPlatform::openFileDialog(const FileDialog
     if (path.isEmpty())
         return std::nullopt;
     FileDialogChoice choice;
-    choice.fileName = QDir::toNativeSeparators(path).toStdString();
-    choice.fileTitle = QFileInfo(path).fileName().toStdString();
+    choice.fileName = toNative(QDir::toNativeSeparators(path));
+    choice.fileTitle = toNative(QFileInfo(path).fileName());
     return choice;
 }
 
@@ -105,6 +105,8 @@ void DesktopPlatform::endProgram()
     for (QWidget* window : QApplication::topLevelWidgets())
         window->hide();
     QApplication::exit(0);
+    // Also when the event loop has not started yet.
+    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
 } // namespace ozo

@@ -3,6 +3,8 @@
 // boxes, file dialog, busy indication and program end.
 #include "SystemPlatform.h"
 
+#include <QString>
+
 namespace ozo {
 
 class DesktopPlatform : public SystemPlatform {
@@ -15,6 +17,11 @@ public:
     std::optional<FileDialogChoice> openFileDialog(const FileDialogRequest& request) override;
     void endProgram() override;
 };
+
+// Text between the windows and the platform: 8-bit text in the system's code
+// page (the ANSI code page on Windows, UTF-8 elsewhere).
+inline std::string toNative(const QString& text) { return text.toLocal8Bit().toStdString(); }
+inline QString fromNative(const std::string& text) { return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size())); }
 
 // "Maps (*.map)|*.MAP" -> "Maps (*.map) (*.MAP)": Qt's form of a filter list.
 // Several entries are separated by further bars, in pairs.

@@ -1,0 +1,152 @@
+#include "PpfWindows.h"
+
+#include "PpfActions.h"
+#include "desktop/DesktopPlatform.h"
+#include "forms/FormKit.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+
+namespace ozo {
+
+namespace {
+
+void colourPatchButton(ButtonPlus* button, bool greyFace)
+{
+    button->setThemeColor(QColor(255, 128, 128));
+    if (greyFace)
+        button->setFaceColor(QColor(224, 224, 224));
+}
+
+// A click in a file list, by mouse or keyboard.
+template <class Window>
+void connectListClick(QListWidget* list, Window* window, void (Window::*handler)())
+{
+    QObject::connect(list, &QListWidget::itemClicked, window, handler);
+    QObject::connect(list, &QListWidget::currentRowChanged, window, [window, handler](int row) {
+        if (row >= 0)
+            (window->*handler)();
+    });
+}
+
+} // namespace
+
+frmppf::frmppf(Platform& platform, QWidget* owner) : QWidget(owner), m_platform(platform)
+{
+    forms::setupFixedWindow(this, "PPF 1/2/3 Apply - PPF 3 Undo", 8310, 3510, forms::TaskBar::NoEntry);
+    Label1 = forms::label(this, "Label1", "Choose a PPF :", 120, 120, 2055, 255);
+    Text1 = forms::textBox(this, "Text1", "[Choose a PPF]", "Choose a PPF :", 120, 480, 3735, 285, Qt::white);
+    Command6 = forms::button(this, "Command6", "...", 4080, 480, 375, 255);
+    Command6->setAccessibleName("Browse for a PPF");
+    Label2 = forms::label(this, "Label2", "Choose map :", 120, 1200, 4095, 255);
+    Combo2 = forms::mapPicker(this, "Combo2", "Choose map :", 120, 1560, 3735, 315);
+    Command1 = forms::button(this, "Command1", "Apply", 120, 2160, 1335, 495);
+    colourPatchButton(Command1, true);
+    Command3 = forms::button(this, "Command3", "Undo", 1680, 2160, 1335, 495);
+    colourPatchButton(Command3, true);
+    ButtonPlus2 = forms::button(this, "ButtonPlus2", "Add Undo Data", 3240, 2160, 1335, 495);
+    colourPatchButton(ButtonPlus2, false);
+    Command2 = forms::closeButton(this, "Command2", "Close", 1680, 2880, 1335, 495);
+    Label3 = forms::label(this, "Label3", "Choose a PPF (PPF folder in OZO folder) :", 5040, 120, 3135, 255);
+    File1 = forms::fileList(this, "File1", "Choose a PPF (PPF folder in OZO folder) :", 5040, 480, 3135, 2820);
+
+    connectListClick(File1, this, &frmppf::File1_Click);
+    connect(Command6, &QPushButton::clicked, this, &frmppf::Command6_Click);
+    connect(Command1, &QPushButton::clicked, this, &frmppf::Command1_Click);
+    connect(Command3, &QPushButton::clicked, this, &frmppf::Command3_Click);
+    connect(ButtonPlus2, &QPushButton::clicked, this, &frmppf::ButtonPlus2_Click);
+    connect(Command2, &QPushButton::clicked, this, &frmppf::Command2_Click);
+}
+
+void frmppf::Form_Load()
+{
+    if (auto folder = ppf::ppfListFolder(m_platform)) {
+        m_listFolder = *folder;
+        forms::fillFileList(File1, m_platform, m_listFolder, "*.ppf");
+    }
+}
+
+void frmppf::File1_Click()
+{
+    if (!File1->currentItem() || m_listFolder.empty())
+        return;
+    Text1->setText(fromNative(ppf::listChoice(m_platform, m_listFolder, toNative(File1->currentItem()->text()))));
+}
+
+void frmppf::Command6_Click()
+{
+    Text1->setText(fromNative(ppf::browseForPatch(m_platform, toNative(Text1->text()))));
+}
+
+void frmppf::Command1_Click()
+{
+    ppf::applyPatch(m_platform, toNative(Text1->text()), toNative(Combo2->currentText()));
+}
+
+void frmppf::Command3_Click()
+{
+    ppf::undoPatch(m_platform, toNative(Text1->text()), toNative(Combo2->currentText()));
+}
+
+void frmppf::ButtonPlus2_Click()
+{
+    ppf::addUndoData(m_platform, toNative(Text1->text()), toNative(Combo2->currentText()));
+    // The new patch shows in the list.
+    if (!m_listFolder.empty())
+        forms::fillFileList(File1, m_platform, m_listFolder, "*.ppf");
+}
+
+void frmppf::Command2_Click() { close(); }
+
+frmMakePPF::frmMakePPF(Platform& platform, QWidget* owner) : QWidget(owner), m_platform(platform)
+{
+    forms::setupFixedWindow(this, "Make a PPF", 7890, 3315, forms::TaskBar::NoEntry);
+    Label2 = forms::label(this, "Label2", "Halo Maps folder : (Double Click to fill with)", 120, 120, 3135, 255);
+    File1 = forms::fileList(this, "File1", "Halo Maps folder", 120, 480, 3135, 2625);
+    Label1 = forms::label(this, "Label1", "Modified Map :", 3720, 120, 1335, 255);
+    Text1 = forms::textBox(this, "Text1", "", "Modified Map :", 3720, 480, 3375, 285);
+    ButtonPlus1 = forms::button(this, "ButtonPlus1", "...", 7320, 480, 375, 255);
+    ButtonPlus1->setAccessibleName("Browse for the modified map");
+    Label4 = forms::label(this, "Label4", "Choose map :", 3720, 960, 1455, 255);
+    Combo2 = forms::mapPicker(this, "Combo2", "Choose map :", 3720, 1320, 3375, 315);
+    Label3 = forms::label(this, "Label3", "PPF Outpout name :", 3720, 1800, 1575, 255);
+    Text2 = forms::textBox(this, "Text2", "", "PPF Outpout name :", 3720, 2160, 3375, 285);
+    ButtonPlus2 = forms::button(this, "ButtonPlus2", "Make PPF", 3960, 2640, 1335, 495);
+    Command2 = forms::closeButton(this, "Command2", "Close", 5760, 2640, 1335, 495);
+
+    connectListClick(File1, this, &frmMakePPF::File1_Click);
+    connect(ButtonPlus1, &QPushButton::clicked, this, &frmMakePPF::ButtonPlus1_Click);
+    connect(ButtonPlus2, &QPushButton::clicked, this, &frmMakePPF::ButtonPlus2_Click);
+    connect(Command2, &QPushButton::clicked, this, &frmMakePPF::Command2_Click);
+}
+
+void frmMakePPF::Form_Load()
+{
+    if (auto folder = ppf::mapsListFolder(m_platform)) {
+        m_listFolder = *folder;
+        forms::fillFileList(File1, m_platform, m_listFolder, "*.map");
+    }
+}
+
+void frmMakePPF::File1_Click()
+{
+    if (!File1->currentItem() || m_listFolder.empty())
+        return;
+    Text1->setText(fromNative(ppf::listChoice(m_platform, m_listFolder, toNative(File1->currentItem()->text()))));
+}
+
+void frmMakePPF::ButtonPlus1_Click()
+{
+    Text1->setText(fromNative(ppf::browseForModifiedMap(m_platform, toNative(Text1->text()))));
+}
+
+void frmMakePPF::ButtonPlus2_Click()
+{
+    ppf::makePatch(m_platform, toNative(Text1->text()), toNative(Combo2->currentText()), toNative(Text2->text()));
+}
+
+void frmMakePPF::Command2_Click() { close(); }
+
+} // namespace ozo
