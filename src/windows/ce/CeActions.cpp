@@ -1,0 +1,142 @@
+#include "CeActions.h"
+
+#include "core/CeCommands.h"
+#include "core/InputChecks.h"
+#include "core/Quoting.h"
+
+namespace ozo::ce {
+
+namespace {
+
+// An empty CEdir means that CE.ini did not give a Halo CE location.
+bool haveLocation(Platform& platform, const std::string& CEdir)
+{
+    if (CEdir.empty()) {
+        platform.showMessage(setCeLocationMessage);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::string loadCEdir(Platform& platform)
+{
+    auto text = platform.readFile(platform.applicationFile("CE.ini"));
+    auto folder = text ? ceFolderFromSettingText(platform.pathStyle(), *text) : std::nullopt;
+    if (!folder) {
+        platform.showMessage(setCeLocationMessage);
+        return {};
+    }
+    return *folder;
+}
+
+std::string pickMap(Platform& platform, const std::string& text)
+{
+    auto choice = platform.openFileDialog(FileDialogRequest{"Maps (*.map)|*.MAP", 1});
+    return choice ? choice->fileName : text;
+}
+
+bool installMap(Platform& platform, const std::string& CEdir, const std::string& mapFile)
+{
+    const PathStyle style = platform.pathStyle();
+    if (!haveLocation(platform, CEdir))
+        return false;
+    if (mapFile.empty() || isPlaceholder(mapFile)) {
+        platform.showMessage("Please choose the map to install with \"...\".");
+        return false;
+    }
+    if (holdsUnquotableCharacter(mapFile)) {
+        platform.showMessage(unquotableTextMessage(mapFile));
+        return false;
+    }
+    if (holdsUnquotableCharacter(CEdir)) {
+        platform.showMessage("The Halo CE location \"" + CEdir
+                             + "\" holds a double quote or a percent sign, which cannot be passed to a command.");
+        return false;
+    }
+    if (!platform.fileExists(mapFile)) {
+        platform.showMessage("Can't find the map file \"" + mapFile + "\".");
+        return false;
+    }
+    const std::string mapsFolder = ceMapsFolder(style, CEdir);
+    if (!platform.folderExists(mapsFolder)) {
+        platform.showMessage("Can't find the Halo CE maps folder \"" + mapsFolder
+                             + "\". Please check the Halo CE location in \"Define Shorcuts\".");
+        return false;
+    }
+    const std::string installed = joinPath(style, mapsFolder, lastComponent(style, mapFile));
+    if (platform.sameFile(mapFile, installed)) {
+        platform.showMessage("The map is already in the Halo CE maps folder.");
+        return true;
+    }
+
+    auto copy = platform.runCommand(installMapCommand(style, mapFile, CEdir), WindowStyle::NormalFocus, true);
+    if (!copy) {
+        platform.showMessage("Error, could not start the copy of \"" + mapFile + "\".");
+        return false;
+    }
+    const int status = platform.waitFor(*copy);
+    if (status != 0 || !platform.fileExists(installed)) {
+        platform.showMessage("The copy of \"" + mapFile + "\" into \"" + mapsFolder
+                             + "\" failed. The map was not installed.");
+        return false;
+    }
+    platform.showMessage(installedMessage);
+    return true;
+}
+
+bool openMapsFolder(Platform& platform, const std::string& CEdir)
+{
+    if (!haveLocation(platform, CEdir))
+        return false;
+    const PathStyle style = platform.pathStyle();
+    if (!platform.folderExists(ceMapsFolder(style, CEdir))
+        || !platform.runCommand(openCeMapsFolderCommand(style, CEdir), WindowStyle::Hidden)) {
+        platform.showMessage(openMapsFolderMessage);
+        return false;
+    }
+    return true;
+}
+
+bool startEditingProgram(Platform& platform, const std::string& CEdir, EditingProgram program)
+{
+    const char* file = "sapien.exe";
+    const char* message = hekMessage;
+    switch (program) {
+    case EditingProgram::Sapien: break;
+    case EditingProgram::Guerilla: file = "guerilla.exe"; break;
+    case EditingProgram::Toolrunner:
+        file = "toolrunner.exe";
+        message = toolrunnerMessage;
+        break;
+    }
+    if (!haveLocation(platform, CEdir))
+        return false;
+    if (!platform.runCommand(ceProgramCommand(platform.pathStyle(), CEdir, file), WindowStyle::NormalFocus)) {
+        platform.showMessage(message);
+        return false;
+    }
+    return true;
+}
+
+bool playHaloCe(Platform& platform, const std::string& CEdir, const std::function<void()>& untickPlayFrame)
+{
+    bool started = false;
+    if (!CEdir.empty()) {
+        started = platform.setCurrentDrive(CEdir) && platform.setCurrentFolder(CEdir)
+            && platform.runCommand(ceProgramCommand(platform.pathStyle(), CEdir, "haloce.exe"),
+                                   WindowStyle::MinimizedFocus)
+                != nullptr;
+        if (!started)
+            platform.showMessage(haloCeMessage);
+    } else {
+        platform.showMessage(setCeLocationMessage);
+    }
+    platform.enterApplicationFolder();
+    if (untickPlayFrame)
+        untickPlayFrame();
+    return started;
+}
+
+} // namespace ozo::ce

@@ -1,0 +1,304 @@
+#include "windows/ce/CeActions.h"
+#include "FakePlatform.h"
+
+#include <gtest/gtest.h>
+
+using namespace ozo;
+using namespace ozo::ce;
+using ozo::testing::CommandOutcome;
+using ozo::testing::Event;
+using ozo::testing::FakePlatform;
+
+namespace {
+
+const std::string app = "C:\\Games\\Halo\\ozo";
+const std::string ceDir = "C:\\Games\\Halo CE";
+const std::string ceMaps = ceDir + "\\maps";
+const char* const setLocation = "Please set ce location";
+
+struct CeFixture : ::testing::Test {
+    FakePlatform p{app};
+
+    void SetUp() override
+    {
+        p.addFolder(ceMaps);
+        p.addFile("D:\\Downloads\\my map.map", "my map");
+        p.setCurrent("C:\\Windows");
+    }
+
+    // The copy behaves as the interpreter's copy would on the fake files.
+    void simulateCopy(bool works = true)
+    {
+        p.commandScript = [this, works](const std::string& line) {
+            CommandOutcome outcome;
+            if (line.rfind("cmd /c copy \"", 0) == 0) {
+                const std::string source = line.substr(13, line.find('"', 13) - 13);
+                const std::string title = source.substr(source.rfind('\\') + 1);
+                const bool ok = works && p.hasFile(source);
+                outcome.exitStatus = ok ? 0 : 1;
+                outcome.effect = [this, ok, source, title] {
+                    if (ok)
+                        p.addFile(ceMaps + "\\" + title, p.fileBytes(source));
+                };
+            }
+            return outcome;
+        };
+    }
+};
+
+} // namespace
+
+// --- Load ------------------------------------------------------------------
+
+TEST(CeLoad, CEdirIsTheFolderOfTheRecordedHaloceExe)
+{
+    struct Case {
+        std::optional<std::string> ceIni; // nothing: no CE.ini
+        std::string CEdir;
+    } cases[] = {
+        {"D:\\Halo CE\\haloce.exe\r\n", "D:\\Halo CE"},
+        {"D:\\Halo CE\\HALOCE.EXE\r\n", "D:\\Halo CE"},
+        {"D:\\Halo CE\\haloce.exe", "D:\\Halo CE"},
+        {std::nullopt, ""},
+        {"", ""},
+        {"\r\n", ""},
+        {"D:\\Halo CE\\sapien.exe\r\n", ""},
+        {"haloce.exe\r\n", ""},
+        {"1234567890123", ""}, // thirteen characters
+    };
+    for (const auto& c : cases) {
+        FakePlatform q(app);
+        if (c.ceIni)
+            q.addFile(app + "\\CE.ini", *c.ceIni);
+        EXPECT_EQ(loadCEdir(q), c.CEdir) << c.ceIni.value_or("(none)");
+        EXPECT_EQ(q.messages(), c.CEdir.empty() ? std::vector<std::string>{setLocation} : std::vector<std::string>{})
+            << c.ceIni.value_or("(none)");
+        EXPECT_TRUE(q.commands().empty());
+    }
+}
+
+TEST(CeLoad, TheFileIsFoundWhateverTheCaseOfItsName)
+{
+    FakePlatform q(app);
+    q.addFile(app + "\\ce.INI", "E:\\HCE\\haloce.exe\r\n");
+    EXPECT_EQ(loadCEdir(q), "E:\\HCE");
+}
+
+// --- Handlers without a location -------------------------------------------
+
+TEST_F(CeFixture, WithoutALocationEveryHandlerSaysSoAndStartsNothing)
+{
+    int unticks = 0;
+    EXPECT_FALSE(installMap(p, "", "D:\\Downloads\\my map.map"));
+    EXPECT_FALSE(openMapsFolder(p, ""));
+    EXPECT_FALSE(startEditingProgram(p, "", EditingProgram::Sapien));
+    EXPECT_FALSE(startEditingProgram(p, "", EditingProgram::Guerilla));
+    EXPECT_FALSE(startEditingProgram(p, "", EditingProgram::Toolrunner));
+    EXPECT_FALSE(playHaloCe(p, "", [&] { ++unticks; }));
+    EXPECT_TRUE(p.commands().empty());
+    EXPECT_EQ(p.messages(), std::vector<std::string>(6, setLocation));
+    EXPECT_EQ(unticks, 1) << "the Play frame is locked again all the same";
+    EXPECT_EQ(p.currentFolder(), app);
+}
+
+// --- Picking a map ---------------------------------------------------------
+
+TEST_F(CeFixture, PickingAMapTakesTheFullPathAndACancelKeepsTheText)
+{
+    p.dialogResults.push_back(FileDialogChoice{"D:\\Downloads\\my map.map", "my map.map"});
+    p.dialogResults.push_back(std::nullopt);
+    EXPECT_EQ(pickMap(p, "[Choose a map]"), "D:\\Downloads\\my map.map");
+    EXPECT_EQ(pickMap(p, "D:\\Typed\\other.map"), "D:\\Typed\\other.map");
+    ASSERT_EQ(p.events.size(), 2u);
+    for (const auto& e : p.events) {
+        EXPECT_EQ(e.kind, Event::Kind::Dialog);
+        EXPECT_EQ(e.text, "Maps (*.map)|*.MAP");
+        EXPECT_EQ(e.filterIndex, 1);
+    }
+}
+
+// --- Installing a map ------------------------------------------------------
+
+TEST_F(CeFixture, SetCopiesTheMapWaitsAndReportsSuccessOnlyWhenItIsThere)
+{
+    simulateCopy();
+    EXPECT_TRUE(installMap(p, ceDir, "D:\\Downloads\\my map.map"));
+    auto commands = p.commands();
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands[0].text, "cmd /c copy \"D:\\Downloads\\my map.map\" \"C:\\Games\\Halo CE\\maps\" /Y");
+    EXPECT_EQ(commands[0].style, WindowStyle::NormalFocus);
+    EXPECT_TRUE(commands[0].waited);
+    EXPECT_EQ(commands[0].folder, "C:\\Windows") << "the current folder is not changed";
+    EXPECT_EQ(p.messages(), std::vector<std::string>{"Map successfully installed"});
+    EXPECT_EQ(p.fileBytes(ceMaps + "\\my map.map"), "my map");
+}
+
+TEST_F(CeFixture, AFailedCopyIsReportedAsSuch)
+{
+    struct Case {
+        bool starts;
+        int status;
+        bool landsFile;
+        const char* messageStart;
+    } cases[] = {
+        {false, 0, false, "Error, could not start the copy of \"D:\\Downloads\\my map.map\""},
+        {true, 1, false, "The copy of \"D:\\Downloads\\my map.map\" into \"C:\\Games\\Halo CE\\maps\" failed."},
+        {true, 0, false, "The copy of \"D:\\Downloads\\my map.map\" into \"C:\\Games\\Halo CE\\maps\" failed."},
+        {true, 1, true, "The copy of \"D:\\Downloads\\my map.map\" into \"C:\\Games\\Halo CE\\maps\" failed."},
+    };
+    for (const auto& c : cases) {
+        FakePlatform q(app);
+        q.addFolder(ceMaps);
+        q.addFile("D:\\Downloads\\my map.map", "my map");
+        q.commandScript = [&](const std::string&) {
+            CommandOutcome outcome{c.starts, c.status, {}};
+            if (c.landsFile)
+                outcome.effect = [&q] { q.addFile(ceMaps + "\\my map.map", "partial"); };
+            return outcome;
+        };
+        EXPECT_FALSE(installMap(q, ceDir, "D:\\Downloads\\my map.map"));
+        ASSERT_EQ(q.messages().size(), 1u);
+        EXPECT_EQ(q.messages()[0].rfind(c.messageStart, 0), 0u) << q.messages()[0];
+    }
+}
+
+TEST_F(CeFixture, SetRefusesWhatCannotBeInstalledBeforeAnythingRuns)
+{
+    struct Case {
+        std::string CEdir;
+        std::string mapFile;
+        std::string message;
+    } cases[] = {
+        {ceDir, "[Choose a map]", "Please choose the map to install with \"...\"."},
+        {ceDir, "", "Please choose the map to install with \"...\"."},
+        {ceDir, "D:\\Downloads\\gone.map", "Can't find the map file \"D:\\Downloads\\gone.map\"."},
+        {ceDir, "D:\\Downloads\\50%.map", ""},
+        {ceDir, "D:\\Downloads\\a\" & del x.map", ""},
+        {"E:\\No CE", "D:\\Downloads\\my map.map",
+         "Can't find the Halo CE maps folder \"E:\\No CE\\maps\". Please check the Halo CE location in "
+         "\"Define Shorcuts\"."},
+    };
+    for (const auto& c : cases) {
+        FakePlatform q(app);
+        q.addFolder(ceMaps);
+        q.addFile("D:\\Downloads\\my map.map", "my map");
+        q.addFile("D:\\Downloads\\50%.map", "x");
+        EXPECT_FALSE(installMap(q, c.CEdir, c.mapFile));
+        EXPECT_TRUE(q.commands().empty()) << c.mapFile;
+        ASSERT_EQ(q.messages().size(), 1u) << c.mapFile;
+        if (!c.message.empty())
+            EXPECT_EQ(q.messages()[0], c.message);
+        else
+            EXPECT_NE(q.messages()[0].find("double quote or a percent sign"), std::string::npos);
+        EXPECT_FALSE(q.hasFile(c.CEdir + "\\maps\\my map.map"));
+    }
+}
+
+TEST_F(CeFixture, AMapAlreadyInTheMapsFolderIsNotCopiedOntoItself)
+{
+    p.addFile(ceMaps + "\\there.map", "there");
+    EXPECT_TRUE(installMap(p, ceDir, ceMaps + "\\THERE.map"));
+    EXPECT_TRUE(p.commands().empty());
+    EXPECT_EQ(p.messages(), std::vector<std::string>{"The map is already in the Halo CE maps folder."});
+    EXPECT_EQ(p.fileBytes(ceMaps + "\\there.map"), "there");
+}
+
+// --- Open Maps folder ------------------------------------------------------
+
+TEST_F(CeFixture, OpenMapsFolderGivesTheUnquotedPathToExplorer)
+{
+    EXPECT_TRUE(openMapsFolder(p, ceDir));
+    auto commands = p.commands();
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands[0].text, "cmd /c explorer.exe C:\\Games\\Halo CE\\maps");
+    EXPECT_EQ(commands[0].style, WindowStyle::Hidden);
+    EXPECT_EQ(commands[0].folder, "C:\\Windows");
+    EXPECT_TRUE(p.messages().empty());
+}
+
+TEST_F(CeFixture, OpenMapsFolderFailures)
+{
+    EXPECT_FALSE(openMapsFolder(p, "E:\\Nowhere"));
+    p.commandScript = [](const std::string&) { return CommandOutcome{false, 0, {}}; };
+    EXPECT_FALSE(openMapsFolder(p, ceDir));
+    EXPECT_EQ(p.messages(), std::vector<std::string>(2, "Error, Make sure you have set Halo CE location"));
+    EXPECT_EQ(p.commands().size(), 1u) << "a missing maps folder is not handed to the file manager";
+}
+
+// --- Editing programs ------------------------------------------------------
+
+TEST_F(CeFixture, EditingProgramsStartFromTheCeFolderQuotedWhenItHoldsABlank)
+{
+    struct Case {
+        EditingProgram program;
+        const char* line;
+        const char* message;
+    } cases[] = {
+        {EditingProgram::Sapien, "\"C:\\Games\\Halo CE\\sapien.exe\"",
+         "Make sure you downloaded and installed HEK in Halo CE directory."},
+        {EditingProgram::Guerilla, "\"C:\\Games\\Halo CE\\guerilla.exe\"",
+         "Make sure you downloaded and installed HEK in Halo CE directory."},
+        {EditingProgram::Toolrunner, "\"C:\\Games\\Halo CE\\toolrunner.exe\"",
+         "Make sure you downloaded and installed toolrunner in Halo CE directory."},
+    };
+    for (const auto& c : cases) {
+        FakePlatform q(app);
+        q.setCurrent("C:\\Windows");
+        EXPECT_TRUE(startEditingProgram(q, ceDir, c.program));
+        auto commands = q.commands();
+        ASSERT_EQ(commands.size(), 1u);
+        EXPECT_EQ(commands[0].text, c.line);
+        EXPECT_EQ(commands[0].style, WindowStyle::NormalFocus);
+        EXPECT_EQ(commands[0].folder, "C:\\Windows");
+        EXPECT_EQ(q.currentFolder(), "C:\\Windows");
+        EXPECT_TRUE(q.messages().empty());
+
+        q.commandScript = [](const std::string&) { return CommandOutcome{false, 0, {}}; };
+        EXPECT_FALSE(startEditingProgram(q, ceDir, c.program));
+        EXPECT_EQ(q.messages(), std::vector<std::string>{c.message});
+    }
+    FakePlatform q(app);
+    startEditingProgram(q, "C:\\HaloCE", EditingProgram::Sapien);
+    EXPECT_EQ(q.commandLines(), std::vector<std::string>{"C:\\HaloCE\\sapien.exe"});
+}
+
+// --- Halo CE ---------------------------------------------------------------
+
+TEST_F(CeFixture, HaloCeStartsMinimizedFromTheCeFolderOnItsDriveThenComesBack)
+{
+    const std::string otherDrive = "D:\\Halo CE";
+    p.addFolder(otherDrive);
+    p.setCurrent("C:\\Windows");
+    std::size_t eventsAtUntick = 99;
+    EXPECT_TRUE(playHaloCe(p, otherDrive, [&] { eventsAtUntick = p.events.size(); }));
+    auto commands = p.commands();
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands[0].text, "\"D:\\Halo CE\\haloce.exe\"");
+    EXPECT_EQ(commands[0].style, WindowStyle::MinimizedFocus);
+    EXPECT_EQ(commands[0].folder, otherDrive) << "the CE folder and its drive are current";
+    EXPECT_EQ(p.currentFolder(), app) << "the application folder's drive and folder are current again";
+    EXPECT_EQ(eventsAtUntick, 1u);
+    EXPECT_TRUE(p.messages().empty());
+}
+
+TEST_F(CeFixture, HaloCeFailuresSaySoReturnAndUntick)
+{
+    struct Case {
+        std::string CEdir;
+        bool starts;
+    } cases[] = {
+        {"E:\\Missing Folder", true}, // cannot be made current
+        {ceDir, false},               // haloce.exe cannot be started
+    };
+    for (const auto& c : cases) {
+        FakePlatform q(app);
+        q.addFolder(ceDir);
+        q.setCurrent("C:\\Windows");
+        q.commandScript = [&](const std::string&) { return CommandOutcome{c.starts, 0, {}}; };
+        std::vector<std::string> messagesAtUntick;
+        EXPECT_FALSE(playHaloCe(q, c.CEdir, [&] { messagesAtUntick = q.messages(); }));
+        EXPECT_EQ(messagesAtUntick,
+                  std::vector<std::string>{"Can't find file. Make sure you have set Halo CE location."});
+        EXPECT_EQ(q.currentFolder(), app) << c.CEdir;
+    }
+}
