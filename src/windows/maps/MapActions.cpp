@@ -41,12 +41,8 @@ void restoreMap(Platform& platform, const std::string& name)
         platform.showMessage("Please choose the map to restore.");
         return;
     }
-    const std::string backup = backupCopyPath(platform.pathStyle(), platform.applicationFolder(), name);
-    if (!platform.fileExists(backup)) {
-        platform.showMessage("There is no backup copy of " + name + ".map (" + backup
-                             + "). Use \"Backup All Maps\" first.");
+    if (!steps::requireBackupCopy(platform, name))
         return;
-    }
     if (!platform.runCommand(restoreMapCommand(platform.pathStyle(), platform.applicationFolder(), *mapsFolder, name),
                              WindowStyle::NormalFocus))
         platform.showMessage("Error, could not start the copy of " + name + ".map.");
@@ -107,8 +103,7 @@ void saveMap(Platform& platform, const std::string& name, const std::string& new
         return;
     }
     const std::string target = joinPath(platform.pathStyle(), folder, newName + ".map");
-    if (platform.fileExists(target)
-        && !platform.askYesNo(newName + ".map already exists in \"Downloaded Maps\". Replace it?"))
+    if (!steps::mayReplace(platform, target, newName + ".map", "\"Downloaded Maps\""))
         return;
     if (!platform.runCommand(saveMapCommand(platform.pathStyle(), platform.applicationFolder(), *mapsFolder, name, newName),
                              WindowStyle::NormalFocus))

@@ -153,20 +153,15 @@ void addUndoData(Platform& platform, const std::string& ppfPath, const std::stri
     auto job = checkPatchJob(platform, *mapsFolder, ppfPath, name);
     if (!job)
         return;
-    const std::string backup = backupCopyPath(style, platform.applicationFolder(), name);
-    if (!platform.fileExists(backup)) {
-        platform.showMessage("There is no backup copy of " + name + ".map (" + backup
-                             + "). Use \"Backup All Maps\" first.");
+    if (!steps::requireBackupCopy(platform, name))
         return;
-    }
     const std::string ppfFolder = platform.applicationFile("PPF");
     if (!platform.folderExists(ppfFolder)) {
         platform.showMessage("Can't find PPF folder");
         return;
     }
     const std::string output = joinPath(style, ppfFolder, "new" + job->ppfName);
-    if (platform.fileExists(output)
-        && !platform.askYesNo("new" + job->ppfName + " already exists in the PPF folder. Replace it?"))
+    if (!steps::mayReplace(platform, output, "new" + job->ppfName, "the PPF folder"))
         return;
 
     // The map becomes its backup copy again, then the patch goes on it.
@@ -216,20 +211,15 @@ void makePatch(Platform& platform, const std::string& modifiedPath, const std::s
         platform.showMessage("Please type the name of the PPF to make (without \".ppf\"). " + *problem);
         return;
     }
-    const std::string backup = backupCopyPath(style, platform.applicationFolder(), name);
-    if (!platform.fileExists(backup)) {
-        platform.showMessage("There is no backup copy of " + name + ".map (" + backup
-                             + "). Use \"Backup All Maps\" first.");
+    if (!steps::requireBackupCopy(platform, name))
         return;
-    }
     const std::string ppfFolder = platform.applicationFile("ppf");
     if (!platform.folderExists(ppfFolder)) {
         platform.showMessage("Can't find PPF folder");
         return;
     }
     const std::string output = joinPath(style, ppfFolder, outputName + ".ppf");
-    if (platform.fileExists(output)
-        && !platform.askYesNo(outputName + ".ppf already exists in the PPF folder. Replace it?"))
+    if (!steps::mayReplace(platform, output, outputName + ".ppf", "the PPF folder"))
         return;
 
     const std::string modifiedName(lastComponent(style, modifiedPath));

@@ -1,6 +1,7 @@
 #include "Steps.h"
 
 #include "core/InputChecks.h"
+#include "core/MapCommands.h"
 #include "core/Quoting.h"
 
 namespace ozo::steps {
@@ -20,6 +21,20 @@ bool runAndWait(Platform& platform, const std::string& commandLine, WindowStyle 
 {
     auto command = platform.runCommand(commandLine, style, true);
     return command && platform.waitFor(*command) == 0;
+}
+
+bool requireBackupCopy(Platform& platform, const std::string& name)
+{
+    const std::string backup = backupCopyPath(platform.pathStyle(), platform.applicationFolder(), name);
+    if (platform.fileExists(backup))
+        return true;
+    platform.showMessage("There is no backup copy of " + name + ".map (" + backup + "). Use \"Backup All Maps\" first.");
+    return false;
+}
+
+bool mayReplace(Platform& platform, const std::string& path, const std::string& fileName, const std::string& where)
+{
+    return !platform.fileExists(path) || platform.askYesNo(fileName + " already exists in " + where + ". Replace it?");
 }
 
 std::string withoutTrailingSeparator(PathStyle style, std::string folder)

@@ -18,6 +18,13 @@ std::optional<std::string> chosenFileProblem(Platform& platform, const std::stri
 // with exit status 0.
 bool runAndWait(Platform& platform, const std::string& commandLine, WindowStyle style);
 
+// True when the map has its backup copy; otherwise says so and gives false.
+bool requireBackupCopy(Platform& platform, const std::string& name);
+
+// True when the file may be written: it does not exist yet, or the user
+// answers Yes to replacing it (`where` names its folder for the question).
+bool mayReplace(Platform& platform, const std::string& path, const std::string& fileName, const std::string& where);
+
 // The folder without trailing separators.
 std::string withoutTrailingSeparator(PathStyle style, std::string folder);
 
