@@ -1,0 +1,20 @@
+#pragma once
+// Copying one file as the interpreter's copy does: the bytes and the
+// last-modified time.
+#include <string>
+
+namespace ozo::cmd {
+
+// Copies the file `source` onto the file path `target` (not a folder) and
+// gives the copy the source's last-modified time. The bytes go to a new
+// file beside the target first, which then takes the target's place, so a
+// copy that fails half way (a full disk, a read error) leaves an existing
+// target as it was. An existing target keeps its permissions; a symbolic
+// link is followed to the file it names. Copying a file onto itself is
+// refused and leaves it untouched.
+//
+// Gives an empty text on success, otherwise the reason in the interpreter's
+// words ("The system cannot find the file specified.", ...).
+std::string copyFileKeepingTime(const std::string& source, const std::string& target);
+
+} // namespace ozo::cmd

@@ -1,0 +1,43 @@
+#include "Output.h"
+
+#include <cerrno>
+#include <string>
+
+#include <unistd.h>
+
+namespace ozo::cmd {
+
+namespace {
+
+bool writeTo(int handle, std::string_view text)
+{
+    const char* data = text.data();
+    std::size_t size = text.size();
+    while (size > 0) {
+        ssize_t n = ::write(handle, data, size);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool writeLineTo(int handle, std::string_view text)
+{
+    std::string line(text);
+    line += lineEnd;
+    return writeTo(handle, line);
+}
+
+} // namespace
+
+bool writeOutput(std::string_view text) { return writeTo(1, text); }
+bool writeError(std::string_view text) { return writeTo(2, text); }
+bool writeOutputLine(std::string_view text) { return writeLineTo(1, text); }
+bool writeErrorLine(std::string_view text) { return writeLineTo(2, text); }
+
+} // namespace ozo::cmd

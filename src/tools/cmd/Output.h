@@ -1,0 +1,20 @@
+#pragma once
+// What the interpreter writes. Lines end in CR LF, as the Windows
+// interpreter writes them.
+#include <string_view>
+
+namespace ozo::cmd {
+
+inline constexpr std::string_view lineEnd = "\r\n";
+
+// Writes to the current output (handle 1) or error output (handle 2), which
+// redirections may have pointed at a file; false when the text could not be
+// written whole.
+bool writeOutput(std::string_view text);
+bool writeError(std::string_view text);
+
+// A whole line, with its line end.
+bool writeOutputLine(std::string_view text);
+bool writeErrorLine(std::string_view text);
+
+} // namespace ozo::cmd

@@ -1,0 +1,123 @@
+#include "Redirection.h"
+
+#include "Operands.h"
+
+#include "core/PathStyle.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace ozo::cmd {
+
+namespace {
+
+std::string targetPath(const std::string& target)
+{
+    if (equalsIgnoreCase(target, "nul") || equalsIgnoreCase(target, "nul:"))
+        return "/dev/null";
+    return resolvedPath(target);
+}
+
+std::string openFailure(int error)
+{
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+        return "The system cannot find the path specified.";
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case EROFS:
+        return "Access is denied.";
+    default:
+        return std::strerror(error);
+    }
+}
+
+} // namespace
+
+RedirectionScope::~RedirectionScope()
+{
+    restore();
+}
+
+bool RedirectionScope::save(int handle)
+{
+    for (const auto& saved : m_saved)
+        if (saved.first == handle)
+            return true;
+    int copy = ::fcntl(handle, F_DUPFD_CLOEXEC, 10);
+    if (copy < 0 && errno != EBADF)
+        return false;
+    m_saved.emplace_back(handle, copy);
+    return true;
+}
+
+void RedirectionScope::restore()
+{
+    for (auto it = m_saved.rbegin(); it != m_saved.rend(); ++it) {
+        if (it->second >= 0) {
+            ::dup2(it->second, it->first);
+            ::close(it->second);
+        } else {
+            ::close(it->first);
+        }
+    }
+    m_saved.clear();
+}
+
+bool RedirectionScope::apply(const std::vector<Redirection>& redirections, std::string* error)
+{
+    for (const auto& redirection : redirections) {
+        if (redirection.handle < 0 || redirection.handle > 2
+            || (redirection.kind == Redirection::Kind::Duplicate
+                && (redirection.duplicateOf < 0 || redirection.duplicateOf > 2))) {
+            *error = "The handle could not be duplicated during redirection of handle "
+                + std::to_string(redirection.handle) + ".";
+            restore();
+            return false;
+        }
+        if (!save(redirection.handle)) {
+            *error = std::strerror(errno);
+            restore();
+            return false;
+        }
+        if (redirection.kind == Redirection::Kind::Duplicate) {
+            if (::dup2(redirection.duplicateOf, redirection.handle) < 0) {
+                *error = "The handle could not be duplicated during redirection of handle "
+                    + std::to_string(redirection.handle) + ".";
+                restore();
+                return false;
+            }
+            continue;
+        }
+        int flags = O_CLOEXEC;
+        switch (redirection.kind) {
+        case Redirection::Kind::Write: flags |= O_WRONLY | O_CREAT | O_TRUNC; break;
+        case Redirection::Kind::Append: flags |= O_WRONLY | O_CREAT | O_APPEND; break;
+        default: flags |= O_RDONLY; break;
+        }
+        const std::string path = targetPath(redirection.target);
+        int fd = ::open(path.c_str(), flags, 0666);
+        if (fd < 0) {
+            if (redirection.kind == Redirection::Kind::Read && (errno == ENOENT || errno == ENOTDIR))
+                *error = "The system cannot find the file specified.";
+            else
+                *error = openFailure(errno);
+            restore();
+            return false;
+        }
+        if (fd != redirection.handle) {
+            ::dup2(fd, redirection.handle);
+            ::close(fd);
+        } else {
+            ::fcntl(fd, F_SETFD, 0); // started programs inherit it
+        }
+    }
+    return true;
+}
+
+} // namespace ozo::cmd

@@ -1,0 +1,31 @@
+#pragma once
+// Applying a command's redirections to the interpreter's own input, output
+// and error handles for as long as the command runs. Programs that the
+// command starts inherit them.
+#include "CommandText.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace ozo::cmd {
+
+class RedirectionScope {
+public:
+    RedirectionScope() = default;
+    ~RedirectionScope();
+    RedirectionScope(const RedirectionScope&) = delete;
+    RedirectionScope& operator=(const RedirectionScope&) = delete;
+
+    // Opens each target ("nul" is the null device) and puts it in place.
+    // On failure, what was put in place is undone and error says why.
+    bool apply(const std::vector<Redirection>& redirections, std::string* error);
+
+private:
+    void restore();
+    bool save(int handle);
+
+    std::vector<std::pair<int, int>> m_saved; // handle, saved copy (-1: it was closed)
+};
+
+} // namespace ozo::cmd

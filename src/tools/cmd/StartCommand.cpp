@@ -1,0 +1,153 @@
+#include "StartCommand.h"
+
+#include "CommandText.h"
+#include "Operands.h"
+#include "Output.h"
+
+#include "os/CurrentFolder.h"
+#include "os/FileSystem.h"
+#include "os/Process.h"
+#include "os/ProgramLookup.h"
+
+#include "core/PathStyle.h"
+
+#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace ozo::cmd {
+
+namespace {
+
+bool endsWithIgnoringCase(std::string_view text, std::string_view suffix)
+{
+    return text.size() >= suffix.size() && equalsIgnoreCase(text.substr(text.size() - suffix.size()), suffix);
+}
+
+// A file that start runs rather than opens: a batch file or Windows program
+// by its extension, or an executable binary or script. An executable bit
+// alone does not count: on file systems shared with Windows every file has it.
+bool isProgramFile(const std::string& path)
+{
+    for (const char* extension : {".bat", ".cmd", ".exe", ".com"})
+        if (endsWithIgnoringCase(path, extension))
+            return true;
+    if (::access(path.c_str(), X_OK) != 0)
+        return false;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    char head[4] = {};
+    ssize_t n = ::read(fd, head, sizeof head);
+    ::close(fd);
+    return (n >= 4 && std::memcmp(head, "\x7f" "ELF", 4) == 0) || (n >= 2 && head[0] == '#' && head[1] == '!');
+}
+
+struct Launch {
+    WindowStyle style = WindowStyle::NormalFocus;
+    bool wait = false;
+    std::string folder; // working folder of the started program; empty: the current one
+};
+
+// Starts a command line, from the launch's folder when it names one.
+int launch(const std::string& commandLine, const Launch& how, const std::string& applicationFolder,
+           const std::string& failurePrefix)
+{
+    std::string previous;
+    if (!how.folder.empty()) {
+        previous = os::currentFolder();
+        const std::string folder = resolvedPath(how.folder);
+        if (!os::isFolder(folder) || ::chdir(folder.c_str()) != 0) {
+            writeErrorLine("The system cannot find the path specified.");
+            return 1;
+        }
+    }
+    os::StartOptions options;
+    options.style = how.style;
+    options.waited = how.wait;
+    options.applicationFolder = applicationFolder;
+    std::string error;
+    auto process = os::startCommandLine(commandLine, options, &error);
+    if (!previous.empty() && ::chdir(previous.c_str()) != 0)
+        writeErrorLine("The current folder " + previous + " is gone.");
+    if (!process) {
+        writeErrorLine(failurePrefix + error);
+        return 1;
+    }
+    return how.wait ? process->wait() : 0;
+}
+
+} // namespace
+
+int startCommand(std::string_view arguments, const std::string& applicationFolder)
+{
+    auto words = splitWords(arguments);
+    std::size_t index = 0;
+    if (index < words.size() && words[index].quoted)
+        ++index; // the window's title
+    Launch how;
+    while (index < words.size() && !words[index].quoted) {
+        const std::string option = asciiLower(words[index].text);
+        if (option == "/min") {
+            how.style = WindowStyle::MinimizedFocus;
+        } else if (option == "/max" || option == "/normal") {
+            how.style = WindowStyle::NormalFocus;
+        } else if (option == "/b") {
+            how.style = WindowStyle::Hidden;
+        } else if (option == "/wait") {
+            how.wait = true;
+        } else if (option == "/d") {
+            if (++index >= words.size()) {
+                writeErrorLine("The syntax of the command is incorrect.");
+                return 1;
+            }
+            how.folder = words[index].text;
+        } else if (option == "/i" || option == "/low" || option == "/high" || option == "/realtime"
+                   || option == "/abovenormal" || option == "/belownormal" || option == "/separate"
+                   || option == "/shared") {
+            // priorities and environments of Windows: nothing to do here
+        } else {
+            break;
+        }
+        ++index;
+    }
+    if (index >= words.size()) {
+        writeErrorLine(index > 0 && words[0].quoted
+                           ? "start: nothing to start after the window title " + std::string(arguments.substr(
+                                 words[0].begin, words[0].end - words[0].begin))
+                                 + " (a first argument in double quotes is the title: write start \"\" \"<path>\")."
+                           : std::string("start: name a file, folder or program to start."));
+        return 1;
+    }
+    const Word& target = words[index];
+    const std::string rest(arguments.substr(target.end));
+    const std::string host = hostPath(target.text);
+    if (host.find('"') != std::string::npos) {
+        writeErrorLine("The filename, directory name, or volume label syntax is incorrect.");
+        return 1;
+    }
+    const std::string resolved = os::resolvePath(host);
+
+    if (os::isFolder(resolved) || os::isFile(resolved)) {
+        const std::string path = absolutePath(resolved);
+        if (os::isFile(path) && isProgramFile(path))
+            return launch("\"" + path + "\"" + rest, how, applicationFolder, "Cannot start " + path + ": ");
+        // Anything else opens with the desktop's opener, as explorer.exe would.
+        return launch("explorer.exe " + path, how, applicationFolder, "Cannot open " + path + ": ");
+    }
+    os::LookupContext context;
+    context.applicationFolder = applicationFolder;
+    const std::string commandLine = "\"" + host + "\"" + rest;
+    std::string error;
+    if (!os::planCommandLine(commandLine, context, &error)) {
+        if (error.empty() || error.rfind("cannot find", 0) == 0)
+            writeErrorLine("The system cannot find the file " + target.text + ".");
+        else
+            writeErrorLine("Cannot start " + target.text + ": " + error);
+        return 1;
+    }
+    return launch(commandLine, how, applicationFolder, "Cannot start " + target.text + ": ");
+}
+
+} // namespace ozo::cmd
