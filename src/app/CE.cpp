@@ -1,0 +1,125 @@
+#include "CE.h"
+
+#include "FrameActions.h"
+#include "MainWindows.h"
+#include "common/Controls.h"
+#include "common/Fonts.h"
+#include "common/Icons.h"
+#include "common/Twips.h"
+#include "platform/Platform.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace ozo {
+
+using controls::Place;
+using Look = ButtonPlus::Look;
+
+namespace {
+
+ButtonPlus* toolButton(QWidget* parent, const char* name, const QString& caption, icons::Picture picture,
+                       const Place& place)
+{
+    ButtonPlus* b = controls::button(parent, name, caption, Look::Tool, place);
+    b->setIcon(icons::icon(picture));
+    return b;
+}
+
+} // namespace
+
+CE::CE(Platform& platform, MainWindows& windows) : QWidget(nullptr), m_platform(platform), m_windows(windows)
+{
+    setObjectName(QStringLiteral("CE"));
+    setWindowTitle(QStringLiteral("OZO V2 - CE Mode"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowIcon(icons::icon(icons::Picture::Program));
+    setFont(fonts::standard());
+    Twips::setFixedClientSize(this, 5415, 7395);
+
+    // Controls are made in reading order, which is also their tab order.
+    Command20 = controls::button(this, "Command20", QStringLiteral("Open Maps folder"), Look::Text, {120, 120, 1575, 375});
+    Command18 = controls::button(this, "Command18", QStringLiteral("Tutorials"), Look::Text, {1920, 120, 1335, 375});
+    Command7 = controls::button(this, "Command7", QStringLiteral("About"), Look::Text, {3480, 120, 1215, 375});
+    Command21 = controls::button(this, "Command21", QString(), Look::Picture, {4800, 0, 615, 495});
+    Command21->setIcon(icons::icon(icons::Picture::ModeSwitch));
+    Command21->setAccessibleName(tr("Switch to Normal Mode"));
+    Command21->setToolTip(tr("Switch to Normal Mode"));
+
+    Label1 = controls::label(this, "Label1", QStringLiteral("Choose a map to install :"), {240, 720, 3735, 255});
+    Text1 = controls::textBox(this, "Text1", QStringLiteral("[Choose a map]"), QStringLiteral("Choose a map to install"),
+                              {240, 1080, 3735, 285});
+    QPalette white = Text1->palette();
+    white.setColor(QPalette::Base, Qt::white);
+    Text1->setPalette(white);
+    Label1->setBuddy(Text1);
+    Command3 = controls::button(this, "Command3", QStringLiteral("..."), Look::Text, {4200, 1080, 375, 255});
+    Command3->setAccessibleName(tr("Choose a map file"));
+    Command3->setToolTip(tr("Choose a map file"));
+    Command5 = controls::button(this, "Command5", QStringLiteral("Set"), Look::Text, {4680, 1080, 495, 255});
+
+    FramePlus2 = controls::frame(this, "FramePlus2", QStringLiteral("Shortcuts :"), {840, 1560, 3735, 2895});
+    Command12 = toolButton(FramePlus2, "Command12", QStringLiteral("Sapien"), icons::Picture::Sapien, {120, 240, 975, 1215});
+    Command8 = toolButton(FramePlus2, "Command8", QStringLiteral("Guerilla"), icons::Picture::Guerilla, {1320, 240, 975, 1215});
+    Command13 = toolButton(FramePlus2, "Command13", QStringLiteral("3D Max"), icons::Picture::Max3D, {2520, 240, 975, 1215});
+    Command15 = toolButton(FramePlus2, "Command15", QStringLiteral("Toolrunner"), icons::Picture::Toolrunner, {120, 1560, 975, 1215});
+    ButtonPlus5 = toolButton(FramePlus2, "ButtonPlus5", QStringLiteral("TerraEdit"), icons::Picture::TerraEdit, {1320, 1560, 975, 1215});
+    ButtonPlus3 = controls::button(FramePlus2, "ButtonPlus3", QStringLiteral("Prog1"), Look::Text, {2520, 1560, 975, 615});
+    ButtonPlus2 = controls::button(FramePlus2, "ButtonPlus2", QStringLiteral("Prog2"), Look::Text, {2520, 2160, 975, 615});
+
+    FramePlus1 = controls::frame(this, "FramePlus1", QStringLiteral("Play :"), {840, 4680, 3735, 1815});
+    Halo = toolButton(FramePlus1, "Halo", QStringLiteral("Halo CE"), icons::Picture::HaloCEPlay, {240, 360, 975, 1215});
+    Halo->setThemeColor(QColor(0, 0, 255));
+    Halo->setFaceColor(QColor(224, 224, 224));
+    Halo->setToolTip(tr("Play Halo CE"));
+    ButtonPlus1 = toolButton(FramePlus1, "ButtonPlus1", QStringLiteral("Sentinel"), icons::Picture::Sentinel, {1440, 360, 975, 1215});
+    ButtonPlus4 = toolButton(FramePlus1, "ButtonPlus4", QStringLiteral("CE Spy"), icons::Picture::CESpy, {2640, 360, 975, 1215});
+    // The frame's check box locks and unlocks the game buttons.
+    FramePlus1->addCheckBox();
+
+    Command10 = controls::button(this, "Command10", QStringLiteral("Define Shorcuts"), Look::Text, {360, 6840, 1815, 375});
+    Command14 = controls::button(this, "Command14", QStringLiteral("Exit"), Look::Text, {3120, 6840, 1815, 375});
+    Command14->setFont(fonts::halo());
+
+    connect(Command7, &QPushButton::clicked, this, &CE::Command7_Click);
+    connect(Command14, &QPushButton::clicked, this, &CE::Command14_Click);
+    connect(Command18, &QPushButton::clicked, this, &CE::Command18_Click);
+    connect(Command21, &QPushButton::clicked, this, &CE::Command21_Click);
+
+    Twips::centreOnScreen(this);
+}
+
+void CE::Form_Load()
+{
+    // Nothing yet: the Halo CE location is read here.
+}
+
+void CE::Command7_Click()
+{
+    m_windows.openAbout(this);
+}
+
+void CE::Command14_Click()
+{
+    m_platform.endProgram();
+}
+
+void CE::Command18_Click()
+{
+    openTutorials(m_platform);
+}
+
+void CE::Command21_Click()
+{
+    m_windows.switchToNormalMode();
+}
+
+void CE::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    m_platform.endProgram();
+}
+
+} // namespace ozo

@@ -1,0 +1,68 @@
+#pragma once
+// The CE Mode window: works with a Halo Custom Edition installation. It is
+// created at the first switch from Normal Mode and then only hidden and shown.
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+
+namespace ozo {
+
+class ButtonPlus;
+class FramePlus;
+class MainWindows;
+class Platform;
+
+class CE : public QWidget {
+    Q_OBJECT
+
+public:
+    CE(Platform& platform, MainWindows& windows);
+
+    // The load step, run once when the window is created: it reads the Halo
+    // CE location.
+    void Form_Load();
+
+    // --- Controls, top to bottom ---
+    ButtonPlus* Command20; // "Open Maps folder"
+    ButtonPlus* Command18; // "Tutorials"
+    ButtonPlus* Command7;  // "About"
+    ButtonPlus* Command21; // the mode switch
+    QLabel* Label1;
+    QLineEdit* Text1;     // the map file to install
+    ButtonPlus* Command3; // "..."
+    ButtonPlus* Command5; // "Set"
+
+    FramePlus* FramePlus2;   // "Shortcuts :"
+    ButtonPlus* Command12;   // "Sapien"
+    ButtonPlus* Command8;    // "Guerilla"
+    ButtonPlus* Command13;   // "3D Max"
+    ButtonPlus* Command15;   // "Toolrunner"
+    ButtonPlus* ButtonPlus5; // "TerraEdit"
+    ButtonPlus* ButtonPlus3; // "Prog1"
+    ButtonPlus* ButtonPlus2; // "Prog2"
+
+    FramePlus* FramePlus1;   // "Play :", the Play frame
+    ButtonPlus* Halo;        // "Halo CE"
+    ButtonPlus* ButtonPlus1; // "Sentinel"
+    ButtonPlus* ButtonPlus4; // "CE Spy"
+
+    ButtonPlus* Command10; // "Define Shorcuts"
+    ButtonPlus* Command14; // "Exit"
+
+    // --- Handlers ---
+    void Command7_Click();  // opens the About box
+    void Command14_Click(); // ends the program
+    void Command18_Click(); // opens the tutorials
+    void Command21_Click(); // switches to Normal Mode
+
+protected:
+    // The close box ends the program.
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    Platform& m_platform;
+    MainWindows& m_windows;
+};
+
+} // namespace ozo

@@ -1,0 +1,156 @@
+#include "Form1.h"
+
+#include "FrameActions.h"
+#include "MainWindows.h"
+#include "common/Controls.h"
+#include "common/Fonts.h"
+#include "common/Icons.h"
+#include "common/Twips.h"
+#include "platform/Platform.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QListWidget>
+
+namespace ozo {
+
+using controls::Place;
+using Look = ButtonPlus::Look;
+
+namespace {
+
+ButtonPlus* toolButton(QWidget* parent, const char* name, const QString& caption, icons::Picture picture,
+                       const Place& place)
+{
+    ButtonPlus* b = controls::button(parent, name, caption, Look::Tool, place);
+    b->setIcon(icons::icon(picture));
+    return b;
+}
+
+} // namespace
+
+Form1::Form1(Platform& platform, MainWindows& windows) : QWidget(nullptr), m_platform(platform), m_windows(windows)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Ozodeck by Varnel V2 - Normal Mode"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowIcon(icons::icon(icons::Picture::Program));
+    setFont(fonts::standard());
+    Twips::setFixedClientSize(this, 8295, 8310);
+
+    // Controls are made in reading order, which is also their tab order: the
+    // left column, the right column, the bottom row, and last the mode switch
+    // (which also puts it above the corner of the Rapid Switch frame).
+    Command1 = controls::button(this, "Command1", QStringLiteral("Backup All Maps"), Look::Text, {240, 120, 1575, 375});
+    Command2 = controls::button(this, "Command2", QStringLiteral("Restore All Maps"), Look::Text, {2040, 120, 1575, 375});
+    Command7 = controls::button(this, "Command7", QStringLiteral("About"), Look::Text, {3840, 120, 1455, 375});
+    Command6 = controls::button(this, "Command6", QStringLiteral("PPF Module"), Look::Text, {240, 720, 1575, 375});
+    Command20 = controls::button(this, "Command20", QStringLiteral("Open Maps folder"), Look::Text, {2040, 720, 1575, 375});
+    Command18 = controls::button(this, "Command18", QStringLiteral("Tutorials"), Look::Text, {3840, 720, 1455, 375});
+    ButtonPlus6 = controls::button(this, "ButtonPlus6", QStringLiteral("Save map"), Look::Text, {240, 1320, 1575, 375});
+    ButtonPlus7 = controls::button(this, "ButtonPlus7", QStringLiteral("Set map"), Look::Text, {2040, 1320, 1575, 375});
+    ButtonPlus5 = controls::button(this, "ButtonPlus5", QStringLiteral("Make PPF"), Look::Text, {3840, 1320, 1455, 375});
+    ButtonPlus5->setPressedState(true);
+
+    Line1 = controls::horizontalLine(this, "Line1", 240, 5280, 1920);
+
+    Label3 = controls::label(this, "Label3", QStringLiteral("Check if map is modified :"), 240, 2160);
+    Combo4 = controls::mapList(this, "Combo4", QStringLiteral("Check if map is modified"), {240, 2520, 3735, 315});
+    Label3->setBuddy(Combo4);
+    ButtonPlus4 = controls::button(this, "ButtonPlus4", QStringLiteral("Check"), Look::Text, {4200, 2520, 975, 255});
+    Label2 = controls::label(this, "Label2", QStringLiteral("Restore a map :"), 240, 3000);
+    Combo1 = controls::mapList(this, "Combo1", QStringLiteral("Restore a map"), {240, 3360, 3735, 315});
+    Label2->setBuddy(Combo1);
+    Command4 = controls::button(this, "Command4", QStringLiteral("Restore"), Look::Text, {4200, 3360, 975, 255});
+    Label4 = controls::label(this, "Label4", QStringLiteral("Open with Hex Editor :"), 240, 3840);
+    Combo2 = controls::mapList(this, "Combo2", QStringLiteral("Open with Hex Editor"), {240, 4200, 3735, 315});
+    Label4->setBuddy(Combo2);
+    Command19 = controls::button(this, "Command19", QStringLiteral("Open"), Look::Text, {4200, 4200, 975, 255});
+
+    FramePlus1 = controls::frame(this, "FramePlus1", QStringLiteral("Shortcuts :"), {240, 4680, 4935, 2895});
+    FramePlus1->setTitleColor(QColor(64, 64, 64));
+    Command12 = toolButton(FramePlus1, "Command12", QStringLiteral("HMT"), icons::Picture::HMT, {120, 240, 975, 1215});
+    Command8 = toolButton(FramePlus1, "Command8", QStringLiteral("SparkEdit"), icons::Picture::SparkEdit, {1320, 240, 975, 1215});
+    Command13 = toolButton(FramePlus1, "Command13", QStringLiteral("HHT"), icons::Picture::HHT, {2520, 240, 975, 1215});
+    Command15 = toolButton(FramePlus1, "Command15", QStringLiteral("HMMM"), icons::Picture::HMMM, {3720, 240, 975, 1215});
+    Command9 = toolButton(FramePlus1, "Command9", QStringLiteral("Offsets"), icons::Picture::Offsets, {120, 1560, 975, 1215});
+    Command11 = toolButton(FramePlus1, "Command11", QStringLiteral("HexEditor"), icons::Picture::HexEditor, {1320, 1560, 975, 1215});
+    Command16 = controls::button(FramePlus1, "Command16", QStringLiteral("Remove BSP"), Look::Text, {2520, 1560, 975, 615});
+    ButtonPlus3 = controls::button(FramePlus1, "ButtonPlus3", QStringLiteral("Prog1"), Look::Text, {3720, 1560, 975, 615});
+    Command17 = controls::button(FramePlus1, "Command17", QStringLiteral("Edit mapnames"), Look::Text, {2520, 2160, 975, 615});
+    ButtonPlus2 = controls::button(FramePlus1, "ButtonPlus2", QStringLiteral("Prog2"), Look::Text, {3720, 2160, 975, 615});
+
+    FramePlus2 = controls::frame(this, "FramePlus2", QStringLiteral("Rapid Switch :"), {5520, 120, 2655, 6135});
+    File1 = controls::list(FramePlus2, "File1", QStringLiteral("Rapid Switch scripts"), {165, 360, 2295, 5160});
+    ButtonPlus8 = controls::button(FramePlus2, "ButtonPlus8", QStringLiteral("Change RS names"), Look::Text, {480, 5640, 1695, 375});
+    ButtonPlus8->setPressedState(false);
+
+    FramePlus3 = controls::frame(this, "FramePlus3", QStringLiteral("Play :"), {5520, 6480, 2655, 1575});
+    ButtonPlus1 = toolButton(FramePlus3, "ButtonPlus1", QStringLiteral("Sentinel"), icons::Picture::Sentinel, {240, 240, 975, 1215});
+    Halo = controls::button(FramePlus3, "Halo", QString(), Look::Picture, {1560, 240, 975, 1215});
+    Halo->setIcon(icons::icon(icons::Picture::HaloPlay));
+    Halo->setThemeColor(QColor(0, 0, 255));
+    Halo->setFaceColor(QColor(224, 224, 224));
+    Halo->setAccessibleName(tr("Play Halo"));
+    Halo->setToolTip(tr("Play Halo"));
+    // The frame's check box locks and unlocks the game buttons.
+    FramePlus3->addCheckBox();
+
+    Command10 = controls::button(this, "Command10", QStringLiteral("Define Shorcuts"), Look::Text, {600, 7800, 1815, 375});
+    Command14 = controls::button(this, "Command14", QStringLiteral("Exit"), Look::Text, {3000, 7800, 1815, 375});
+    Command14->setFont(fonts::halo());
+
+    Command21 = controls::button(this, "Command21", QString(), Look::Picture, {7680, 0, 615, 495});
+    Command21->setIcon(icons::icon(icons::Picture::ModeSwitch));
+    Command21->setAccessibleName(tr("Switch to CE Mode"));
+    Command21->setToolTip(tr("Switch to CE Mode"));
+
+    connect(Command7, &QPushButton::clicked, this, &Form1::Command7_Click);
+    connect(Command14, &QPushButton::clicked, this, &Form1::Command14_Click);
+    connect(Command18, &QPushButton::clicked, this, &Form1::Command18_Click);
+    connect(Command20, &QPushButton::clicked, this, &Form1::Command20_Click);
+    connect(Command21, &QPushButton::clicked, this, &Form1::Command21_Click);
+
+    Twips::centreOnScreen(this);
+}
+
+void Form1::Form_Load()
+{
+    // Nothing yet: the Rapid Switch list gets its folder here.
+}
+
+void Form1::Command7_Click()
+{
+    m_windows.openAbout(this);
+}
+
+void Form1::Command14_Click()
+{
+    m_platform.endProgram();
+}
+
+void Form1::Command18_Click()
+{
+    openTutorials(m_platform);
+}
+
+void Form1::Command20_Click()
+{
+    openMapsFolder(m_platform);
+}
+
+void Form1::Command21_Click()
+{
+    m_windows.switchToCEMode();
+}
+
+void Form1::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    m_platform.endProgram();
+}
+
+} // namespace ozo

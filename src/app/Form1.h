@@ -1,0 +1,90 @@
+#pragma once
+// The Normal Mode window: works on the game's map files. Its controls keep
+// the names they are known by everywhere (Command21, Combo4, FramePlus3 ...);
+// each handler is named after its control.
+#include <QWidget>
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QListWidget;
+
+namespace ozo {
+
+class ButtonPlus;
+class FramePlus;
+class MainWindows;
+class Platform;
+
+class Form1 : public QWidget {
+    Q_OBJECT
+
+public:
+    Form1(Platform& platform, MainWindows& windows);
+
+    // The load step, run once before the window first shows. The Rapid
+    // Switch list is pointed at its folder here.
+    void Form_Load();
+
+    // --- Controls, top to bottom ---
+    ButtonPlus* Command1;  // "Backup All Maps"
+    ButtonPlus* Command2;  // "Restore All Maps"
+    ButtonPlus* Command7;  // "About"
+    ButtonPlus* Command6;  // "PPF Module"
+    ButtonPlus* Command20; // "Open Maps folder"
+    ButtonPlus* Command18; // "Tutorials"
+    ButtonPlus* ButtonPlus6; // "Save map"
+    ButtonPlus* ButtonPlus7; // "Set map"
+    ButtonPlus* ButtonPlus5; // "Make PPF", starts pressed in
+    QFrame* Line1;
+    QLabel* Label3;
+    QComboBox* Combo4;      // map to check
+    ButtonPlus* ButtonPlus4; // "Check"
+    QLabel* Label2;
+    QComboBox* Combo1;   // map to restore
+    ButtonPlus* Command4; // "Restore"
+    QLabel* Label4;
+    QComboBox* Combo2;    // map for the hex editor
+    ButtonPlus* Command19; // "Open"
+
+    FramePlus* FramePlus1; // "Shortcuts :"
+    ButtonPlus* Command12; // "HMT"
+    ButtonPlus* Command8;  // "SparkEdit"
+    ButtonPlus* Command13; // "HHT"
+    ButtonPlus* Command15; // "HMMM"
+    ButtonPlus* Command9;  // "Offsets"
+    ButtonPlus* Command11; // "HexEditor"
+    ButtonPlus* Command16; // "Remove BSP"
+    ButtonPlus* Command17; // "Edit mapnames"
+    ButtonPlus* ButtonPlus3; // "Prog1"
+    ButtonPlus* ButtonPlus2; // "Prog2"
+
+    FramePlus* FramePlus2;   // "Rapid Switch :"
+    QListWidget* File1;      // the Rapid Switch scripts
+    ButtonPlus* ButtonPlus8; // "Change RS names", with a pressed state
+
+    FramePlus* FramePlus3;   // "Play :", the Play frame
+    ButtonPlus* ButtonPlus1; // "Sentinel"
+    ButtonPlus* Halo;        // plays the game
+
+    ButtonPlus* Command10; // "Define Shorcuts"
+    ButtonPlus* Command14; // "Exit"
+    ButtonPlus* Command21; // the mode switch
+
+    // --- Handlers ---
+    void Command7_Click();  // opens the About box
+    void Command14_Click(); // ends the program
+    void Command18_Click(); // opens the tutorials
+    void Command20_Click(); // opens the maps folder
+    void Command21_Click(); // switches to CE Mode
+
+protected:
+    // The close box ends the program.
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    Platform& m_platform;
+    MainWindows& m_windows;
+};
+
+} // namespace ozo

@@ -1,0 +1,57 @@
+#include "MainWindows.h"
+
+#include "CE.h"
+#include "Form1.h"
+#include "about/frmAbout.h"
+
+namespace ozo {
+
+MainWindows::MainWindows(Platform& platform)
+    : m_platform(platform), m_about([](QWidget* owner) { return new frmAbout(owner); })
+{
+}
+
+MainWindows::~MainWindows() = default;
+
+void showInFront(QWidget* window)
+{
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+Form1& MainWindows::showNormalMode()
+{
+    if (!m_form1) {
+        m_form1 = std::make_unique<Form1>(m_platform, *this);
+        m_form1->Form_Load();
+    }
+    showInFront(m_form1.get());
+    return *m_form1;
+}
+
+void MainWindows::switchToCEMode()
+{
+    if (m_form1)
+        m_form1->hide();
+    if (!m_ce) {
+        m_ce = std::make_unique<CE>(m_platform, *this);
+        m_ce->Form_Load();
+        emit ceModeLoaded();
+    }
+    showInFront(m_ce.get());
+}
+
+void MainWindows::switchToNormalMode()
+{
+    if (m_ce)
+        m_ce->hide();
+    showNormalMode();
+}
+
+frmAbout* MainWindows::openAbout(QWidget* owner)
+{
+    return m_about.open(owner);
+}
+
+} // namespace ozo

@@ -1,0 +1,113 @@
+#include "Controls.h"
+
+#include "Fonts.h"
+#include "Twips.h"
+#include "core/MapNames.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+
+namespace ozo::controls {
+
+namespace {
+
+void name(QWidget* widget, const char* objectName)
+{
+    widget->setObjectName(QString::fromLatin1(objectName));
+}
+
+void place(QWidget* widget, const Place& p)
+{
+    Twips::place(widget, p.left, p.top, p.width, p.height);
+}
+
+} // namespace
+
+ButtonPlus* button(QWidget* parent, const char* objectName, const QString& caption, ButtonPlus::Look look,
+                   const Place& p)
+{
+    auto* b = new ButtonPlus(caption, look, parent);
+    name(b, objectName);
+    place(b, p);
+    return b;
+}
+
+QLabel* label(QWidget* parent, const char* objectName, const QString& text, int left, int top)
+{
+    auto* l = new QLabel(text, parent);
+    name(l, objectName);
+    l->setFont(fonts::standard());
+    l->setAccessibleName(text);
+    Twips::placeSizedToContent(l, left, top);
+    return l;
+}
+
+QLabel* label(QWidget* parent, const char* objectName, const QString& text, const Place& p)
+{
+    auto* l = new QLabel(text, parent);
+    name(l, objectName);
+    l->setFont(fonts::standard());
+    l->setAccessibleName(text);
+    place(l, p);
+    return l;
+}
+
+QComboBox* mapList(QWidget* parent, const char* objectName, const QString& accessibleName, const Place& p)
+{
+    auto* combo = new QComboBox(parent);
+    name(combo, objectName);
+    combo->setFont(fonts::standard());
+    combo->setEditable(false);
+    for (std::string_view map : MapNameList)
+        combo->addItem(QString::fromUtf8(map.data(), static_cast<qsizetype>(map.size())));
+    combo->setCurrentIndex(-1);
+    combo->setMaxVisibleItems(16);
+    combo->setAccessibleName(accessibleName);
+    place(combo, p);
+    return combo;
+}
+
+FramePlus* frame(QWidget* parent, const char* objectName, const QString& caption, const Place& p)
+{
+    auto* f = new FramePlus(caption, parent);
+    name(f, objectName);
+    place(f, p);
+    return f;
+}
+
+QLineEdit* textBox(QWidget* parent, const char* objectName, const QString& text, const QString& accessibleName,
+                   const Place& p)
+{
+    auto* edit = new QLineEdit(text, parent);
+    name(edit, objectName);
+    edit->setFont(fonts::standard());
+    edit->setAccessibleName(accessibleName);
+    place(edit, p);
+    return edit;
+}
+
+QListWidget* list(QWidget* parent, const char* objectName, const QString& accessibleName, const Place& p)
+{
+    auto* l = new QListWidget(parent);
+    name(l, objectName);
+    l->setFont(fonts::standard());
+    l->setAccessibleName(accessibleName);
+    place(l, p);
+    return l;
+}
+
+QFrame* horizontalLine(QWidget* parent, const char* objectName, int left, int right, int top)
+{
+    auto* line = new QFrame(parent);
+    name(line, objectName);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    line->setLineWidth(1);
+    line->setGeometry(Twips::toPixels(left), Twips::toPixels(top), Twips::toPixels(right) - Twips::toPixels(left), 2);
+    return line;
+}
+
+} // namespace ozo::controls

@@ -1,0 +1,49 @@
+#pragma once
+// What the window tests share: the program's windows on a fake platform
+// installed at "C:\Games\Halo\ozo", and small helpers.
+#include "FakePlatform.h"
+#include "MainWindows.h"
+#include "common/ButtonPlus.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace ozo::testing {
+
+inline constexpr const char* installedFolder = "C:\\Games\\Halo\\ozo";
+
+class WindowsTest : public ::testing::Test {
+protected:
+    WindowsTest() : windows(std::make_unique<MainWindows>(platform)) {}
+    ~WindowsTest() override;
+
+    Form1& form1() { return windows->showNormalMode(); }
+    CE& ce();
+
+    FakePlatform platform{installedFolder};
+    std::unique_ptr<MainWindows> windows;
+};
+
+// Lets windows closed with "destroy on close" go.
+void destroyClosedWindows();
+
+// The visible top-level windows of a class name.
+int countWindows(const char* className);
+
+// A named control of a window; fails the test when it is missing.
+template <class T = QWidget>
+T* control(const QWidget& window, const char* name)
+{
+    T* found = window.findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(found, nullptr) << "no control " << name << " in " << window.objectName().toStdString();
+    return found;
+}
+
+// Clicks a button as the user does.
+void click(QWidget* button);
+
+} // namespace ozo::testing
