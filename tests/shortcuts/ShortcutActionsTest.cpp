@@ -111,8 +111,8 @@ TEST_F(ShortcutsFixture, AMissingFileLeavesOnlyItsOwnBoxEmptyAndIsReportedOnce)
             const bool shouldBeEmpty =
                 std::find(c.emptyBoxes.begin(), c.emptyBoxes.end(), std::string(r.box)) != c.emptyBoxes.end();
             EXPECT_EQ(texts.count(r.box), shouldBeEmpty ? 0u : 1u) << c.window->windowName << " " << r.box;
-            if (!shouldBeEmpty) {
-                EXPECT_EQ(texts.find(r.box)->second, "D:\\Tools\\x.exe");
+            if (auto it = texts.find(r.box); !shouldBeEmpty && it != texts.end()) {
+                EXPECT_EQ(it->second, "D:\\Tools\\x.exe");
             }
         }
         EXPECT_EQ(q.messages(), std::vector<std::string>{missingFiles}) << c.window->windowName;

@@ -1,0 +1,155 @@
+#include "ShortcutWindows.h"
+
+#include "ShortcutActions.h"
+
+#include "common/Controls.h"
+#include "common/Fonts.h"
+#include "common/Twips.h"
+#include "desktop/DesktopPlatform.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QShowEvent>
+
+namespace ozo {
+
+namespace {
+
+QString text(std::string_view s)
+{
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+std::string name(std::string_view s) { return std::string(s); }
+
+const QColor boxBackground(192, 255, 255);
+const QColor secondLabelBackground(224, 224, 224);
+
+} // namespace
+
+ShortcutSettingsWindow::ShortcutSettingsWindow(Platform& platform, const shortcuts::SettingsWindowLayout& layout,
+                                               QWidget* owner)
+    : QWidget(owner), m_platform(platform), m_layout(layout)
+{
+    using namespace shortcuts;
+    setObjectName(text(layout.windowName));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowCloseButtonHint);
+    setWindowTitle(text(layout.caption));
+    setFont(fonts::standard());
+    Twips::setFixedClientSize(this, layout.clientWidth, layout.clientHeight);
+
+    // Controls are made row by row (box, "...", "Set"), which is also the
+    // order the keyboard goes through them.
+    for (std::size_t i = 0; i < layout.rows.size(); ++i) {
+        const SettingsRow& row = layout.rows[i];
+        const QString label = text(row.label);
+        Row made{&row, nullptr, nullptr, nullptr, nullptr};
+        made.label = controls::label(this, ("Label" + name(row.box)).c_str(), label,
+                                     {rowLeft, labelTop(layout, i), labelWidth, labelHeight});
+        if (i == 1) {
+            made.label->setAutoFillBackground(true);
+            QPalette palette = made.label->palette();
+            palette.setColor(QPalette::Window, secondLabelBackground);
+            made.label->setPalette(palette);
+        }
+        made.box = controls::textBox(this, name(row.box).c_str(), QString(), label,
+                                     {rowLeft, row.boxTop, boxWidth, boxHeight});
+        QPalette palette = made.box->palette();
+        palette.setColor(QPalette::Base, boxBackground);
+        palette.setColor(QPalette::Text, Qt::black);
+        made.box->setPalette(palette);
+        made.label->setBuddy(made.box);
+
+        made.browse = controls::button(this, name(row.browseButton).c_str(), QStringLiteral("..."),
+                                       ButtonPlus::Look::Text, {browseLeft, row.boxTop, browseWidth, buttonHeight});
+        made.browse->setAccessibleName(label + QStringLiteral(" ..."));
+        made.set = controls::button(this, name(row.setButton).c_str(), QStringLiteral("Set"), ButtonPlus::Look::Text,
+                                    {setLeft, row.boxTop, setWidth, buttonHeight});
+        made.set->setAccessibleName(label + QStringLiteral(" Set"));
+        connect(made.browse, &QPushButton::clicked, this, [this, i] { browseRow(i); });
+        connect(made.set, &QPushButton::clicked, this, [this, i] { storeRow(i); });
+        m_rows.push_back(made);
+    }
+    controls::horizontalLine(this, "Line1", rowLeft, lineRight, layout.lineTop);
+
+    Command6 = controls::button(this, "Command6", QStringLiteral("Close"), ButtonPlus::Look::Text,
+                                {closeLeft, layout.closeTop, closeWidth, closeHeight});
+    Command6->setFont(fonts::halo());
+    connect(Command6, &QPushButton::clicked, this, &ShortcutSettingsWindow::Command6_Click);
+}
+
+QLineEdit* ShortcutSettingsWindow::boxNamed(std::string_view boxName) const
+{
+    for (const auto& row : m_rows)
+        if (row.row->box == boxName)
+            return row.box;
+    return nullptr;
+}
+
+void ShortcutSettingsWindow::Form_Load()
+{
+    for (const auto& [boxName, value] : shortcuts::loadSettingsRows(m_platform, m_layout))
+        if (QLineEdit* target = boxNamed(boxName))
+            target->setText(fromNative(value));
+}
+
+void ShortcutSettingsWindow::browseRow(std::size_t row)
+{
+    const Row& r = m_rows.at(row);
+    r.box->setText(fromNative(shortcuts::browseForRow(m_platform, *r.row, toNative(r.box->text()))));
+}
+
+void ShortcutSettingsWindow::storeRow(std::size_t row)
+{
+    const Row& r = m_rows.at(row);
+    r.box->setText(fromNative(shortcuts::storeRow(m_platform, *r.row, toNative(r.box->text()))));
+}
+
+void ShortcutSettingsWindow::Command6_Click() { close(); }
+
+void ShortcutSettingsWindow::showEvent(QShowEvent* event)
+{
+    // The window opens centred on its owner (on the screen without one).
+    if (!m_placed && !event->spontaneous()) {
+        m_placed = true;
+        QWidget* owner = parentWidget();
+        if (owner && owner->isVisible()) {
+            const QRect area = owner->frameGeometry();
+            move(area.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
+        } else {
+            Twips::centreOnScreen(this);
+        }
+    }
+    QWidget::showEvent(event);
+}
+
+Shorcuts::Shorcuts(Platform& platform, QWidget* owner)
+    : ShortcutSettingsWindow(platform, shortcuts::shorcutsLayout(), owner)
+{
+    Text1 = boxNamed("Text1");
+    Text2 = boxNamed("Text2");
+    Text3 = boxNamed("Text3");
+    Text4 = boxNamed("Text4");
+    Text5 = boxNamed("Text5");
+    Text6 = boxNamed("Text6");
+    Text7 = boxNamed("Text7");
+    Text8 = boxNamed("Text8");
+    Text9 = boxNamed("Text9");
+    Text10 = boxNamed("Text10");
+}
+
+CEShorcuts::CEShorcuts(Platform& platform, QWidget* owner)
+    : ShortcutSettingsWindow(platform, shortcuts::ceShorcutsLayout(), owner)
+{
+    Text1 = boxNamed("Text1");
+    Text2 = boxNamed("Text2");
+    Text3 = boxNamed("Text3");
+    Text7 = boxNamed("Text7");
+    Text8 = boxNamed("Text8");
+    Text9 = boxNamed("Text9");
+    Text10 = boxNamed("Text10");
+}
+
+} // namespace ozo
