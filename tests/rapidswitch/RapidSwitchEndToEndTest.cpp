@@ -142,7 +142,7 @@ TEST_F(MapNamesEndToEnd, EditMapnamesCreatesTheListThenOpensIt)
 
     const std::string list = temp / "My Games/Halo/maps/mapnames.ini";
     EXPECT_EQ(temp.read("My Games/Halo/maps/mapnames.ini"), "Maps\r\n");
-    EXPECT_FALSE(fs::exists(temp / "My Games/Halo/maps/My")) << "the redirection target is not split at the blank";
+    EXPECT_FALSE(fs::exists(temp / "My")) << "the redirection target is not split at the blank";
     EXPECT_EQ(awaitReport(temp, "opener.report", 3), "1\n" + list + "\n" + temp.str() + "\n");
     EXPECT_TRUE(platform.messages.empty());
     EXPECT_EQ(os::currentFolder(), temp.str()) << "the current folder is not changed";
@@ -157,10 +157,11 @@ TEST_F(MapNamesEndToEnd, EditMapnamesKeepsAnExistingList)
     const std::string list = temp.write("Halo/maps/MAPNAMES.INI", "Maps\r\nbloodgulch\r\n");
     reportingStandIn(temp, "xdg-open", "opener.report");
     TestPlatform platform(plainApp);
+    os::setCurrentFolder(temp.str());
 
     rapidswitch::editMapnames(platform);
 
-    EXPECT_EQ(awaitReport(temp, "opener.report", 3).substr(0, 2 + list.size() + 1), "1\n" + list + "\n");
+    EXPECT_EQ(awaitReport(temp, "opener.report", 3), "1\n" + list + "\n" + temp.str() + "\n");
     EXPECT_EQ(temp.read("Halo/maps/MAPNAMES.INI"), "Maps\r\nbloodgulch\r\n");
     EXPECT_FALSE(fs::exists(temp / "Halo/maps/mapnames.ini"));
     EXPECT_TRUE(platform.messages.empty());
