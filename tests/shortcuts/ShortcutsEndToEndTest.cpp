@@ -159,3 +159,22 @@ TEST_F(EndToEnd, ASetIntoAFolderThatCannotBeWrittenIsReported)
     ASSERT_EQ(nowhere.messages.size(), 1u);
     EXPECT_EQ(nowhere.messages[0].rfind("Can't write the file", 0), 0u);
 }
+
+#ifdef OZO_CMD_PROGRAM
+TEST(HaloEndToEnd, HaloBatRunsFromAnApplicationFolderWithABlank)
+{
+    TempFolder root;
+    const std::string app = root / "Halo Game/ozo";
+    fs::create_directories(app);
+    fs::copy_file(OZO_CMD_PROGRAM, app + "/cmd");
+    root.write("Halo Game/ozo/halo.bat", "@echo off\r\necho played> played.txt\r\n");
+    QuietPlatform platform(app);
+    fs::current_path(root.path());
+    int unticks = 0;
+    ASSERT_TRUE(pressHalo(platform, [&] { ++unticks; }));
+    EXPECT_TRUE(waitForFile(app + "/played.txt")) << "run with the application folder current";
+    EXPECT_EQ(unticks, 1);
+    EXPECT_TRUE(platform.messages.empty());
+    fs::current_path(fs::temp_directory_path());
+}
+#endif
