@@ -1,0 +1,35 @@
+#pragma once
+// The offsets viewer's browser: shows local HTML pages and nothing else. It
+// loads only local files (pages, their pictures and style sheets), never
+// anything from the network, shows no dialog boxes of its own, and follows a
+// link only to another local page. A page that does not exist gives an empty
+// view.
+#include <QTextBrowser>
+
+namespace ozo {
+
+class OffsetsBrowser : public QTextBrowser {
+    Q_OBJECT
+
+public:
+    explicit OffsetsBrowser(QWidget* parent = nullptr);
+
+    // Goes to an address: a local path (absolute, or relative to the current
+    // folder) or a "file:" URL. Gives false, and leaves the page shown so
+    // far, for an address that is not local (such as "http://..."). The page
+    // is read afresh each time, also when it is the one shown.
+    bool navigate(const QString& address);
+
+    // The local file of the page shown; empty when the view is empty.
+    QString pageFile() const { return m_pageFile; }
+
+    QVariant loadResource(int type, const QUrl& name) override;
+
+private:
+    void followLink(const QUrl& link);
+    void showFile(const QString& file);
+
+    QString m_pageFile;
+};
+
+} // namespace ozo

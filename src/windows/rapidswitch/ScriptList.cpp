@@ -1,0 +1,53 @@
+#include "ScriptList.h"
+
+#include "RapidSwitchActions.h"
+
+#include "common/ButtonPlus.h"
+
+#include <QListWidget>
+
+namespace ozo::rapidswitch {
+
+namespace {
+
+const char* const folderProperty = "ozoScriptFolder";
+
+QString fromNative(const std::string& text)
+{
+    return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::string toNative(const QString& text)
+{
+    return text.toLocal8Bit().toStdString();
+}
+
+} // namespace
+
+void fillScriptList(Platform& platform, QListWidget& File1)
+{
+    File1.clear();
+    File1.setProperty(folderProperty, QVariant());
+    auto list = listScripts(platform);
+    if (!list)
+        return;
+    File1.setProperty(folderProperty, fromNative(list->folder));
+    for (const auto& name : list->names)
+        File1.addItem(fromNative(name));
+}
+
+std::string scriptListFolder(const QListWidget& File1)
+{
+    return toNative(File1.property(folderProperty).toString());
+}
+
+void scriptDoubleClicked(Platform& platform, const QListWidget& File1, const QListWidgetItem& item,
+                         const ButtonPlus& ButtonPlus8)
+{
+    const std::string folder = scriptListFolder(File1);
+    if (folder.empty())
+        return;
+    runScript(platform, folder, toNative(item.text()), ButtonPlus8.pressedState());
+}
+
+} // namespace ozo::rapidswitch

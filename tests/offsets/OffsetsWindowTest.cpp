@@ -1,0 +1,225 @@
+#include "windows/offsets/Offsets.h"
+#include "windows/offsets/OffsetsBrowser.h"
+#include "common/Twips.h"
+#include "FakePlatform.h"
+#include "TempFolder.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QTest>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace ozo;
+using ozo::testing::FakePlatform;
+using ozo::testing::TempFolder;
+
+namespace {
+
+const char* const failure = "Can't found Offsets.ini or html files";
+
+std::string page(const std::string& title, const std::string& firstOffset)
+{
+    return "<html><head><title>" + title + "</title></head><body><h1>" + title
+        + "</h1><table border=1><tr><th>Item</th><th>Offset</th></tr>"
+          "<tr><td>Scenario</td><td>"
+        + firstOffset + "</td></tr><tr><td>Bitmaps</td><td>0x00A1B2C3</td></tr></table></body></html>";
+}
+
+// The first table of a document, or nothing.
+QTextTable* firstTable(QTextDocument* document)
+{
+    for (QTextFrame* frame : document->rootFrame()->childFrames())
+        if (auto* table = qobject_cast<QTextTable*>(frame))
+            return table;
+    return nullptr;
+}
+
+QString cellText(QTextTable* table, int row, int column)
+{
+    QTextTableCell cell = table->cellAt(row, column);
+    QTextCursor cursor = cell.firstCursorPosition();
+    cursor.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+    return cursor.selectedText();
+}
+
+struct OffsetsWindow : ::testing::Test {
+    TempFolder temp;
+    std::string offsetsFolder = temp / "Offsets Pages/";
+    FakePlatform p{temp / "Halo/ozo", PathStyle::Posix};
+    SecondaryWindow<Offsets> holder{Offsets::factory(p)};
+
+    void SetUp() override
+    {
+        p.addFile(temp / "Halo/ozo/Offsets.ini", offsetsFolder + "\r\n");
+        temp.write("Offsets Pages/d40.retail.html", page("D40", "0x0040D000"));
+        temp.write("Offsets Pages/A10.Retail.HTML", page("A10", "0x0010A000"));
+    }
+
+    Offsets* open()
+    {
+        Offsets* w = holder.open();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+        return w;
+    }
+
+    static void choose(Offsets* w, const char* map)
+    {
+        w->cboAddress->setCurrentIndex(w->cboAddress->findText(QString::fromLatin1(map)));
+    }
+};
+
+} // namespace
+
+TEST_F(OffsetsWindow, OpensEmptyWithNothingChosenAndTheListUnderItsLabel)
+{
+    Offsets* w = open();
+    EXPECT_EQ(w->windowTitle(), "Offsets");
+    EXPECT_EQ(w->cboAddress->currentIndex(), -1);
+    EXPECT_TRUE(w->cboAddress->currentText().isEmpty());
+    EXPECT_FALSE(w->cboAddress->isEditable());
+    ASSERT_EQ(w->cboAddress->count(), 30);
+    EXPECT_EQ(w->cboAddress->itemText(0), "a10");
+    EXPECT_EQ(w->cboAddress->itemText(29), "wizard");
+    EXPECT_EQ(w->cboAddress->findText("bitmaps"), -1);
+    EXPECT_EQ(w->lblAddress->text(), "Map Offsets :");
+    EXPECT_TRUE(w->brwWebBrowser->document()->isEmpty());
+    EXPECT_TRUE(w->brwWebBrowser->pageFile().isEmpty());
+    EXPECT_EQ(w->cboAddress->pos(), QPoint(Twips::toPixels(50), w->lblAddress->geometry().bottom() + 1 + Twips::toPixels(15)));
+    EXPECT_EQ(w->brwWebBrowser->pos(), QPoint(0, Twips::toPixels(720)));
+    EXPECT_TRUE(p.events.empty());
+}
+
+TEST_F(OffsetsWindow, ShowsTheChosenMapsPageWithItsTable)
+{
+    Offsets* w = open();
+    choose(w, "d40");
+    EXPECT_EQ(w->brwWebBrowser->pageFile().toStdString(), offsetsFolder + "d40.retail.html");
+    QTextTable* table = firstTable(w->brwWebBrowser->document());
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->rows(), 3);
+    EXPECT_EQ(table->columns(), 2);
+    EXPECT_EQ(cellText(table, 1, 0), "Scenario");
+    EXPECT_EQ(cellText(table, 1, 1), "0x0040D000");
+
+    // By keyboard, and with the file's name in other letters.
+    w->cboAddress->setFocus();
+    QTest::keyClick(w->cboAddress, Qt::Key_Home);
+    EXPECT_EQ(w->cboAddress->currentText(), "a10");
+    EXPECT_EQ(w->brwWebBrowser->pageFile().toStdString(), offsetsFolder + "A10.Retail.HTML");
+    EXPECT_TRUE(w->brwWebBrowser->toPlainText().contains("0x0010A000"));
+    EXPECT_TRUE(p.events.empty());
+}
+
+TEST_F(OffsetsWindow, EnterLoadsThePageAgainAndWithNothingChosenGoesToTheBarePageName)
+{
+    temp.write("Offsets Pages/.retail.html", "<p>the page of no map</p>");
+    Offsets* w = open();
+    w->cboAddress->setFocus();
+    QTest::keyClick(w->cboAddress, Qt::Key_Return);
+    EXPECT_EQ(w->brwWebBrowser->pageFile().toStdString(), offsetsFolder + ".retail.html");
+    EXPECT_TRUE(w->brwWebBrowser->toPlainText().contains("the page of no map"));
+
+    choose(w, "d40");
+    temp.write("Offsets Pages/d40.retail.html", page("D40", "0x0040FFFF"));
+    QTest::keyClick(w->cboAddress, Qt::Key_Enter);
+    EXPECT_EQ(w->cboAddress->currentText(), "d40");
+    EXPECT_TRUE(w->brwWebBrowser->toPlainText().contains("0x0040FFFF")) << "read afresh";
+    EXPECT_TRUE(p.events.empty());
+}
+
+TEST_F(OffsetsWindow, APageThatDoesNotExistGivesAnEmptyViewWithoutAMessage)
+{
+    Offsets* w = open();
+    choose(w, "d40");
+    choose(w, "wizard");
+    EXPECT_TRUE(w->brwWebBrowser->document()->isEmpty());
+    EXPECT_TRUE(w->brwWebBrowser->pageFile().isEmpty());
+    EXPECT_TRUE(p.events.empty());
+
+    choose(w, "d40"); // the page shown before comes back
+    EXPECT_TRUE(w->brwWebBrowser->toPlainText().contains("0x0040D000"));
+}
+
+TEST_F(OffsetsWindow, NoOffsetsIniOrARemoteAddressSaysSoAndKeepsThePage)
+{
+    Offsets* w = open();
+    choose(w, "d40");
+    p.deleteFile(temp / "Halo/ozo/Offsets.ini");
+    choose(w, "a10");
+    QTest::keyClick(w->cboAddress, Qt::Key_Return);
+    p.addFile(temp / "Halo/ozo/Offsets.ini", "http://offsets.example/\r\n");
+    choose(w, "b30");
+    EXPECT_EQ(p.messages(), (std::vector<std::string>{failure, failure, failure}));
+    EXPECT_EQ(w->brwWebBrowser->pageFile().toStdString(), offsetsFolder + "d40.retail.html");
+    EXPECT_TRUE(w->brwWebBrowser->toPlainText().contains("0x0040D000"));
+
+    p.addFile(temp / "Halo/ozo/Offsets.ini", offsetsFolder + "\r\n"); // tries afresh
+    choose(w, "a10");
+    EXPECT_EQ(w->brwWebBrowser->pageFile().toStdString(), offsetsFolder + "A10.Retail.HTML");
+    EXPECT_EQ(p.messages().size(), 3u);
+}
+
+TEST_F(OffsetsWindow, LoadsLocalFilesOnlyAndFollowsOnlyLocalLinks)
+{
+    temp.write("Offsets Pages/style.css", "td { color: red; }");
+    temp.write("Offsets Pages/c10.retail.html",
+               "<a href=\"d40.retail.html\">next</a> <a href=\"http://offsets.example/d40.html\">web</a>");
+    Offsets* w = open();
+    choose(w, "c10");
+    OffsetsBrowser* browser = w->brwWebBrowser;
+    EXPECT_EQ(browser->loadResource(QTextDocument::StyleSheetResource, QUrl("style.css")).toByteArray(),
+              "td { color: red; }");
+    EXPECT_FALSE(browser->loadResource(QTextDocument::ImageResource, QUrl("http://offsets.example/a.png")).isValid());
+    EXPECT_FALSE(browser->loadResource(QTextDocument::HtmlResource, QUrl("https://offsets.example/")).isValid());
+
+    emit browser->anchorClicked(QUrl("http://offsets.example/d40.html"));
+    EXPECT_EQ(browser->pageFile().toStdString(), offsetsFolder + "c10.retail.html");
+    emit browser->anchorClicked(QUrl("d40.retail.html"));
+    EXPECT_EQ(browser->pageFile().toStdString(), offsetsFolder + "d40.retail.html");
+}
+
+TEST_F(OffsetsWindow, LaysItselfOutOnResizeAndGivesUpAtSizesThatAreNotPositive)
+{
+    Offsets* w = open();
+    const int margin = Twips::toPixels(100);
+    const int strip = Twips::toPixels(675);
+    const QSize listSize = w->cboAddress->size();
+
+    w->resize(800, 500);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->picAddress->width(), 800);
+    EXPECT_EQ(w->cboAddress->size(), QSize(800 - margin, listSize.height()));
+    EXPECT_EQ(w->brwWebBrowser->geometry(), QRect(0, Twips::toPixels(720), 800 - margin, 500 - strip - margin));
+
+    w->resize(300, strip + margin - 5); // too low for the browser: its width follows, its height stays
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->cboAddress->width(), 300 - margin);
+    EXPECT_EQ(w->brwWebBrowser->size(), QSize(300 - margin, 500 - strip - margin));
+
+    w->resize(margin - 2, 300); // too narrow: nothing is laid out
+    QCoreApplication::processEvents();
+    ASSERT_EQ(w->width(), margin - 2);
+    EXPECT_EQ(w->picAddress->width(), margin - 2);
+    EXPECT_EQ(w->cboAddress->width(), 300 - margin);
+    EXPECT_EQ(w->brwWebBrowser->size(), QSize(300 - margin, 500 - strip - margin));
+}
+
+TEST_F(OffsetsWindow, OpensOnceAndAfterClosingStartsAfresh)
+{
+    Offsets* w = open();
+    choose(w, "d40");
+    EXPECT_EQ(holder.open(), w);
+    EXPECT_EQ(w->cboAddress->currentText(), "d40");
+
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Offsets* again = open();
+    EXPECT_EQ(again->cboAddress->currentIndex(), -1);
+    EXPECT_TRUE(again->brwWebBrowser->document()->isEmpty());
+}
