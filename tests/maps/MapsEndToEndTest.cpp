@@ -1,0 +1,134 @@
+// Map maintenance through real processes: the batch files and copies run in
+// the interpreter stand-in on a temporary game folder.
+#include "windows/maps/MapActions.h"
+#include "GameFolder.h"
+#include "RecordingPlatform.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace ozo;
+using ozo::testing::eventually;
+using ozo::testing::GameFolder;
+using ozo::testing::RecordingPlatform;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct MapsEndToEnd : ::testing::Test {
+    GameFolder g{"My Games/Halo"};
+    RecordingPlatform p{g.app};
+
+    void SetUp() override
+    {
+        for (const char* name : {"bloodgulch", "dangercanyon", "wizard"})
+            g.writeMap(name);
+    }
+
+    std::string backupOf(const std::string& name) const { return g.app + "/mapsbackup/" + name + ".map"; }
+
+    void backUp()
+    {
+        maps::backupAllMaps(p);
+        ASSERT_TRUE(eventually([&] {
+            for (const char* name : {"bloodgulch", "dangercanyon", "wizard"})
+                if (g.read(backupOf(name)) != g.read(g.maps + name + ".map"))
+                    return false;
+            return true;
+        })) << "backup.bat did not copy the maps";
+    }
+};
+
+} // namespace
+
+TEST_F(MapsEndToEnd, BackupKeepsTimesSoCheckSaysOriginalUntilTheMapChanges)
+{
+    backUp();
+    EXPECT_EQ(g.modifiedTime(backupOf("bloodgulch")), g.modifiedTime(g.maps + "bloodgulch.map"));
+    maps::checkMap(p, "bloodgulch");
+    EXPECT_EQ(p.messages, std::vector<std::string>{"bloodgulch is original"});
+
+    // A changed time, then a changed length.
+    g.setModifiedTime(g.maps + "bloodgulch.map", 1200000000);
+    maps::checkMap(p, "bloodgulch");
+    std::string bytes = g.read(g.maps + "dangercanyon.map") + "x";
+    g.write("maps/dangercanyon.map", bytes);
+    g.setModifiedTime(g.maps + "dangercanyon.map", g.modifiedTime(backupOf("dangercanyon")));
+    maps::checkMap(p, "dangercanyon");
+    EXPECT_EQ(p.messages, (std::vector<std::string>{"bloodgulch is original", "bloodgulch is modded",
+                                                    "dangercanyon is modded"}));
+}
+
+TEST_F(MapsEndToEnd, RestoreBringsAMapBackFromItsBackup)
+{
+    backUp();
+    const std::string stock = g.read(g.maps + "wizard.map");
+    g.write("maps/wizard.map", "modded wizard");
+    maps::restoreMap(p, "wizard");
+    EXPECT_TRUE(eventually([&] { return g.read(g.maps + "wizard.map") == stock; }));
+    EXPECT_TRUE(p.messages.empty());
+
+    g.write("maps/bloodgulch.map", "modded");
+    g.write("maps/dangercanyon.map", "modded");
+    maps::restoreAllMaps(p);
+    EXPECT_TRUE(eventually([&] {
+        return g.read(g.maps + "bloodgulch.map") == g.read(backupOf("bloodgulch"))
+            && g.read(g.maps + "dangercanyon.map") == g.read(backupOf("dangercanyon"));
+    }));
+}
+
+TEST_F(MapsEndToEnd, SavePutsTheMapIntoDownloadedMaps)
+{
+    maps::saveMap(p, "bloodgulch", "my gulch");
+    const std::string saved = g.app + "/Downloaded Maps/my gulch.map";
+    EXPECT_TRUE(eventually([&] { return g.read(saved) == g.read(g.maps + "bloodgulch.map"); }));
+    EXPECT_TRUE(p.messages.empty());
+}
+
+TEST_F(MapsEndToEnd, SetReplacesTheStockMapByTheChosenFile)
+{
+    const std::string chosen = g.write("Downloads/my map.map", "my own map");
+    maps::setMap(p, chosen, "bloodgulch");
+    EXPECT_EQ(p.messages, std::vector<std::string>{"Map successfully replaced"});
+    EXPECT_EQ(g.read(g.maps + "bloodgulch.map"), "my own map");
+    EXPECT_FALSE(g.exists(g.maps + "my map.map"));
+    EXPECT_EQ(g.read(chosen), "my own map") << "the chosen file stays where it was";
+}
+
+TEST_F(MapsEndToEnd, SetThatIsRefusedOrFailsLeavesTheStockMapAsItWas)
+{
+    const std::string stock = g.read(g.maps + "bloodgulch.map");
+    const std::string other = g.write("Other/dangercanyon.map", "another dangercanyon");
+    for (const std::string& chosen : {std::string("[Choose a map]"), g.game + "/nothing.map", g.maps + "bloodgulch.map",
+                                      g.maps + "dangercanyon.map", other}) {
+        p.messages.clear();
+        maps::setMap(p, chosen, "bloodgulch");
+        EXPECT_EQ(p.messages.size(), 1u) << chosen;
+        EXPECT_NE(p.messages.front(), "Map successfully replaced") << chosen;
+        EXPECT_EQ(g.read(g.maps + "bloodgulch.map"), stock) << chosen;
+        EXPECT_NE(g.read(g.maps + "dangercanyon.map"), "another dangercanyon") << chosen;
+    }
+
+    // The copy itself fails: the interpreter is missing.
+    fs::remove(g.app + "/cmd");
+    const std::string mine = g.write("Downloads/mine.map", "mine");
+    p.messages.clear();
+    maps::setMap(p, mine, "bloodgulch");
+    ASSERT_EQ(p.messages.size(), 1u);
+    EXPECT_NE(p.messages.front().find("failed"), std::string::npos);
+    EXPECT_EQ(g.read(g.maps + "bloodgulch.map"), stock);
+    EXPECT_FALSE(g.exists(g.maps + "mine.map"));
+}
+
+TEST_F(MapsEndToEnd, OpenStartsTheRecordedHexEditorWithTheMap)
+{
+    const std::string report = g.game + "/hex-report";
+    const std::string editor = g.write("Hex Tools/hex editor", "#!/bin/sh\nprintf '%s\\n' \"$1\" \"$(pwd -P)\" > '" + report + "'\n");
+    fs::permissions(editor, fs::perms::owner_all);
+    g.write("ozo/Hex.ini", editor + "\r\n");
+    maps::openMapInHexEditor(p, "bloodgulch");
+    EXPECT_TRUE(p.messages.empty());
+    ASSERT_TRUE(eventually([&] { return g.read(report).find('\n', g.read(report).find('\n') + 1) != std::string::npos; }));
+    EXPECT_EQ(g.read(report), g.maps + "bloodgulch.map\n" + fs::canonical(g.app).string() + "\n");
+}

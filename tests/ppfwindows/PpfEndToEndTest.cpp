@@ -1,0 +1,89 @@
+// The PPF windows' steps through real processes: the interpreter stand-in
+// copies, our ApplyPPF3 and MakePPF3 patch, on a temporary game folder.
+#include "windows/ppf/PpfActions.h"
+#include "GameFolder.h"
+#include "RecordingPlatform.h"
+#include "os/Process.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace ozo;
+using ozo::testing::GameFolder;
+using ozo::testing::RecordingPlatform;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct PpfEndToEnd : ::testing::Test {
+    GameFolder g{"My Games/Halo"};
+    RecordingPlatform p{g.app};
+    std::string stock;
+    std::string modified;
+
+    void SetUp() override
+    {
+        g.writeMap("bloodgulch", 64 * 1024);
+        stock = g.read(g.maps + "bloodgulch.map");
+        fs::copy_file(g.maps + "bloodgulch.map", g.app + "/mapsbackup/bloodgulch.map");
+        modified = stock;
+        for (std::size_t at : {100u, 5000u, 40000u, 65000u})
+            modified.replace(at, 7, "CHANGED");
+    }
+};
+
+} // namespace
+
+TEST_F(PpfEndToEnd, MakeApplyAndUndoThroughTheHandlers)
+{
+    const std::string modifiedMap = g.write("Work/my bloodgulch.map", modified);
+    ppf::makePatch(p, modifiedMap, "bloodgulch", "my mod");
+    EXPECT_TRUE(p.messages.empty()) << p.messages.front();
+    const std::string patch = g.app + "/ppf/my mod.ppf";
+    ASSERT_TRUE(g.exists(patch));
+    EXPECT_FALSE(g.exists(g.app + "/ppf/my bloodgulch.map")) << "the copy of the modified map is removed";
+    EXPECT_EQ(g.read(modifiedMap), modified);
+
+    ppf::applyPatch(p, patch, "bloodgulch");
+    EXPECT_EQ(p.messages, std::vector<std::string>{"Patch successfully applied"});
+    EXPECT_EQ(g.read(g.maps + "bloodgulch.map"), modified);
+    EXPECT_FALSE(g.exists(g.maps + "my mod.ppf")) << "the temporary copy is removed";
+
+    ppf::undoPatch(p, patch, "bloodgulch");
+    EXPECT_EQ(p.messages.back(), "Patch successfully Undone");
+    EXPECT_EQ(g.read(g.maps + "bloodgulch.map"), stock);
+
+    // Undoing again finds the map without the patch: the tool refuses and the
+    // handler says so instead of reporting success.
+    p.messages.clear();
+    ppf::undoPatch(p, patch, "bloodgulch");
+    ASSERT_EQ(p.messages.size(), 1u);
+    EXPECT_NE(p.messages[0].find("failed"), std::string::npos);
+    EXPECT_EQ(g.read(g.maps + "bloodgulch.map"), stock);
+}
+
+TEST_F(PpfEndToEnd, AddUndoDataRecreatesAPatchThatCanBeUndone)
+{
+    // A patch without undo data, as downloaded.
+    const std::string modifiedMap = g.write("Work/modified.map", modified);
+    const std::string plain = g.app + "/ppf/plain.ppf";
+    os::StartOptions options;
+    options.waited = true;
+    auto make = os::startCommandLine(std::string("\"") + OZO_MAKEPPF3_BINARY + "\" c \"" + g.maps + "bloodgulch.map\" \""
+                                         + modifiedMap + "\" \"" + plain + "\"",
+                                     options);
+    ASSERT_TRUE(make);
+    ASSERT_EQ(make->wait(), 0);
+
+    g.write("maps/bloodgulch.map", "something else entirely");
+    ppf::addUndoData(p, plain, "bloodgulch");
+    EXPECT_EQ(p.messages, std::vector<std::string>{"Successfully created to PPF folder in OZO folder"});
+    EXPECT_EQ(g.read(g.maps + "bloodgulch.map"), modified) << "the backup copy with the patch applied";
+    const std::string recreated = g.app + "/ppf/newplain.ppf";
+    ASSERT_TRUE(g.exists(recreated));
+
+    ppf::undoPatch(p, recreated, "bloodgulch");
+    EXPECT_EQ(p.messages.back(), "Patch successfully Undone");
+    EXPECT_EQ(g.read(g.maps + "bloodgulch.map"), stock);
+}
