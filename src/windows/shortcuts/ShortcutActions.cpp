@@ -18,7 +18,7 @@ const SettingsRow* rowOfBox(const SettingsWindowLayout& window, std::string_view
     return nullptr;
 }
 
-constexpr std::array<ToolButtonSpec, 14> buttonTable{{
+constexpr std::array<ToolButtonInfo, 14> buttonTable{{
     {ToolButton::HMT, "Form1", "Command12", "HMT", "HMT.ini", setShortcutMessage, false},
     {ToolButton::SparkEdit, "Form1", "Command8", "SparkEdit", "SparkEdit.ini", setShortcutMessage, false},
     {ToolButton::HHT, "Form1", "Command13", "HHT", "HHT.ini", setShortcutMessage, false},
@@ -110,20 +110,20 @@ bool startRecordedTool(Platform& platform, std::string_view settingFile, const s
     return started;
 }
 
-std::span<const ToolButtonSpec> toolButtons() { return buttonTable; }
+std::span<const ToolButtonInfo> toolButtons() { return buttonTable; }
 
-const ToolButtonSpec& toolButtonSpec(ToolButton button)
+const ToolButtonInfo& toolButtonInfo(ToolButton button)
 {
-    for (const auto& spec : buttonTable)
-        if (spec.button == button)
-            return spec;
+    for (const auto& info : buttonTable)
+        if (info.button == button)
+            return info;
     throw std::invalid_argument("unknown tool button");
 }
 
 bool pressToolButton(Platform& platform, ToolButton button)
 {
-    const ToolButtonSpec& spec = toolButtonSpec(button);
-    return startRecordedTool(platform, spec.settingFile, std::string(spec.failureMessage), spec.resetFolder);
+    const ToolButtonInfo& info = toolButtonInfo(button);
+    return startRecordedTool(platform, info.settingFile, std::string(info.failureMessage), info.resetFolder);
 }
 
 bool pressHalo(Platform& platform, const std::function<void()>& untickPlayFrame)

@@ -86,7 +86,7 @@ enum class ToolButton {
     CESpy,      // ButtonPlus4 (Play frame)
 };
 
-struct ToolButtonSpec {
+struct ToolButtonInfo {
     ToolButton button;
     std::string_view window;  // "Form1" or "CE"
     std::string_view control; // "Command12"
@@ -96,8 +96,8 @@ struct ToolButtonSpec {
     bool resetFolder;
 };
 
-std::span<const ToolButtonSpec> toolButtons();
-const ToolButtonSpec& toolButtonSpec(ToolButton button);
+std::span<const ToolButtonInfo> toolButtons();
+const ToolButtonInfo& toolButtonInfo(ToolButton button);
 
 // The press of a tool button: startRecordedTool with the button's file,
 // message and folder choice.
