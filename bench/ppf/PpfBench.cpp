@@ -1,0 +1,169 @@
+// Benchmark of the PPF tools on the case of design.md ("Speed"): two 128 MiB
+// files that differ in 20,000 scattered runs of 1 to 600 bytes. Each figure
+// is printed as a ratio to a floor measured in the same run:
+//   create (MakePPF3 c -u)  against  cat original modified > /dev/null  (target <= 2x)
+//   apply (ApplyPPF3 a)     against  cat target patch > /dev/null       (target <= 3x)
+//   undo (ApplyPPF3 u)      against  the same floor                     (target <= 3x)
+// Every time is the median of several runs of a real process, with the files
+// in the page cache. Run: ppf_bench [folder for the 300 MiB of files] [runs]
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t kSize = 128u << 20;
+constexpr int kRuns = 20000;
+
+void writeFile(const fs::path& path, const std::vector<char>& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out) {
+        std::fprintf(stderr, "cannot write %s\n", path.c_str());
+        std::exit(2);
+    }
+}
+
+std::vector<char> readFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Runs a program with stdout going to /dev/null (or a file); returns seconds
+// and fails the benchmark on a non-zero exit status.
+double run(const std::vector<std::string>& args, const char* stdoutPath = "/dev/null")
+{
+    std::vector<char*> argv;
+    for (const auto& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, stdoutPath, O_WRONLY | O_TRUNC | O_CREAT, 0644);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    ::sync(); // no write-back of an earlier step runs during this one
+    auto start = std::chrono::steady_clock::now();
+    pid_t pid;
+    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
+        std::fprintf(stderr, "cannot start %s\n", argv[0]);
+        std::exit(2);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    auto end = std::chrono::steady_clock::now();
+    posix_spawn_file_actions_destroy(&actions);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "%s failed (status %d)\n", argv[0], status);
+        std::exit(2);
+    }
+    return std::chrono::duration<double>(end - start).count();
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+bool sameBytes(const fs::path& a, const fs::path& b) { return readFile(a) == readFile(b); }
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const fs::path folder = argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path() / "ozo-ppf-bench";
+    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 7;
+    fs::create_directories(folder);
+    const fs::path original = folder / "original.bin", modified = folder / "modified.bin";
+    const fs::path target = folder / "target.bin", patch = folder / "patch.ppf";
+
+    std::printf("Preparing two files of %zu MiB with %d differing runs of 1-600 bytes in %s\n", kSize >> 20, kRuns,
+                folder.c_str());
+    std::mt19937_64 random(20240601);
+    std::vector<char> a(kSize), b;
+    for (std::size_t i = 0; i < kSize; i += 8) {
+        std::uint64_t v = random();
+        std::memcpy(a.data() + i, &v, 8);
+    }
+    b = a;
+    // Scattered runs that do not overlap: one per slot of kSize / kRuns bytes.
+    const std::size_t slot = kSize / kRuns;
+    std::size_t differing = 0;
+    for (int r = 0; r < kRuns; ++r) {
+        const std::size_t length = 1 + random() % 600;
+        const std::size_t start = r * slot + random() % (slot - length);
+        for (std::size_t i = start; i < start + length; ++i)
+            b[i] = static_cast<char>(a[i] ^ static_cast<char>(1 + random() % 255));
+        differing += length;
+    }
+    // Files left by an earlier run in the same folder are the same files.
+    const bool reuse = fs::exists(original) && fs::file_size(original) == kSize && fs::exists(modified)
+                       && fs::file_size(modified) == kSize && readFile(original) == a && readFile(modified) == b;
+    if (!reuse) {
+        writeFile(original, a);
+        writeFile(modified, b);
+    }
+    writeFile(target, a);
+    std::printf("%zu bytes differ\n", differing);
+
+    const std::string make = OZO_MAKEPPF3, apply = OZO_APPLYPPF3;
+    // Warm the page cache.
+    run({"cat", original.string(), modified.string(), target.string()});
+
+    std::vector<double> catCreate, create, catApply, applyTimes, undoTimes;
+    for (int i = 0; i < runs; ++i) {
+        catCreate.push_back(run({"cat", original.string(), modified.string()}));
+        create.push_back(run({make, "c", "-u", original.string(), modified.string(), patch.string()}));
+    }
+    std::printf("patch: %ju bytes\n", static_cast<std::uintmax_t>(fs::file_size(patch)));
+    run({"cat", patch.string()});
+    for (int i = 0; i < runs; ++i) {
+        catApply.push_back(run({"cat", target.string(), patch.string()}));
+        applyTimes.push_back(run({apply, "a", target.string(), patch.string()}));
+        if (i == 0 && !sameBytes(target, modified)) {
+            std::fprintf(stderr, "apply did not give the modified file\n");
+            return 2;
+        }
+        undoTimes.push_back(run({apply, "u", target.string(), patch.string()}));
+        if (i == 0 && !sameBytes(target, original)) {
+            std::fprintf(stderr, "undo did not give the original file\n");
+            return 2;
+        }
+    }
+
+    const double floorCreate = median(catCreate), floorApply = median(catApply);
+    const double tCreate = median(create), tApply = median(applyTimes), tUndo = median(undoTimes);
+    const double rCreate = tCreate / floorCreate, rApply = tApply / floorApply, rUndo = tUndo / floorApply;
+    std::printf("\nmedian of %d runs\n", runs);
+    std::printf("floor  cat original modified   %8.1f ms\n", floorCreate * 1e3);
+    std::printf("floor  cat target patch        %8.1f ms\n", floorApply * 1e3);
+    std::printf("create MakePPF3 c -u           %8.1f ms   ratio %.2f (target <= 2.00) %s\n", tCreate * 1e3, rCreate,
+                rCreate <= 2.0 ? "ok" : "OVER");
+    std::printf("apply  ApplyPPF3 a             %8.1f ms   ratio %.2f (target <= 3.00) %s\n", tApply * 1e3, rApply,
+                rApply <= 3.0 ? "ok" : "OVER");
+    std::printf("undo   ApplyPPF3 u             %8.1f ms   ratio %.2f (target <= 3.00) %s\n", tUndo * 1e3, rUndo,
+                rUndo <= 3.0 ? "ok" : "OVER");
+
+    std::error_code ec;
+    if (argc <= 1)
+        fs::remove_all(folder, ec);
+    return rCreate <= 2.0 && rApply <= 3.0 && rUndo <= 3.0 ? 0 : 1;
+}

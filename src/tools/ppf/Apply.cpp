@@ -1,0 +1,294 @@
+#include "Apply.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace ozo::ppf {
+
+namespace {
+
+std::string hex(std::uint64_t v)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "0x%llX", static_cast<unsigned long long>(v));
+    return text;
+}
+
+// A stretch of the target read and written at once, and the records in it.
+struct Span {
+    std::uint64_t offset = 0;
+    std::uint64_t end = 0;
+    std::size_t first = 0, last = 0; // positions [first, last] in Plan::order
+    bool overlap = false;            // records in it overlap one another
+    bool covered = false;            // the records cover every byte of it
+};
+
+struct Plan {
+    std::vector<std::uint32_t, BigAllocator<std::uint32_t>> order; // records by offset (stable)
+    std::vector<Span> spans;
+    std::uint64_t end = 0; // one past the last byte any record writes
+};
+
+Plan makePlan(const Patch& patch, const SpanTuning& tuning)
+{
+    const auto& records = patch.records;
+    const std::size_t n = records.size();
+    Plan plan;
+    plan.order.resize(n);
+    for (std::size_t i = 0; i < n; ++i)
+        plan.order[i] = static_cast<std::uint32_t>(i);
+    bool sorted = true;
+    for (std::size_t i = 1; i < n && sorted; ++i)
+        sorted = records[i].offset >= records[i - 1].offset;
+    if (!sorted)
+        std::stable_sort(plan.order.begin(), plan.order.end(),
+                         [&](std::uint32_t a, std::uint32_t b) { return records[a].offset < records[b].offset; });
+
+    std::size_t i = 0;
+    while (i < n) {
+        const Record& head = records[plan.order[i]];
+        Span span{head.offset, patch.end(head), i, i, false, true};
+        while (i + 1 < n) {
+            const Record& next = records[plan.order[i + 1]];
+            const std::uint64_t nextEnd = patch.end(next);
+            const bool overlaps = next.offset < span.end; // must stay in this span
+            const bool joins = next.offset - std::min(next.offset, span.end) <= tuning.joinGap
+                               && std::max(span.end, nextEnd) - span.offset <= tuning.maxSpan;
+            if (!overlaps && !joins)
+                break;
+            span.overlap = span.overlap || overlaps;
+            span.covered = span.covered && next.offset <= span.end;
+            span.end = std::max(span.end, nextEnd);
+            ++i;
+        }
+        span.last = i;
+        plan.end = std::max(plan.end, span.end);
+        plan.spans.push_back(span);
+        ++i;
+    }
+    return plan;
+}
+
+// Puts the records of span into buffer (which holds the span's bytes): the
+// new data in record order (a later record wins where records overlap), or
+// the original data in reverse record order (an earlier record wins).
+void overlay(const Patch& patch, const Plan& plan, const Span& span, bool original, std::uint8_t* buffer,
+             std::vector<std::uint32_t>& scratch)
+{
+    auto put = [&](std::uint32_t index) {
+        const Record& r = patch.records[index];
+        std::memcpy(buffer + (r.offset - span.offset), original ? patch.originalData(r) : patch.newData(r),
+                    patch.count(r));
+    };
+    if (!span.overlap) {
+        for (std::size_t k = span.first; k <= span.last; ++k)
+            put(plan.order[k]);
+        return;
+    }
+    scratch.assign(plan.order.begin() + static_cast<std::ptrdiff_t>(span.first),
+                   plan.order.begin() + static_cast<std::ptrdiff_t>(span.last) + 1);
+    std::sort(scratch.begin(), scratch.end());
+    if (original)
+        std::reverse(scratch.begin(), scratch.end());
+    for (std::uint32_t index : scratch)
+        put(index);
+}
+
+std::string readFailure(const Target& target, std::uint64_t offset)
+{
+    return "cannot read the file at offset " + hex(offset) + ": " + target.lastError();
+}
+
+// Writes the new data (original == false) or the original data of every
+// record, span by span. A span that its records cover wholly is written
+// without reading it first.
+Outcome writeSpans(const Patch& patch, const Plan& plan, Target& target, bool original, const Hooks& hooks,
+                   std::size_t& spansDone)
+{
+    Bytes buffer;
+    std::vector<std::uint32_t> scratch;
+    const std::uint64_t total = patch.records.size();
+    std::uint64_t reported = 0;
+    for (spansDone = 0; spansDone < plan.spans.size(); ++spansDone) {
+        const Span& span = plan.spans[spansDone];
+        const std::size_t length = static_cast<std::size_t>(span.end - span.offset);
+        if (span.first == span.last) {
+            const Record& r = patch.records[plan.order[span.first]];
+            if (!target.write(r.offset, original ? patch.originalData(r) : patch.newData(r), length))
+                return Outcome::failure(Status::FileError,
+                                        "cannot write the file at offset " + hex(r.offset) + ": " + target.lastError());
+        } else {
+            if (buffer.size() < length)
+                buffer.resize(length);
+            if (!span.covered && !target.read(span.offset, buffer.data(), length))
+                return Outcome::failure(Status::FileError, readFailure(target, span.offset));
+            overlay(patch, plan, span, original, buffer.data(), scratch);
+            if (!target.write(span.offset, buffer.data(), length))
+                return Outcome::failure(Status::FileError, "cannot write the file at offset " + hex(span.offset) + ": "
+                                                               + target.lastError());
+        }
+        if (hooks.progress && (span.last + 1 - reported >= 4096 || spansDone + 1 == plan.spans.size())) {
+            reported = span.last + 1;
+            hooks.progress(reported, total);
+        }
+    }
+    if (hooks.progress && plan.spans.empty())
+        hooks.progress(0, 0);
+    return Outcome::success();
+}
+
+// True when the target holds every record's new data (as a target that the
+// patch was applied to holds it); else at says where it does not.
+bool holdsNewData(const Patch& patch, const Plan& plan, Target& target, std::uint64_t& at, Outcome& failure)
+{
+    Bytes current, expected;
+    std::vector<std::uint32_t> scratch;
+    for (const Span& span : plan.spans) {
+        const std::size_t length = static_cast<std::size_t>(span.end - span.offset);
+        if (current.size() < length) {
+            current.resize(length);
+            expected.resize(length);
+        }
+        if (!target.read(span.offset, current.data(), length)) {
+            failure = Outcome::failure(Status::FileError, readFailure(target, span.offset));
+            return false;
+        }
+        // Applying the patch to the span must leave it as it is.
+        std::memcpy(expected.data(), current.data(), length);
+        overlay(patch, plan, span, false, expected.data(), scratch);
+        if (std::memcmp(expected.data(), current.data(), length) != 0) {
+            std::size_t k = 0;
+            while (expected[k] == current[k])
+                ++k;
+            at = span.offset + k;
+            return false;
+        }
+    }
+    return true;
+}
+
+Outcome ask(const Hooks& hooks, const std::string& concern, const char* what)
+{
+    if (!hooks.confirm)
+        return Outcome::failure(Status::Mismatch, concern + "; " + what + " refused (no terminal to ask)");
+    if (!hooks.confirm(concern))
+        return Outcome::failure(Status::Declined, concern + "; " + what + " cancelled");
+    return Outcome::success();
+}
+
+Outcome checkEnd(const Plan& plan, const Target& target)
+{
+    if (plan.end > target.size())
+        return Outcome::failure(Status::Mismatch, "the patch writes up to offset " + hex(plan.end - 1)
+                                                      + ", past the end of the file (" + std::to_string(target.size())
+                                                      + " bytes)");
+    return Outcome::success();
+}
+
+// Compares the target's validation block with expected (1024 bytes); empty
+// when they agree, else what differs.
+std::string compareBlock(Target& target, std::uint64_t offset, const std::uint8_t* expected, Outcome& failure)
+{
+    if (target.size() < offset + kBlockSize)
+        return "the file is too short to hold the validation block (1024 bytes at " + hex(offset) + ")";
+    std::uint8_t block[kBlockSize];
+    if (!target.read(offset, block, kBlockSize)) {
+        failure = Outcome::failure(Status::FileError, "cannot read the file's validation block: " + target.lastError());
+        return {};
+    }
+    if (std::memcmp(block, expected, kBlockSize) != 0)
+        return "the file's validation block (1024 bytes at " + hex(offset) + ") differs from the patch's";
+    return {};
+}
+
+} // namespace
+
+Outcome applyPatch(const Patch& patch, Target& target, const Hooks& hooks, const SpanTuning& tuning)
+{
+    const Plan plan = makePlan(patch, tuning);
+    if (Outcome end = checkEnd(plan, target); !end.ok())
+        return end;
+
+    std::string concern;
+    if (patch.version == Version::Ppf2 && target.size() != patch.originalSize)
+        concern = "the file is " + std::to_string(target.size()) + " bytes long, the patch was made for a file of "
+                  + std::to_string(patch.originalSize) + " bytes";
+    if (patch.validation) {
+        Outcome failure;
+        std::string block = compareBlock(target, patch.blockOffset, patch.block(), failure);
+        if (!failure.ok())
+            return failure;
+        if (!block.empty())
+            concern += (concern.empty() ? "" : ", and ") + block;
+    }
+    if (!concern.empty()) {
+        if (Outcome answer = ask(hooks, concern, "patching"); !answer.ok())
+            return answer;
+    }
+
+    std::size_t spansDone = 0;
+    Outcome outcome = writeSpans(patch, plan, target, false, hooks, spansDone);
+    if (!outcome.ok() && spansDone > 0)
+        outcome.message += " (the file is partly patched)";
+    return outcome;
+}
+
+Outcome undoPatch(const Patch& patch, Target& target, const Hooks& hooks, const SpanTuning& tuning)
+{
+    if (patch.version != Version::Ppf3)
+        return Outcome::failure(Status::BadPatch,
+                                "only PPF 3.0 patches can be undone (this is a " + versionName(patch.version) + " patch)");
+    if (!patch.undoData)
+        return Outcome::failure(Status::BadPatch, "the patch holds no undo data");
+
+    const Plan plan = makePlan(patch, tuning);
+    if (Outcome end = checkEnd(plan, target); !end.ok())
+        return end;
+
+    // The target must hold the patch's new data at every record.
+    std::uint64_t at = 0;
+    Outcome failure;
+    if (!holdsNewData(patch, plan, target, at, failure)) {
+        if (!failure.ok())
+            return failure;
+        return Outcome::failure(Status::NotApplied, "the file does not hold the patch's data at offset " + hex(at)
+                                                        + ": the patch is not applied to it");
+    }
+
+    // The block holds original bytes: compare it as the patched file holds it.
+    if (patch.validation) {
+        std::uint8_t expected[kBlockSize];
+        std::memcpy(expected, patch.block(), kBlockSize);
+        const std::uint64_t blockStart = patch.blockOffset;
+        const std::uint64_t blockEnd = blockStart + kBlockSize;
+        for (const Record& r : patch.records) {
+            const std::uint64_t from = std::max(r.offset, blockStart);
+            const std::uint64_t to = std::min(patch.end(r), blockEnd);
+            if (from < to)
+                std::memcpy(expected + (from - blockStart), patch.newData(r) + (from - r.offset),
+                            static_cast<std::size_t>(to - from));
+        }
+        std::string concern = compareBlock(target, blockStart, expected, failure);
+        if (!failure.ok())
+            return failure;
+        if (!concern.empty()) {
+            if (Outcome answer = ask(hooks, concern, "undo"); !answer.ok())
+                return answer;
+        }
+    }
+
+    std::size_t spansDone = 0;
+    Outcome outcome = writeSpans(patch, plan, target, true, hooks, spansDone);
+    if (!outcome.ok()) {
+        // The file held the new data before: put it back where undo wrote.
+        Plan done = plan;
+        done.spans.resize(std::min(spansDone + 1, plan.spans.size()));
+        std::size_t redone = 0;
+        Outcome back = writeSpans(patch, done, target, false, {}, redone);
+        outcome.message += back.ok() ? " (the file was put back as it was)" : " (the file is partly undone)";
+    }
+    return outcome;
+}
+
+} // namespace ozo::ppf

@@ -1,0 +1,34 @@
+#pragma once
+// Applying and undoing a patch that readPatch accepted. Every check runs
+// before the first write: a patch that does not fit the target changes
+// nothing.
+#include "PpfFormat.h"
+#include "Status.h"
+#include "Target.h"
+
+#include <functional>
+
+namespace ozo::ppf {
+
+struct Hooks {
+    // Asked when a validation block or a 2.0 size does not match; the text
+    // says what does not match. Unset: the patch is refused.
+    std::function<bool(const std::string& concern)> confirm;
+    // Called as the work advances (done of total).
+    std::function<void(std::uint64_t done, std::uint64_t total)> progress;
+};
+
+// How records are grouped into reads and writes of the target. Records with
+// less than joinGap bytes between them are read and written as one stretch
+// (the bytes between them are written back as they were read), up to
+// maxSpan bytes: a scattered patch then costs a few large system calls
+// instead of one or two per record.
+struct SpanTuning {
+    std::uint64_t joinGap = 16 * 1024;
+    std::uint64_t maxSpan = 256 * 1024;
+};
+
+Outcome applyPatch(const Patch& patch, Target& target, const Hooks& hooks = {}, const SpanTuning& tuning = {});
+Outcome undoPatch(const Patch& patch, Target& target, const Hooks& hooks = {}, const SpanTuning& tuning = {});
+
+} // namespace ozo::ppf

@@ -1,0 +1,99 @@
+// ApplyPPF3: applies PPF 1.0, 2.0 and 3.0 patches and undoes PPF 3.0 patches
+// that carry undo data. See README.md.
+#include "Apply.h"
+#include "Console.h"
+#include "PpfFile.h"
+#include "PpfFormat.h"
+
+#include <cstdio>
+#include <string>
+
+using namespace ozo::ppf;
+
+namespace {
+
+const char* const kProgram = "ApplyPPF3";
+
+const char* const kUsage =
+    "ApplyPPF3: applies PPF 1.0, 2.0 and 3.0 patches, and undoes PPF 3.0 patches\n"
+    "\n"
+    "Usage:\n"
+    "  ApplyPPF3 a <file> <patch>   apply the patch to the file\n"
+    "  ApplyPPF3 u <file> <patch>   undo the patch (PPF 3.0 with undo data)\n"
+    "\n"
+    "The file is changed in place. The patch is read and checked whole before the\n"
+    "file is opened for writing; undo first checks that the file holds the\n"
+    "patch's data. When a validation block or a PPF 2.0 file size does not match,\n"
+    "the tool asks whether to go on if it runs on a terminal, and refuses if not.\n"
+    "\n"
+    "Exit status:\n"
+    "  0  done\n"
+    "  1  wrong command line\n"
+    "  2  a file cannot be opened, read or written\n"
+    "  3  the patch is not a valid PPF patch, or cannot be undone (no undo data)\n"
+    "  4  the patch does not fit the file (validation block, size, or a record\n"
+    "     past the end of the file); nothing was changed\n"
+    "  5  undo: the file does not hold the patch's data; nothing was changed\n"
+    "  6  the question was answered no; nothing was changed\n";
+
+int usage(const char* problem)
+{
+    if (problem)
+        printError(kProgram, std::string(problem) + " (run ApplyPPF3 without arguments for help)");
+    else
+        std::fputs(kUsage, stdout);
+    return static_cast<int>(Status::Usage);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 1)
+        return usage(nullptr);
+    if (argc == 2) {
+        std::string a = argv[1];
+        if (a == "-h" || a == "--help" || a == "/?" || a == "-?") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+    }
+    if (argc != 4)
+        return usage("expected a mode (a or u), a file and a patch");
+    const std::string mode = argv[1];
+    const bool undo = mode == "u" || mode == "U";
+    if (!undo && mode != "a" && mode != "A")
+        return usage(("unknown mode \"" + mode + "\" (a applies, u undoes)").c_str());
+    const std::string file = argv[2];
+    const std::string patchPath = argv[3];
+
+    if (sameFile(file, patchPath))
+        return finishWith(kProgram, Outcome::failure(Status::Usage, "the file and the patch are the same file"));
+
+    Bytes bytes;
+    std::string error;
+    if (!readFile(patchPath, bytes, error))
+        return finishWith(kProgram,
+                          Outcome::failure(Status::FileError, "cannot read the patch \"" + patchPath + "\": " + error));
+    ReadResult read = readPatch(std::move(bytes));
+    if (!read.patch)
+        return finishWith(kProgram, Outcome::failure(Status::BadPatch, "\"" + patchPath + "\": " + read.error));
+
+    auto target = FileTarget::open(file, FileTarget::Mode::ReadWrite, error);
+    if (!target)
+        return finishWith(kProgram, Outcome::failure(Status::FileError, "cannot open \"" + file + "\": " + error));
+
+    Progress progress(undo ? "Undoing" : "Patching");
+    Hooks hooks;
+    if (stdinIsTerminal())
+        hooks.confirm = askToGoOn;
+    hooks.progress = [&](std::uint64_t done, std::uint64_t total) { progress.update(done, total); };
+
+    Outcome outcome = undo ? undoPatch(*read.patch, *target, hooks) : applyPatch(*read.patch, *target, hooks);
+    progress.finish();
+    if (!outcome.ok())
+        outcome.message = "\"" + file + "\": " + outcome.message;
+    else if (stdoutIsTerminal())
+        std::printf("%s \"%s\".\n", undo ? "Patch undone on" : "Patch applied to", file.c_str());
+    return finishWith(kProgram, outcome);
+}

@@ -1,0 +1,84 @@
+#include "Console.h"
+
+#include <cstdio>
+#include <iostream>
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace ozo::ppf {
+
+bool stdinIsTerminal()
+{
+#ifdef _WIN32
+    return _isatty(_fileno(stdin)) != 0;
+#else
+    return ::isatty(STDIN_FILENO) != 0;
+#endif
+}
+
+bool stdoutIsTerminal()
+{
+#ifdef _WIN32
+    return _isatty(_fileno(stdout)) != 0;
+#else
+    return ::isatty(STDOUT_FILENO) != 0;
+#endif
+}
+
+Progress::Progress(std::string label) : m_label(std::move(label)), m_enabled(stdoutIsTerminal()) {}
+
+Progress::~Progress() { finish(); }
+
+void Progress::update(std::uint64_t done, std::uint64_t total)
+{
+    if (!m_enabled)
+        return;
+    const int percent = total == 0 ? 100 : static_cast<int>(done * 100 / total);
+    if (percent == m_shown)
+        return;
+    m_shown = percent;
+    m_open = true;
+    std::printf("\r%s %3d%%", m_label.c_str(), percent);
+    std::fflush(stdout);
+}
+
+void Progress::finish()
+{
+    if (m_open) {
+        std::printf("\n");
+        std::fflush(stdout);
+        m_open = false;
+    }
+}
+
+bool askToGoOn(const std::string& concern)
+{
+    std::fprintf(stderr, "%s.\nGo on anyway? (y/n) ", concern.c_str());
+    std::fflush(stderr);
+    std::string answer;
+    if (!std::getline(std::cin, answer))
+        return false;
+    while (!answer.empty() && (answer.back() == '\r' || answer.back() == ' '))
+        answer.pop_back();
+    return answer == "y" || answer == "Y" || answer == "yes" || answer == "Yes" || answer == "YES";
+}
+
+void printError(const char* program, const std::string& message)
+{
+    std::fflush(stdout);
+    std::fprintf(stderr, "%s: %s\n", program, message.c_str());
+    std::fflush(stderr);
+}
+
+int finishWith(const char* program, const Outcome& outcome)
+{
+    if (!outcome.ok())
+        printError(program, outcome.message);
+    return static_cast<int>(outcome.status);
+}
+
+} // namespace ozo::ppf

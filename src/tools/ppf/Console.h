@@ -1,0 +1,42 @@
+#pragma once
+// The tools' console: terminal checks, the percentage shown while working,
+// the question asked when a validation block does not match, and the
+// one-line error.
+#include "Status.h"
+
+#include <cstdint>
+#include <string>
+
+namespace ozo::ppf {
+
+bool stdinIsTerminal();
+bool stdoutIsTerminal();
+
+// Shows "<label> 42%" on one line of stdout when stdout is a terminal;
+// prints nothing otherwise.
+class Progress {
+public:
+    explicit Progress(std::string label);
+    ~Progress();
+    void update(std::uint64_t done, std::uint64_t total);
+    // Ends the line (before any other output).
+    void finish();
+
+private:
+    std::string m_label;
+    bool m_enabled;
+    bool m_open = false;
+    int m_shown = -1;
+};
+
+// Asks "<concern>. Go on anyway? (y/n)" on the terminal and reads the answer
+// from stdin: true for y or yes.
+bool askToGoOn(const std::string& concern);
+
+// "<program>: <message>" on stderr, one line.
+void printError(const char* program, const std::string& message);
+
+// Exits with the outcome's status after printing its message when it failed.
+int finishWith(const char* program, const Outcome& outcome);
+
+} // namespace ozo::ppf

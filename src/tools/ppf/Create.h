@@ -1,0 +1,36 @@
+#pragma once
+// Creating a PPF 3.0 patch, byte for byte as ppf-format.md lays it out.
+#include "Apply.h"
+#include "PpfFormat.h"
+#include "Status.h"
+#include "Target.h"
+
+#include <optional>
+
+namespace ozo::ppf {
+
+struct CreateOptions {
+    bool undoData = false;         // -u
+    bool validation = true;        // -x turns it off
+    std::uint8_t imageType = 0;    // -i 0|1
+    std::string description;       // -d, at most 50 bytes used
+    std::optional<std::string> fileId; // -f, the text (at most 3072 bytes used)
+};
+
+struct CreateReport {
+    bool validation = false; // off when asked, or when the file is too short for the block
+    std::uint64_t records = 0;
+    std::uint64_t differingBytes = 0;
+};
+
+// The 60 or 1084 header bytes ("PPF30", 2, description, flags, block).
+std::string patchHeader(const CreateOptions& options, bool validation, const std::uint8_t* block);
+
+// Compares original and modified (same size) and writes the patch to out.
+Outcome createPatch(Target& original, Target& modified, Sink& out, const CreateOptions& options,
+                    const Hooks& hooks = {}, CreateReport* report = nullptr);
+
+// The position of the first byte in [from, n) where a and b differ, or n.
+std::size_t firstDifference(const std::uint8_t* a, const std::uint8_t* b, std::size_t from, std::size_t n);
+
+} // namespace ozo::ppf

@@ -1,0 +1,222 @@
+// MakePPF3: creates PPF 3.0 patches, shows a patch's information and adds a
+// file-id area. See README.md.
+#include "Console.h"
+#include "Create.h"
+#include "PpfFile.h"
+#include "PpfFormat.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+using namespace ozo::ppf;
+
+namespace {
+
+const char* const kProgram = "MakePPF3";
+
+const char* const kUsage =
+    "MakePPF3: creates PPF 3.0 patches\n"
+    "\n"
+    "Usage:\n"
+    "  MakePPF3 c [-u] [-x] [-i 0|1] [-d text] [-f file] <original> <modified> <patch>\n"
+    "      create a patch that turns the original into the modified file\n"
+    "      -u        include undo data\n"
+    "      -x        no validation block\n"
+    "      -i 0|1    image type: 0 = BIN (any file, the default), 1 = GI\n"
+    "      -d text   description (at most 50 bytes)\n"
+    "      -f file   add that file's text as the file-id area (at most 3072 bytes)\n"
+    "  MakePPF3 s <patch>           show the patch's information\n"
+    "  MakePPF3 a <patch> <file>    add that file's text as the patch's file-id area\n"
+    "\n"
+    "Exit status:\n"
+    "  0  done\n"
+    "  1  wrong command line\n"
+    "  2  a file cannot be opened, read or written\n"
+    "  3  the patch is not a valid PPF patch, or already has a file-id area\n"
+    "  4  the original and the modified file differ in size\n";
+
+int usage(const std::string& problem)
+{
+    printError(kProgram, problem + " (run MakePPF3 without arguments for help)");
+    return static_cast<int>(Status::Usage);
+}
+
+int fail(Status status, const std::string& message) { return finishWith(kProgram, Outcome::failure(status, message)); }
+
+std::string quoted(const std::string& path) { return "\"" + path + "\""; }
+
+int create(const std::vector<std::string>& args)
+{
+    if (args.size() < 3)
+        return usage("c needs the original, the modified file and the patch");
+    CreateOptions options;
+    std::optional<std::string> fileIdPath;
+    const std::size_t switches = args.size() - 3;
+    for (std::size_t i = 0; i < switches; ++i) {
+        const std::string& s = args[i];
+        auto value = [&](const char* what) -> const std::string* {
+            if (i + 1 >= switches)
+                return nullptr;
+            (void)what;
+            return &args[++i];
+        };
+        if (s == "-u" || s == "-U") {
+            options.undoData = true;
+        } else if (s == "-x" || s == "-X") {
+            options.validation = false;
+        } else if (s == "-i" || s == "-I") {
+            const std::string* v = value("image type");
+            if (!v || (*v != "0" && *v != "1"))
+                return usage("-i takes 0 (BIN) or 1 (GI)");
+            options.imageType = static_cast<std::uint8_t>((*v)[0] - '0');
+        } else if (s == "-d" || s == "-D") {
+            const std::string* v = value("description");
+            if (!v)
+                return usage("-d takes a description");
+            options.description = *v;
+        } else if (s == "-f" || s == "-F") {
+            const std::string* v = value("file");
+            if (!v)
+                return usage("-f takes a file");
+            fileIdPath = *v;
+        } else {
+            return usage("unknown switch \"" + s + "\"");
+        }
+    }
+    const std::string& originalPath = args[switches];
+    const std::string& modifiedPath = args[switches + 1];
+    const std::string& patchPath = args[switches + 2];
+
+    if (sameFile(patchPath, originalPath) || sameFile(patchPath, modifiedPath))
+        return fail(Status::Usage, "the patch " + quoted(patchPath) + " would replace one of the files it is made from");
+
+    std::string error;
+    if (fileIdPath) {
+        std::string text;
+        if (!readFile(*fileIdPath, text, error))
+            return fail(Status::FileError, "cannot read the file-id file " + quoted(*fileIdPath) + ": " + error);
+        options.fileId = std::move(text);
+    }
+    auto original = FileTarget::open(originalPath, FileTarget::Mode::Read, error);
+    if (!original)
+        return fail(Status::FileError, "cannot open the original " + quoted(originalPath) + ": " + error);
+    auto modified = FileTarget::open(modifiedPath, FileTarget::Mode::Read, error);
+    if (!modified)
+        return fail(Status::FileError, "cannot open the modified file " + quoted(modifiedPath) + ": " + error);
+    if (original->size() != modified->size())
+        return fail(Status::Mismatch, "the original " + quoted(originalPath) + " (" + std::to_string(original->size())
+                                          + " bytes) and the modified file " + quoted(modifiedPath) + " ("
+                                          + std::to_string(modified->size()) + " bytes) differ in size");
+    auto out = OutputFile::create(patchPath, error);
+    if (!out)
+        return fail(Status::FileError, "cannot create the patch " + quoted(patchPath) + ": " + error);
+
+    Progress progress("Comparing");
+    Hooks hooks;
+    hooks.progress = [&](std::uint64_t done, std::uint64_t total) { progress.update(done, total); };
+    CreateReport report;
+    Outcome outcome = createPatch(*original, *modified, *out, options, hooks, &report);
+    progress.finish();
+    if (!outcome.ok())
+        return fail(outcome.status, quoted(patchPath) + ": " + outcome.message);
+    if (!out->commit(error))
+        return fail(Status::FileError, "cannot write the patch " + quoted(patchPath) + ": " + error);
+    if (stdoutIsTerminal()) {
+        if (options.validation && !report.validation)
+            std::printf("Validation is off: the original is too short to hold the validation block.\n");
+        std::printf("Patch %s written: %llu records, %llu bytes differ.\n", quoted(patchPath).c_str(),
+                    static_cast<unsigned long long>(report.records),
+                    static_cast<unsigned long long>(report.differingBytes));
+    }
+    return 0;
+}
+
+bool loadPatch(const std::string& path, Patch& patch, int& status)
+{
+    Bytes bytes;
+    std::string error;
+    if (!readFile(path, bytes, error)) {
+        status = fail(Status::FileError, "cannot read the patch " + quoted(path) + ": " + error);
+        return false;
+    }
+    ReadResult read = readPatch(std::move(bytes));
+    if (!read.patch) {
+        status = fail(Status::BadPatch, quoted(path) + ": " + read.error);
+        return false;
+    }
+    patch = std::move(*read.patch);
+    return true;
+}
+
+int show(const std::vector<std::string>& args)
+{
+    if (args.size() != 1)
+        return usage("s needs exactly one patch");
+    Patch patch;
+    int status = 0;
+    if (!loadPatch(args[0], patch, status))
+        return status;
+    std::fputs(describePatch(patch).c_str(), stdout);
+    return std::fflush(stdout) == 0 ? 0 : static_cast<int>(Status::FileError);
+}
+
+int addFileId(const std::vector<std::string>& args)
+{
+    if (args.size() != 2)
+        return usage("a needs a patch and a file");
+    const std::string& patchPath = args[0];
+    const std::string& textPath = args[1];
+    Patch patch;
+    int status = 0;
+    if (!loadPatch(patchPath, patch, status))
+        return status;
+    if (patch.version == Version::Ppf1)
+        return fail(Status::BadPatch, quoted(patchPath) + ": a PPF 1.0 patch cannot hold a file-id area");
+    if (patch.fileId)
+        return fail(Status::BadPatch, quoted(patchPath) + ": the patch already has a file-id area");
+    std::string text, error;
+    if (!readFile(textPath, text, error))
+        return fail(Status::FileError, "cannot read the file-id file " + quoted(textPath) + ": " + error);
+
+    const std::string area = fileIdArea(patch.version, text);
+    Bytes bytes = std::move(patch.bytes);
+    bytes.insert(bytes.end(), area.begin(), area.end());
+    ReadResult check = readPatch(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    if (!check.patch || !check.patch->fileId)
+        return fail(Status::BadPatch, quoted(patchPath) + ": the file-id area cannot be added to this patch");
+
+    auto out = OutputFile::create(patchPath, error);
+    if (!out)
+        return fail(Status::FileError, "cannot write the patch " + quoted(patchPath) + ": " + error);
+    if (!out->append(bytes.data(), bytes.size()))
+        return fail(Status::FileError, "cannot write the patch " + quoted(patchPath) + ": " + out->lastError());
+    if (!out->commit(error))
+        return fail(Status::FileError, "cannot write the patch " + quoted(patchPath) + ": " + error);
+    if (stdoutIsTerminal())
+        std::printf("File-id area added to %s.\n", quoted(patchPath).c_str());
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 1) {
+        std::fputs(kUsage, stdout);
+        return static_cast<int>(Status::Usage);
+    }
+    const std::string command = argv[1];
+    if (argc == 2 && (command == "-h" || command == "--help" || command == "/?" || command == "-?")) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    std::vector<std::string> args(argv + 2, argv + argc);
+    if (command == "c" || command == "C")
+        return create(args);
+    if (command == "s" || command == "S")
+        return show(args);
+    if (command == "a" || command == "A")
+        return addFileId(args);
+    return usage("unknown command \"" + command + "\" (c creates, s shows, a adds a file-id area)");
+}

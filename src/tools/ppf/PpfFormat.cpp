@@ -1,0 +1,260 @@
+#include "PpfFormat.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace ozo::ppf {
+
+namespace {
+
+std::string number(std::uint64_t v) { return std::to_string(v); }
+
+std::string hex(std::uint64_t v)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "0x%llX", static_cast<unsigned long long>(v));
+    return text;
+}
+
+// Reads the records of [begin, end). Every record must lie wholly inside.
+bool readRecords(Patch& patch, std::size_t begin, std::size_t end, std::string& error)
+{
+    const bool wide = patch.version == Version::Ppf3;
+    const std::size_t offsetBytes = wide ? 8 : 4;
+    const std::size_t copies = patch.undoData ? 2 : 1;
+    std::vector<Record, BigAllocator<Record>> records;
+    records.reserve(std::min<std::size_t>((end - begin) / (offsetBytes + 1 + copies) + 1, 4096));
+    std::uint64_t total = 0;
+    std::size_t pos = begin;
+    // Each record's place follows from the one before: the walk would wait on
+    // memory at every record, so the patch is fetched into the cache ahead of it.
+    constexpr std::size_t kAhead = 16 * 1024;
+    std::size_t fetched = begin;
+    while (pos < end) {
+#if defined(__GNUC__) || defined(__clang__)
+        for (const std::size_t until = std::min(end, pos + kAhead); fetched < until; fetched += 64)
+            __builtin_prefetch(patch.at(fetched));
+#endif
+        const std::size_t index = records.size() + 1;
+        if (end - pos < offsetBytes + 1) {
+            error = "record " + number(index) + " at patch byte " + number(pos) + " is truncated (its header needs "
+                    + number(offsetBytes + 1) + " bytes, " + number(end - pos) + " are left)";
+            return false;
+        }
+        const std::uint64_t offset = readLittle(patch.at(pos), static_cast<int>(offsetBytes));
+        const std::size_t length = patch.at(pos + offsetBytes)[0];
+        if (length == 0) {
+            error = "record " + number(index) + " at patch byte " + number(pos) + " has a length of 0";
+            return false;
+        }
+        const std::size_t body = length * copies;
+        if (end - pos - offsetBytes - 1 < body) {
+            error = "record " + number(index) + " at patch byte " + number(pos) + " is truncated (it needs "
+                    + number(body) + " data bytes, " + number(end - pos - offsetBytes - 1) + " are left)";
+            return false;
+        }
+        if (offset > kMaxTargetEnd - length) {
+            error = "record " + number(index) + " at patch byte " + number(pos) + " has an impossible offset ("
+                    + hex(offset) + ")";
+            return false;
+        }
+        records.push_back(Record{offset, pos + offsetBytes + 1});
+        total += length;
+        pos += offsetBytes + 1 + body;
+    }
+    patch.records = std::move(records);
+    patch.recordBytes = total;
+    return true;
+}
+
+// The file-id area at the end of a 2.0 or 3.0 patch, when its markers are all
+// in place: the position where it begins and its text.
+std::optional<std::pair<std::size_t, std::string>> findFileId(const Patch& patch, std::size_t recordsBegin)
+{
+    const std::size_t size = patch.bytes.size();
+    const std::size_t lengthBytes = patch.version == Version::Ppf2 ? 4 : 2;
+    const std::size_t overhead = kFileIdBegin.size() + kFileIdEnd.size() + lengthBytes; // 38 or 36
+    if (size < recordsBegin + overhead)
+        return std::nullopt;
+    std::string_view all(reinterpret_cast<const char*>(patch.bytes.data()), size);
+    if (all.substr(size - lengthBytes - 4, 4) != ".DIZ")
+        return std::nullopt;
+    const std::uint64_t length = readLittle(patch.at(size - lengthBytes), static_cast<int>(lengthBytes));
+    if (length > size - recordsBegin - overhead)
+        return std::nullopt;
+    const std::size_t start = size - static_cast<std::size_t>(length) - overhead;
+    if (all.substr(start, kFileIdBegin.size()) != kFileIdBegin)
+        return std::nullopt;
+    if (all.substr(size - lengthBytes - kFileIdEnd.size(), kFileIdEnd.size()) != kFileIdEnd)
+        return std::nullopt;
+    return std::make_pair(start, std::string(all.substr(start + kFileIdBegin.size(), static_cast<std::size_t>(length))));
+}
+
+} // namespace
+
+std::string versionName(Version version)
+{
+    switch (version) {
+    case Version::Ppf1: return "PPF 1.0";
+    case Version::Ppf2: return "PPF 2.0";
+    case Version::Ppf3: return "PPF 3.0";
+    }
+    return "PPF";
+}
+
+ReadResult readPatch(std::string_view bytes)
+{
+    Bytes copy(bytes.size());
+    std::copy(bytes.begin(), bytes.end(), copy.begin());
+    return readPatch(std::move(copy));
+}
+
+ReadResult readPatch(Bytes bytes)
+{
+    ReadResult result;
+    Patch patch;
+    patch.bytes = std::move(bytes);
+    const std::size_t size = patch.bytes.size();
+    std::string_view all(reinterpret_cast<const char*>(patch.bytes.data()), size);
+
+    if (size < 5 || all.substr(0, 3) != "PPF" || all[3] < '1' || all[3] > '3' || all[4] != '0') {
+        result.error = "not a PPF patch (the file does not start with PPF10, PPF20 or PPF30)";
+        return result;
+    }
+    patch.version = static_cast<Version>(all[3] - '0');
+    if (size < kHeaderSize) {
+        result.error = "the header is truncated (" + number(size) + " bytes, a PPF header needs "
+                       + number(kHeaderSize) + ")";
+        return result;
+    }
+    const int method = patch.at(5)[0];
+    if (method != static_cast<int>(patch.version) - 1) {
+        result.error = "the encoding method byte (" + number(method) + ") does not agree with "
+                       + versionName(patch.version);
+        return result;
+    }
+    patch.description = std::string(all.substr(6, kDescriptionSize));
+
+    std::size_t recordsBegin = kHeaderSize;
+    switch (patch.version) {
+    case Version::Ppf1:
+        break;
+    case Version::Ppf2:
+        if (size < kRecordsWithBlock) {
+            result.error = "the header is truncated (" + number(size) + " bytes, a PPF 2.0 header needs "
+                           + number(kRecordsWithBlock) + ")";
+            return result;
+        }
+        patch.originalSize = static_cast<std::uint32_t>(readLittle(patch.at(56), 4));
+        patch.validation = true;
+        patch.blockOffset = kBlockOffsetBin;
+        recordsBegin = kRecordsWithBlock;
+        break;
+    case Version::Ppf3: {
+        if (size < kRecordsWithoutBlock) {
+            result.error = "the header is truncated (" + number(size) + " bytes, a PPF 3.0 header needs at least "
+                           + number(kRecordsWithoutBlock) + ")";
+            return result;
+        }
+        const std::uint8_t imageType = patch.at(56)[0];
+        const std::uint8_t validation = patch.at(57)[0];
+        const std::uint8_t undo = patch.at(58)[0];
+        if (imageType > 1) {
+            result.error = "unknown image type " + number(imageType) + " (0 = BIN, 1 = GI)";
+            return result;
+        }
+        if (validation > 1 || undo > 1) {
+            result.error = "malformed header (validation flag " + number(validation) + ", undo flag "
+                           + number(undo) + "; each must be 0 or 1)";
+            return result;
+        }
+        patch.imageType = imageType;
+        patch.validation = validation == 1;
+        patch.undoData = undo == 1;
+        patch.blockOffset = blockOffsetFor(imageType);
+        recordsBegin = kRecordsWithoutBlock;
+        if (patch.validation) {
+            if (size < kRecordsWithBlock) {
+                result.error = "the header is truncated (" + number(size)
+                               + " bytes, a PPF 3.0 header with a validation block needs "
+                               + number(kRecordsWithBlock) + ")";
+                return result;
+            }
+            recordsBegin = kRecordsWithBlock;
+        }
+        break;
+    }
+    }
+
+    // Records run to the file-id area when there is one, else to the end. Should
+    // a record's data happen to end like a file-id area, the reading without
+    // the area is tried as well.
+    std::string error;
+    if (patch.version != Version::Ppf1) {
+        if (auto area = findFileId(patch, recordsBegin)) {
+            if (readRecords(patch, recordsBegin, area->first, error)) {
+                patch.fileId = std::move(area->second);
+                result.patch = std::move(patch);
+                return result;
+            }
+            std::string ignored;
+            if (readRecords(patch, recordsBegin, size, ignored)) {
+                result.patch = std::move(patch);
+                return result;
+            }
+            result.error = error;
+            return result;
+        }
+    }
+    if (!readRecords(patch, recordsBegin, size, error)) {
+        result.error = error;
+        return result;
+    }
+    result.patch = std::move(patch);
+    return result;
+}
+
+std::string fileIdArea(Version version, std::string_view text)
+{
+    if (text.size() > kMaxFileIdText)
+        text = text.substr(0, kMaxFileIdText);
+    std::string area;
+    area.reserve(text.size() + 38);
+    area.append(kFileIdBegin);
+    area.append(text);
+    area.append(kFileIdEnd);
+    appendLittle(area, text.size(), version == Version::Ppf2 ? 4 : 2);
+    return area;
+}
+
+std::string describePatch(const Patch& patch)
+{
+    std::string out;
+    std::string description = patch.description;
+    while (!description.empty() && (description.back() == ' ' || description.back() == '\0'))
+        description.pop_back();
+    out += "Version:      " + versionName(patch.version) + "\n";
+    out += "Description:  " + description + "\n";
+    if (patch.version == Version::Ppf2)
+        out += "File size:    " + number(patch.originalSize) + " bytes\n";
+    if (patch.version == Version::Ppf3)
+        out += std::string("Image type:   ") + (patch.imageType == 1 ? "GI" : "BIN") + "\n";
+    if (patch.version != Version::Ppf1)
+        out += std::string("Validation:   ")
+               + (patch.validation ? "on (block at " + hex(patch.blockOffset) + ")" : std::string("off")) + "\n";
+    if (patch.version == Version::Ppf3)
+        out += std::string("Undo data:    ") + (patch.undoData ? "yes" : "no") + "\n";
+    out += "Records:      " + number(patch.records.size()) + " (" + number(patch.recordBytes) + " bytes)\n";
+    if (patch.fileId) {
+        out += "File id:      " + number(patch.fileId->size()) + " bytes\n";
+        out += *patch.fileId;
+        if (!patch.fileId->empty() && patch.fileId->back() != '\n')
+            out += "\n";
+    } else {
+        out += "File id:      none\n";
+    }
+    return out;
+}
+
+} // namespace ozo::ppf
