@@ -210,11 +210,12 @@ TEST_F(SecondaryWindowTest, OpeningRightAfterClosingMakesANewWindow)
     // The closed window is still waiting to be destroyed.
     QPointer<CountingWindow> first = holder.open(&owner);
     first->close();
-    CountingWindow* second = holder.open(&owner);
-    EXPECT_NE(second, first.data());
+    QPointer<CountingWindow> second = holder.open(&owner);
+    EXPECT_NE(second.data(), first.data());
     destroyClosedWindows();
     EXPECT_TRUE(first.isNull());
-    EXPECT_EQ(holder.window(), second);
+    ASSERT_FALSE(second.isNull());
+    EXPECT_EQ(holder.window(), second.data());
     EXPECT_TRUE(second->isVisible());
 }
 

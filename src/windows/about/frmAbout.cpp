@@ -28,7 +28,7 @@ QString frmAbout::creditsText()
 {
     return QStringLiteral("By Varnel.\n"
                           "Thanks to the Halo map-making community for their ideas and help.\n"
-                          "Thanks to the Ozodeck contributors for the shortcut icons and some help.\n"
+                          "Thanks to the Ozodeck contributors for the tool icons and some help.\n"
                           "Beta test : Tester-Alpha, Tester-Bravo, Tester-Charlie\n"
                           "Special thanks to the Ozodeck contributors for tutorials, help and ideas.\n"
                           "More help: the Tutorials folder beside the program.");

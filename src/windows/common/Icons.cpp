@@ -533,14 +533,18 @@ QPixmap splashLogo(const QSize& size, qreal devicePixelRatio)
     for (int i = 0; i < 90; ++i) {
         const QPointF at(sky.next() * w, sky.next() * h * 0.8);
         const qreal radius = (0.4 + sky.next() * 1.1) * h / 250.0;
-        p.setBrush(QColor(255, 255, 255, 70 + static_cast<int>(sky.next() * 170)));
+        const int alpha = 70 + static_cast<int>(sky.next() * 170);
+        // The line under the name stays clear.
+        if (at.y() > h * 0.57 && at.y() < h * 0.73 && at.x() > w * 0.15 && at.x() < w * 0.85)
+            continue;
+        p.setBrush(QColor(255, 255, 255, alpha));
         p.drawEllipse(at, radius, radius);
     }
 
     // A planet rising at the lower left, its rim lit.
-    const QPointF planetCentre(w * 0.16, h * 1.45);
+    const QPointF planetCentre(w * 0.12, h * 1.55);
     const qreal planetRadius = h * 0.78;
-    QRadialGradient planet(QPointF(w * 0.3, h * 0.8), planetRadius * 1.2);
+    QRadialGradient planet(QPointF(w * 0.26, h * 0.9), planetRadius * 1.2);
     planet.setColorAt(0, QColor(70, 165, 225));
     planet.setColorAt(0.55, QColor(30, 95, 120));
     planet.setColorAt(1, QColor(12, 40, 60));
@@ -552,16 +556,16 @@ QPixmap splashLogo(const QSize& size, qreal devicePixelRatio)
 
     // The ring world, a wide tilted band across the sky.
     p.save();
-    p.translate(w * 0.5, h * 0.47);
-    p.rotate(-7);
+    p.translate(w * 0.5, h * 0.40);
+    p.rotate(-4);
     QLinearGradient metal(-w * 0.6, 0, w * 0.6, 0);
     metal.setColorAt(0, QColor(120, 150, 190, 40));
     metal.setColorAt(0.45, QColor(225, 235, 250, 230));
     metal.setColorAt(1, QColor(120, 150, 190, 60));
     p.setPen(QPen(QBrush(metal), h * 0.028));
-    p.drawEllipse(QPointF(0, 0), w * 0.58, h * 0.16);
+    p.drawEllipse(QPointF(0, 0), w * 0.58, h * 0.15);
     p.setPen(QPen(QColor(140, 200, 255, 60), h * 0.06));
-    p.drawEllipse(QPointF(0, 0), w * 0.58, h * 0.16);
+    p.drawEllipse(QPointF(0, 0), w * 0.58, h * 0.15);
     p.restore();
 
     // The program's name and what it is for.
@@ -569,7 +573,7 @@ QPixmap splashLogo(const QSize& size, qreal devicePixelRatio)
     title.setPixelSize(qMax(1, qRound(h * 0.23)));
     title.setLetterSpacing(QFont::PercentageSpacing, 108);
     p.setFont(title);
-    const QRectF titleBox(0, h * 0.22, w, h * 0.3);
+    const QRectF titleBox(0, h * 0.15, w, h * 0.3);
     p.setPen(QColor(0, 0, 0, 110));
     p.drawText(titleBox.translated(h * 0.008, h * 0.012), Qt::AlignCenter, QStringLiteral("OZODECK"));
     p.setPen(white);
@@ -580,7 +584,7 @@ QPixmap splashLogo(const QSize& size, qreal devicePixelRatio)
     subtitle.setLetterSpacing(QFont::PercentageSpacing, 104);
     p.setFont(subtitle);
     p.setPen(QColor(175, 205, 255));
-    p.drawText(QRectF(0, h * 0.53, w, h * 0.1), Qt::AlignCenter,
+    p.drawText(QRectF(0, h * 0.60, w, h * 0.1), Qt::AlignCenter,
                QStringLiteral("Map tools for Halo and Halo Custom Edition"));
     p.end();
 

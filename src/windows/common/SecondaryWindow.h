@@ -43,6 +43,7 @@ public:
         if (!m_window) {
             Window* window = m_factory(owner);
             window->setAttribute(Qt::WA_DeleteOnClose);
+            window->setWindowModality(Qt::NonModal);
             if (!runLoadStep(*window)) {
                 delete window;
                 return nullptr;
