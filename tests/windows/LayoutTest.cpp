@@ -287,7 +287,7 @@ TEST_F(LayoutTest, PressedStatesAndColoursAtStart)
         EXPECT_EQ(halo->themeColor(), QColor(0, 0, 255));
         EXPECT_EQ(halo->palette().color(QPalette::Button), QColor(224, 224, 224));
     }
-    EXPECT_EQ(normal.FramePlus1->palette().color(QPalette::WindowText), QColor(64, 64, 64));
+    EXPECT_EQ(normal.FramePlus1->titleColor(), QColor(64, 64, 64));
     EXPECT_EQ(ce().Text1->palette().color(QPalette::Base), QColor(Qt::white));
     EXPECT_TRUE(ce().Text1->isEnabled());
     EXPECT_FALSE(ce().Text1->isReadOnly());

@@ -89,8 +89,14 @@ public:
             proxy()->drawPrimitive(PE_IndicatorCheckBox, &indicator, painter, widget);
         }
         if (!label.isEmpty()) {
-            proxy()->drawItemText(painter, label, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic,
-                                  box->palette, box->state & State_Enabled, box->text, QPalette::WindowText);
+            QPalette palette = box->palette;
+            const auto* frame = qobject_cast<const FramePlus*>(widget);
+            if (frame && frame->titleColor().isValid()) {
+                palette.setColor(QPalette::Active, QPalette::WindowText, frame->titleColor());
+                palette.setColor(QPalette::Inactive, QPalette::WindowText, frame->titleColor());
+            }
+            proxy()->drawItemText(painter, label, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, palette,
+                                  box->state & State_Enabled, box->text, QPalette::WindowText);
         }
         if ((box->state & State_HasFocus) && !title.isEmpty()) {
             QStyleOptionFocusRect focus;
@@ -138,11 +144,8 @@ void FramePlus::setCheckBoxValue(bool ticked)
 
 void FramePlus::setTitleColor(const QColor& color)
 {
-    // Styles take the title's colour from one role or the other.
-    QPalette p = palette();
-    p.setColor(QPalette::WindowText, color);
-    p.setColor(QPalette::Text, color);
-    setPalette(p);
+    m_titleColor = color;
+    update();
 }
 
 } // namespace ozo

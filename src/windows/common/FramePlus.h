@@ -3,6 +3,7 @@
 // A frame can carry a check box in its title; its contents are then usable
 // only while the box is ticked. The box starts unticked, and the program can
 // set it.
+#include <QColor>
 #include <QGroupBox>
 
 namespace ozo {
@@ -24,7 +25,12 @@ public:
     bool checkBoxValue() const { return isCheckable() && isChecked(); }
     void setCheckBoxValue(bool ticked);
 
+    // The colour of the title; the style's text colour when not set.
+    QColor titleColor() const { return m_titleColor; }
     void setTitleColor(const QColor& color);
+
+private:
+    QColor m_titleColor;
 };
 
 } // namespace ozo
