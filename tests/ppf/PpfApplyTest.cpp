@@ -49,7 +49,9 @@ Hooks answering(bool yes, int* asked)
     return h;
 }
 
-const std::vector<SpanTuning> kTunings = {{}, {0, 1}, {0, 256 * 1024}, {1u << 30, 1u << 30}, {100, 600}};
+// Every grouping of records into reads and writes, by one thread and by two.
+const std::vector<SpanTuning> kTunings = {{},           {0, 1},       {0, 256 * 1024}, {1u << 30, 1u << 30},
+                                          {100, 600},   {0, 1, 0},    {16384, 4096, 0}, {1u << 30, 1u << 30, 0}};
 
 } // namespace
 

@@ -146,6 +146,31 @@ TEST(PpfCreate, MatchesTheByteByByteReference)
     }
 }
 
+TEST(PpfCreate, TwoThreadsGiveTheSameBytes)
+{
+    std::mt19937_64 random(8);
+    const std::size_t mib = 1u << 20;
+    for (std::size_t size : {2 * mib, 5 * mib + 3, 7 * mib}) {
+        const std::string a = randomBytes(random, size);
+        std::string b = scatter(random, a, 300, 700);
+        for (std::size_t at : {size / 2 - 5, (size / 2) / mib * mib - 5}) // runs around the middle
+            for (std::size_t i = at; i < at + 10; ++i)
+                b[i] = static_cast<char>(~a[i]);
+        const std::string expected = referencePatch(a, b, true, true);
+        // helperLimit 1: the helper stops after its first chunk and this
+        // thread does the rest.
+        for (std::uint64_t helperLimit : {std::uint64_t{1}, std::uint64_t{100000}, std::uint64_t{1} << 30}) {
+            CreateOptions o;
+            o.undoData = true;
+            o.parallelFrom = 0;
+            o.helperLimit = helperLimit;
+            CreateReport report;
+            EXPECT_TRUE(sameBytes(create(a, b, o, &report), expected)) << size << " " << helperLimit;
+            EXPECT_EQ(report.records, referenceRecords(a, b, false).size());
+        }
+    }
+}
+
 TEST(PpfCreate, IdenticalFilesGiveAPatchWithoutRecords)
 {
     const std::string a = pattern(50000);

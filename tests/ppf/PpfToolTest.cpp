@@ -96,7 +96,7 @@ std::string makeFile(std::mt19937_64& random, std::size_t n) { return randomByte
 TEST_F(Tools, CreateApplyUndoRoundTripWithUndoData)
 {
     std::mt19937_64 random(1);
-    const std::string a = makeFile(random, 3 * (1u << 20) + 12345);
+    const std::string a = makeFile(random, 9 * (1u << 20) + 12345); // large enough for two threads
     std::string b = scatter(random, a, 300, 600);
     for (std::size_t i = (1u << 20) - 20; i < (1u << 20) + 20; ++i) // a run across 1 MiB
         b[i] = static_cast<char>(~a[i]);

@@ -1,6 +1,9 @@
 #include "Apply.h"
 
+#include "Parallel.h"
+
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 
@@ -100,61 +103,144 @@ std::string readFailure(const Target& target, std::uint64_t offset)
     return "cannot read the file at offset " + hex(offset) + ": " + target.lastError();
 }
 
-// Writes the new data (original == false) or the original data of every
-// record, span by span. A span that its records cover wholly is written
-// without reading it first.
-Outcome writeSpans(const Patch& patch, const Plan& plan, Target& target, bool original, const Hooks& hooks,
-                   std::size_t& spansDone)
+// The spans [first, second) and [second, end) of a plan: the halves that two
+// threads share (second == end: one thread does all).
+struct Halves {
+    std::size_t second = 0;
+};
+
+Halves halves(const Plan& plan, const SpanTuning& tuning)
+{
+    std::uint64_t total = 0;
+    for (const Span& span : plan.spans)
+        total += span.end - span.offset;
+    Halves h{plan.spans.size()};
+    if (total < tuning.parallelFrom || plan.spans.size() < 2)
+        return h;
+    std::uint64_t sum = 0;
+    for (std::size_t i = 0; i < plan.spans.size(); ++i) {
+        sum += plan.spans[i].end - plan.spans[i].offset;
+        if (sum * 2 >= total) {
+            h.second = std::min(i + 1, plan.spans.size() - 1);
+            break;
+        }
+    }
+    return h;
+}
+
+struct WriteResult {
+    Outcome outcome;
+    std::size_t failedAt = 0; // the span that failed; spans before it are written
+};
+
+// Writes the new data (original == false) or the original data of the
+// records of spans [from, to). A span that its records cover wholly is
+// written without reading it first.
+WriteResult writeSpans(const Patch& patch, const Plan& plan, std::size_t from, std::size_t to, Target& target,
+                       bool original, std::atomic<std::uint64_t>& recordsDone, const Hooks* hooks)
 {
     Bytes buffer;
     std::vector<std::uint32_t> scratch;
     const std::uint64_t total = patch.records.size();
     std::uint64_t reported = 0;
-    for (spansDone = 0; spansDone < plan.spans.size(); ++spansDone) {
-        const Span& span = plan.spans[spansDone];
+    for (std::size_t s = from; s < to; ++s) {
+        const Span& span = plan.spans[s];
         const std::size_t length = static_cast<std::size_t>(span.end - span.offset);
         if (span.first == span.last) {
             const Record& r = patch.records[plan.order[span.first]];
             if (!target.write(r.offset, original ? patch.originalData(r) : patch.newData(r), length))
-                return Outcome::failure(Status::FileError,
-                                        "cannot write the file at offset " + hex(r.offset) + ": " + target.lastError());
+                return {Outcome::failure(Status::FileError, "cannot write the file at offset " + hex(r.offset) + ": "
+                                                                + target.lastError()),
+                        s};
         } else {
             if (buffer.size() < length)
                 buffer.resize(length);
             if (!span.covered && !target.read(span.offset, buffer.data(), length))
-                return Outcome::failure(Status::FileError, readFailure(target, span.offset));
+                return {Outcome::failure(Status::FileError, readFailure(target, span.offset)), s};
             overlay(patch, plan, span, original, buffer.data(), scratch);
             if (!target.write(span.offset, buffer.data(), length))
-                return Outcome::failure(Status::FileError, "cannot write the file at offset " + hex(span.offset) + ": "
-                                                               + target.lastError());
+                return {Outcome::failure(Status::FileError, "cannot write the file at offset " + hex(span.offset)
+                                                                + ": " + target.lastError()),
+                        s};
         }
-        if (hooks.progress && (span.last + 1 - reported >= 4096 || spansDone + 1 == plan.spans.size())) {
-            reported = span.last + 1;
-            hooks.progress(reported, total);
+        const std::uint64_t done = recordsDone += span.last + 1 - span.first;
+        if (hooks && hooks->progress && done - reported >= 4096) {
+            reported = done;
+            hooks->progress(done, total);
         }
     }
-    if (hooks.progress && plan.spans.empty())
-        hooks.progress(0, 0);
+    return {Outcome::success(), to};
+}
+
+// Writes every span, in two halves at once where the plan is large. On a
+// failure, failed holds for each half the span that failed (spans before it
+// in that half are written).
+Outcome writeAll(const Patch& patch, const Plan& plan, Target& target, bool original, const Hooks& hooks,
+                 const SpanTuning& tuning, std::vector<std::pair<std::size_t, std::size_t>>& written)
+{
+    const Halves h = halves(plan, tuning);
+    std::atomic<std::uint64_t> recordsDone{0};
+    WriteResult first, second{Outcome::success(), plan.spans.size()};
+    if (h.second == plan.spans.size()) {
+        first = writeSpans(patch, plan, 0, plan.spans.size(), target, original, recordsDone, &hooks);
+    } else {
+        runBoth([&] { first = writeSpans(patch, plan, 0, h.second, target, original, recordsDone, &hooks); },
+                [&] {
+                    second = writeSpans(patch, plan, h.second, plan.spans.size(), target, original, recordsDone,
+                                        nullptr);
+                });
+    }
+    written.clear();
+    const std::size_t firstEnd = std::min(h.second, plan.spans.size());
+    // Spans that were written or may be written in part.
+    written.emplace_back(0, first.outcome.ok() ? firstEnd : std::min(first.failedAt + 1, firstEnd));
+    if (h.second < plan.spans.size())
+        written.emplace_back(h.second, second.outcome.ok() ? plan.spans.size() : second.failedAt + 1);
+    if (!first.outcome.ok())
+        return first.outcome;
+    if (!second.outcome.ok())
+        return second.outcome;
+    if (hooks.progress)
+        hooks.progress(patch.records.size(), patch.records.size());
     return Outcome::success();
 }
 
-// True when the target holds every record's new data (as a target that the
-// patch was applied to holds it); else at says where it does not.
-bool holdsNewData(const Patch& patch, const Plan& plan, Target& target, std::uint64_t& at, Outcome& failure)
+// True when the spans [from, to) hold every record's new data (as a target
+// that the patch was applied to holds it); else at says where they do not.
+bool holdsNewData(const Patch& patch, const Plan& plan, std::size_t from, std::size_t to, Target& target,
+                  std::uint64_t& at, Outcome& failure)
 {
     Bytes current, expected;
     std::vector<std::uint32_t> scratch;
-    for (const Span& span : plan.spans) {
+    for (std::size_t s = from; s < to; ++s) {
+        const Span& span = plan.spans[s];
         const std::size_t length = static_cast<std::size_t>(span.end - span.offset);
-        if (current.size() < length) {
+        if (current.size() < length)
             current.resize(length);
+        if (span.overlap && expected.size() < length)
             expected.resize(length);
-        }
         if (!target.read(span.offset, current.data(), length)) {
             failure = Outcome::failure(Status::FileError, readFailure(target, span.offset));
             return false;
         }
-        // Applying the patch to the span must leave it as it is.
+        if (!span.overlap) {
+            // Each record's new data must be there.
+            for (std::size_t k = span.first; k <= span.last; ++k) {
+                const Record& r = patch.records[plan.order[k]];
+                const std::uint8_t* held = current.data() + (r.offset - span.offset);
+                const std::uint8_t* data = patch.newData(r);
+                const std::size_t count = patch.count(r);
+                if (std::memcmp(held, data, count) != 0) {
+                    std::size_t i = 0;
+                    while (held[i] == data[i])
+                        ++i;
+                    at = r.offset + i;
+                    return false;
+                }
+            }
+            continue;
+        }
+        // Overlapping records: applying them to the span must leave it as it is.
         std::memcpy(expected.data(), current.data(), length);
         overlay(patch, plan, span, false, expected.data(), scratch);
         if (std::memcmp(expected.data(), current.data(), length) != 0) {
@@ -164,6 +250,29 @@ bool holdsNewData(const Patch& patch, const Plan& plan, Target& target, std::uin
             at = span.offset + k;
             return false;
         }
+    }
+    return true;
+}
+
+bool holdsNewData(const Patch& patch, const Plan& plan, const SpanTuning& tuning, Target& target, std::uint64_t& at,
+                  Outcome& failure)
+{
+    const Halves h = halves(plan, tuning);
+    if (h.second == plan.spans.size())
+        return holdsNewData(patch, plan, 0, plan.spans.size(), target, at, failure);
+    bool firstOk = false, secondOk = false;
+    std::uint64_t secondAt = 0;
+    Outcome secondFailure;
+    runBoth([&] { firstOk = holdsNewData(patch, plan, 0, h.second, target, at, failure); },
+            [&] {
+                secondOk = holdsNewData(patch, plan, h.second, plan.spans.size(), target, secondAt, secondFailure);
+            });
+    if (!firstOk)
+        return false;
+    if (!secondOk) {
+        at = secondAt;
+        failure = secondFailure;
+        return false;
     }
     return true;
 }
@@ -227,10 +336,15 @@ Outcome applyPatch(const Patch& patch, Target& target, const Hooks& hooks, const
             return answer;
     }
 
-    std::size_t spansDone = 0;
-    Outcome outcome = writeSpans(patch, plan, target, false, hooks, spansDone);
-    if (!outcome.ok() && spansDone > 0)
-        outcome.message += " (the file is partly patched)";
+    std::vector<std::pair<std::size_t, std::size_t>> written;
+    Outcome outcome = writeAll(patch, plan, target, false, hooks, tuning, written);
+    if (!outcome.ok()) {
+        bool touched = false;
+        for (const auto& [from, to] : written)
+            touched = touched || to > from;
+        if (touched)
+            outcome.message += " (the file is partly patched)";
+    }
     return outcome;
 }
 
@@ -249,7 +363,7 @@ Outcome undoPatch(const Patch& patch, Target& target, const Hooks& hooks, const 
     // The target must hold the patch's new data at every record.
     std::uint64_t at = 0;
     Outcome failure;
-    if (!holdsNewData(patch, plan, target, at, failure)) {
+    if (!holdsNewData(patch, plan, tuning, target, at, failure)) {
         if (!failure.ok())
             return failure;
         return Outcome::failure(Status::NotApplied, "the file does not hold the patch's data at offset " + hex(at)
@@ -278,15 +392,15 @@ Outcome undoPatch(const Patch& patch, Target& target, const Hooks& hooks, const 
         }
     }
 
-    std::size_t spansDone = 0;
-    Outcome outcome = writeSpans(patch, plan, target, true, hooks, spansDone);
+    std::vector<std::pair<std::size_t, std::size_t>> written;
+    Outcome outcome = writeAll(patch, plan, target, true, hooks, tuning, written);
     if (!outcome.ok()) {
         // The file held the new data before: put it back where undo wrote.
-        Plan done = plan;
-        done.spans.resize(std::min(spansDone + 1, plan.spans.size()));
-        std::size_t redone = 0;
-        Outcome back = writeSpans(patch, done, target, false, {}, redone);
-        outcome.message += back.ok() ? " (the file was put back as it was)" : " (the file is partly undone)";
+        bool back = true;
+        std::atomic<std::uint64_t> ignored{0};
+        for (const auto& [from, to] : written)
+            back = writeSpans(patch, plan, from, to, target, false, ignored, nullptr).outcome.ok() && back;
+        outcome.message += back ? " (the file was put back as it was)" : " (the file is partly undone)";
     }
     return outcome;
 }

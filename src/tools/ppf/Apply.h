@@ -23,9 +23,12 @@ struct Hooks {
 // (the bytes between them are written back as they were read), up to
 // maxSpan bytes: a scattered patch then costs a few large system calls
 // instead of one or two per record.
+// Where the spans hold at least parallelFrom bytes, two threads share them,
+// each reading and writing its own half.
 struct SpanTuning {
     std::uint64_t joinGap = 16 * 1024;
     std::uint64_t maxSpan = 256 * 1024;
+    std::uint64_t parallelFrom = 8u << 20;
 };
 
 Outcome applyPatch(const Patch& patch, Target& target, const Hooks& hooks = {}, const SpanTuning& tuning = {});

@@ -1,6 +1,9 @@
 #include "Create.h"
 
+#include "Parallel.h"
+
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstring>
 #include <vector>
@@ -35,7 +38,8 @@ inline std::size_t firstByteOf(std::uint64_t difference, const std::uint8_t* a, 
 // Output is gathered here and handed to the sink in large pieces.
 class Buffered {
 public:
-    explicit Buffered(Sink& sink) : m_sink(sink) { m_buffer.reserve(kFlushAt + 1024); }
+    // Without a sink everything stays in memory.
+    explicit Buffered(Sink* sink) : m_sink(sink) { m_buffer.reserve(kFlushAt + 1024); }
     void append(const void* p, std::size_t n)
     {
         const auto* bytes = static_cast<const std::uint8_t*>(p);
@@ -55,19 +59,24 @@ public:
         if (undo)
             std::memcpy(p + 9 + count, undo, count);
     }
-    bool flushIfFull() { return m_buffer.size() < kFlushAt || flush(); }
+    bool flushIfFull() { return !m_sink || m_buffer.size() < kFlushAt || flush(); }
     bool flush()
     {
-        if (m_buffer.empty())
+        if (!m_sink || m_buffer.empty())
             return true;
-        bool ok = m_sink.append(m_buffer.data(), m_buffer.size());
+        bool ok = m_sink->append(m_buffer.data(), m_buffer.size());
         m_buffer.clear();
         return ok;
     }
+    std::size_t size() const { return m_buffer.size(); }
+    const Bytes& bytes() const { return m_buffer; }
+
+    std::uint64_t records = 0;
+    std::uint64_t differing = 0;
 
 private:
     static constexpr std::size_t kFlushAt = 256 * 1024;
-    Sink& m_sink;
+    Sink* m_sink;
     Bytes m_buffer;
 };
 
@@ -111,48 +120,44 @@ std::string patchHeader(const CreateOptions& options, bool validation, const std
     return header;
 }
 
-Outcome createPatch(Target& original, Target& modified, Sink& out, const CreateOptions& options, const Hooks& hooks,
-                    CreateReport* report)
+namespace {
+
+// Compares the files from begin (a multiple of the chunk size) up to end,
+// or until output holds more than stopAbove bytes at a chunk boundary;
+// stoppedAt tells where it stopped. Runs never cross a chunk boundary, so
+// that the records of separate chunk ranges simply follow one another.
+Outcome compareRange(Target& original, Target& modified, std::uint64_t begin, std::uint64_t end, Buffered& output,
+                     bool undo, std::uint64_t stopAbove, std::uint64_t& stoppedAt,
+                     std::atomic<std::uint64_t>& bytesDone, const Hooks* hooks, const std::uint64_t size,
+                     const char*& failedFile)
 {
-    const std::uint64_t size = original.size();
-    if (modified.size() != size)
-        return Outcome::failure(Status::Mismatch, "the original (" + std::to_string(size) + " bytes) and the modified file ("
-                                                      + std::to_string(modified.size())
-                                                      + " bytes) differ in size");
-
-    const std::uint64_t blockOffset = blockOffsetFor(options.imageType);
-    const bool validation = options.validation && size >= blockOffset + kBlockSize;
-    std::uint8_t block[kBlockSize] = {};
-    if (validation && !original.read(blockOffset, block, kBlockSize))
-        return Outcome::failure(Status::FileError, "cannot read the original: " + original.lastError());
-
-    Buffered output(out);
-    const std::string header = patchHeader(options, validation, block);
-    output.append(header.data(), header.size());
-
     // The files are read in pieces small enough to stay in the processor's
     // cache; a piece divides the 1 MiB chunk, and a run that reaches the end
     // of a piece goes on in the next one unless a chunk ends there.
     static_assert(kCreateChunk % kReadPiece == 0);
-    Bytes bufferA(static_cast<std::size_t>(std::min<std::uint64_t>(kReadPiece, size)));
+    Bytes bufferA(static_cast<std::size_t>(std::min<std::uint64_t>(kReadPiece, end - begin)));
     Bytes bufferB(bufferA.size());
     std::uint8_t runNew[kMaxRecordBytes], runOld[kMaxRecordBytes];
     std::uint64_t runOffset = 0;
     std::size_t runCount = 0;
     bool open = false;
-    std::uint64_t records = 0, differing = 0;
     auto closeRun = [&] {
-        output.record(runOffset, runNew, options.undoData ? runOld : nullptr, runCount);
-        ++records;
-        differing += runCount;
+        output.record(runOffset, runNew, undo ? runOld : nullptr, runCount);
+        ++output.records;
+        output.differing += runCount;
         open = false;
     };
-    for (std::uint64_t base = 0; base < size; base += kReadPiece) {
-        const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(kReadPiece, size - base));
-        if (!original.read(base, bufferA.data(), n))
+    stoppedAt = end;
+    for (std::uint64_t base = begin; base < end; base += kReadPiece) {
+        const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(kReadPiece, end - base));
+        if (!original.read(base, bufferA.data(), n)) {
+            failedFile = "original";
             return Outcome::failure(Status::FileError, "cannot read the original: " + original.lastError());
-        if (!modified.read(base, bufferB.data(), n))
+        }
+        if (!modified.read(base, bufferB.data(), n)) {
+            failedFile = "modified";
             return Outcome::failure(Status::FileError, "cannot read the modified file: " + modified.lastError());
+        }
         const std::uint8_t* a = bufferA.data();
         const std::uint8_t* b = bufferB.data();
         std::size_t i = 0;
@@ -176,26 +181,101 @@ Outcome createPatch(Target& original, Target& modified, Sink& out, const CreateO
                 break; // the run may go on in the next piece
             closeRun();
         }
-        const std::uint64_t end = base + n;
-        if (open && (end % kCreateChunk == 0 || end == size))
+        const std::uint64_t pieceEnd = base + n;
+        const bool chunkEnds = pieceEnd % kCreateChunk == 0 || pieceEnd == end;
+        if (open && chunkEnds)
             closeRun(); // a run never crosses a chunk boundary
-        if (!output.flushIfFull())
-            return Outcome::failure(Status::FileError, "cannot write the patch: " + out.lastError());
-        if (hooks.progress && (end % kCreateChunk == 0 || end == size))
-            hooks.progress(end, size);
+        if (!output.flushIfFull()) {
+            failedFile = "patch";
+            return Outcome::failure(Status::FileError, "cannot write the patch");
+        }
+        if (chunkEnds) {
+            const std::uint64_t done = bytesDone += pieceEnd - (pieceEnd - 1) / kCreateChunk * kCreateChunk;
+            if (hooks && hooks->progress)
+                hooks->progress(done, size);
+            if (output.size() > stopAbove && pieceEnd < end) {
+                stoppedAt = pieceEnd;
+                break;
+            }
+        }
     }
+    return Outcome::success();
+}
+
+} // namespace
+
+Outcome createPatch(Target& original, Target& modified, Sink& out, const CreateOptions& options, const Hooks& hooks,
+                    CreateReport* report)
+{
+    const std::uint64_t size = original.size();
+    if (modified.size() != size)
+        return Outcome::failure(Status::Mismatch, "the original (" + std::to_string(size) + " bytes) and the modified file ("
+                                                      + std::to_string(modified.size())
+                                                      + " bytes) differ in size");
+
+    const std::uint64_t blockOffset = blockOffsetFor(options.imageType);
+    const bool validation = options.validation && size >= blockOffset + kBlockSize;
+    std::uint8_t block[kBlockSize] = {};
+    if (validation && !original.read(blockOffset, block, kBlockSize))
+        return Outcome::failure(Status::FileError, "cannot read the original: " + original.lastError());
+
+    Buffered output(&out);
+    const std::string header = patchHeader(options, validation, block);
+    output.append(header.data(), header.size());
+
+    // A large file is compared by two threads: this one streams the records
+    // of the first half into the patch while a helper keeps those of the
+    // second half in memory (up to helperLimit bytes, after which this thread
+    // goes on where the helper stopped).
+    const std::uint64_t chunks = (size + kCreateChunk - 1) / kCreateChunk;
+    const std::uint64_t middle = size >= options.parallelFrom && chunks >= 2 ? chunks / 2 * kCreateChunk : size;
+    std::atomic<std::uint64_t> bytesDone{0};
+    const char* failedFile = nullptr;
+    const char* helperFailedFile = nullptr;
+    std::uint64_t stopped = size, helperStopped = size;
+    Outcome first, second;
+    Buffered helperOutput(nullptr);
+    auto writeFailure = [&] { return Outcome::failure(Status::FileError, "cannot write the patch: " + out.lastError()); };
+    if (middle == size) {
+        first = compareRange(original, modified, 0, size, output, options.undoData, ~std::uint64_t{0}, stopped,
+                             bytesDone, &hooks, size, failedFile);
+    } else {
+        runBoth(
+            [&] {
+                first = compareRange(original, modified, 0, middle, output, options.undoData, ~std::uint64_t{0},
+                                     stopped, bytesDone, &hooks, size, failedFile);
+            },
+            [&] {
+                second = compareRange(original, modified, middle, size, helperOutput, options.undoData,
+                                      options.helperLimit, helperStopped, bytesDone, nullptr, size, helperFailedFile);
+            });
+        if (first.ok() && !second.ok())
+            return second;
+        if (first.ok()) {
+            if (!output.flush() || !out.append(helperOutput.bytes().data(), helperOutput.size()))
+                return writeFailure();
+            output.records += helperOutput.records;
+            output.differing += helperOutput.differing;
+            if (helperStopped < size)
+                first = compareRange(original, modified, helperStopped, size, output, options.undoData,
+                                     ~std::uint64_t{0}, stopped, bytesDone, &hooks, size, failedFile);
+        }
+    }
+    if (!first.ok())
+        return failedFile && std::string(failedFile) == "patch" ? writeFailure() : first;
+
     if (options.fileId) {
         const std::string area = fileIdArea(Version::Ppf3, *options.fileId);
         output.append(area.data(), area.size());
     }
     if (!output.flush())
-        return Outcome::failure(Status::FileError, "cannot write the patch: " + out.lastError());
+        return writeFailure();
     if (hooks.progress && size == 0)
         hooks.progress(0, 0);
     if (report) {
         report->validation = validation;
-        report->records = records;
-        report->differingBytes = differing;
+        report->records = output.records;
+        report->differingBytes = output.differing;
     }
     return Outcome::success();
 }

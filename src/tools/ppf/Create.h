@@ -15,6 +15,10 @@ struct CreateOptions {
     std::uint8_t imageType = 0;    // -i 0|1
     std::string description;       // -d, at most 50 bytes used
     std::optional<std::string> fileId; // -f, the text (at most 3072 bytes used)
+    // Files of at least this size are compared by two threads; the helper
+    // keeps at most about helperLimit bytes of records in memory.
+    std::uint64_t parallelFrom = 8u << 20;
+    std::uint64_t helperLimit = 64u << 20;
 };
 
 struct CreateReport {

@@ -123,7 +123,7 @@ bool FileTarget::read(std::uint64_t offset, void* buffer, std::size_t n)
         DWORD got = 0;
         if (!ReadFile(static_cast<HANDLE>(m_handle), p, want, &got, &at)) {
             DWORD code = GetLastError();
-            m_error = code == ERROR_HANDLE_EOF ? "unexpected end of file" : systemError(code);
+            setError(code == ERROR_HANDLE_EOF ? "unexpected end of file" : systemError(code));
             return false;
         }
 #else
@@ -131,12 +131,12 @@ bool FileTarget::read(std::uint64_t offset, void* buffer, std::size_t n)
         if (got < 0) {
             if (errno == EINTR)
                 continue;
-            m_error = lastSystemError();
+            setError(lastSystemError());
             return false;
         }
 #endif
         if (got == 0) {
-            m_error = "unexpected end of file";
+            setError("unexpected end of file");
             return false;
         }
         p += got;
@@ -157,7 +157,7 @@ bool FileTarget::write(std::uint64_t offset, const void* buffer, std::size_t n)
         at.OffsetHigh = static_cast<DWORD>(offset >> 32);
         DWORD put = 0;
         if (!WriteFile(static_cast<HANDLE>(m_handle), p, want, &put, &at)) {
-            m_error = lastSystemError();
+            setError(lastSystemError());
             return false;
         }
 #else
@@ -165,12 +165,12 @@ bool FileTarget::write(std::uint64_t offset, const void* buffer, std::size_t n)
         if (put < 0) {
             if (errno == EINTR)
                 continue;
-            m_error = lastSystemError();
+            setError(lastSystemError());
             return false;
         }
 #endif
         if (put == 0) {
-            m_error = "nothing could be written";
+            setError("nothing could be written");
             return false;
         }
         p += put;

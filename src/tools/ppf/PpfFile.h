@@ -2,6 +2,7 @@
 // Files for the tools: every path goes through ozo::os::resolvePath, so names
 // compare without regard to case on POSIX as on Windows.
 #include "BigAllocator.h"
+#include "Parallel.h"
 #include "Target.h"
 
 #include <memory>
@@ -19,16 +20,26 @@ public:
     std::uint64_t size() const override { return m_size; }
     bool read(std::uint64_t offset, void* buffer, std::size_t n) override;
     bool write(std::uint64_t offset, const void* buffer, std::size_t n) override;
-    std::string lastError() const override { return m_error; }
+    std::string lastError() const override
+    {
+        SpinGuard guard(m_errorLock);
+        return m_error;
+    }
 
 private:
     FileTarget() = default;
+    void setError(std::string error)
+    {
+        SpinGuard guard(m_errorLock);
+        m_error = std::move(error);
+    }
 #ifdef _WIN32
     void* m_handle = nullptr;
 #else
     int m_fd = -1;
 #endif
     std::uint64_t m_size = 0;
+    mutable SpinLock m_errorLock; // reads and writes may come from two threads
     std::string m_error;
 };
 

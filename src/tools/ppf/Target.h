@@ -4,6 +4,7 @@
 // memory.
 #include <cstddef>
 #include <cstdint>
+#include <atomic>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -44,10 +45,10 @@ public:
     }
     bool write(std::uint64_t offset, const void* buffer, std::size_t n) override
     {
-        ++writes;
+        const long number = ++writes;
         if (offset > bytes.size() || n > bytes.size() - offset)
             return false; // a target never grows
-        if (writes == failWrite) {
+        if (number == failWrite) {
             std::memcpy(bytes.data() + offset, buffer, n / 2); // a write that stops half-way
             return false;
         }
@@ -57,7 +58,7 @@ public:
     std::string lastError() const override { return "memory target"; }
 
     std::string bytes;
-    long writes = 0;
+    std::atomic<long> writes{0};
     long failWrite = -1; // the write with this number (from 1) fails half-way
 };
 
