@@ -13,7 +13,9 @@
 #include <iterator>
 
 #ifndef _WIN32
+#include <pty.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 #include <gtest/gtest.h>
@@ -408,5 +410,72 @@ TEST_F(Tools, NamesCompareWithoutRegardToCase)
     ToolRun r = apply({"u", dir / "Maps/BLOODGULCH.map", dir / "ppf/new.PPF"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(sameBytes(read("maps/bloodgulch.map"), a));
+}
+
+// Runs a tool on a new pseudo-terminal, types answer, and returns its exit
+// status and everything it wrote to the terminal.
+ToolRun onTerminal(const char* program, const std::vector<std::string>& args, const std::string& answer)
+{
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program));
+    for (const auto& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    int master = -1;
+    const pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+    if (pid == 0) {
+        ::execv(program, argv.data());
+        ::_exit(127);
+    }
+    ToolRun r;
+    if (pid < 0)
+        return r;
+    if (!answer.empty() && ::write(master, answer.data(), answer.size()) < 0)
+        return r;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(master, buffer, sizeof buffer);
+        if (n <= 0)
+            break; // the tool has ended and closed the terminal
+        r.out.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(master);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+TEST_F(Tools, OnATerminalAMismatchIsAskedAndProgressIsShown)
+{
+    std::mt19937_64 random(10);
+    const std::string a = makeFile(random, 0x9320 + 200000);
+    const std::string b = scatter(random, a, 50, 100);
+    const std::string patch = dir / "p.ppf";
+    ASSERT_EQ(make({"c", "-u", write("a", a), write("b", b), patch}).status, 0);
+    std::string other = a;
+    other[0x9320 + 1] = static_cast<char>(~other[0x9320 + 1]);
+    std::string expected = b;
+    expected[0x9320 + 1] = other[0x9320 + 1];
+    if (a[0x9320 + 1] != b[0x9320 + 1])
+        GTEST_SKIP() << "the changed block byte is also patched";
+    const std::string target = write("t", other);
+
+    ToolRun no = onTerminal(OZO_APPLYPPF3, {"a", target, patch}, "n\n");
+    EXPECT_EQ(no.status, 6) << no.out;
+    EXPECT_NE(no.out.find("The file's validation block"), std::string::npos) << no.out;
+    EXPECT_NE(no.out.find("Go on anyway? (y/n)"), std::string::npos) << no.out;
+    EXPECT_TRUE(sameBytes(read("t"), other));
+
+    ToolRun yes = onTerminal(OZO_APPLYPPF3, {"a", target, patch}, "y\n");
+    EXPECT_EQ(yes.status, 0) << yes.out;
+    EXPECT_NE(yes.out.find("100%"), std::string::npos) << yes.out;
+    EXPECT_NE(yes.out.find("Patch applied"), std::string::npos) << yes.out;
+    EXPECT_EQ(std::count(yes.out.begin(), yes.out.end(), '\n'), 4) << yes.out; // question, answer, progress, done
+    EXPECT_TRUE(sameBytes(read("t"), expected));
+
+    ToolRun created = onTerminal(OZO_MAKEPPF3, {"c", dir / "a", dir / "b", dir / "q.ppf"}, "");
+    EXPECT_EQ(created.status, 0) << created.out;
+    EXPECT_NE(created.out.find("Comparing 100%"), std::string::npos) << created.out;
 }
 #endif

@@ -57,7 +57,10 @@ void Progress::finish()
 
 bool askToGoOn(const std::string& concern)
 {
-    std::fprintf(stderr, "%s.\nGo on anyway? (y/n) ", concern.c_str());
+    std::string sentence = concern;
+    if (!sentence.empty() && sentence[0] >= 'a' && sentence[0] <= 'z')
+        sentence[0] = static_cast<char>(sentence[0] - 'a' + 'A');
+    std::fprintf(stderr, "%s.\nGo on anyway? (y/n) ", sentence.c_str());
     std::fflush(stderr);
     std::string answer;
     if (!std::getline(std::cin, answer))
