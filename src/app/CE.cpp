@@ -31,13 +31,8 @@ ButtonPlus* toolButton(QWidget* parent, const char* name, const QString& caption
 
 CE::CE(Platform& platform, MainWindows& windows) : QWidget(nullptr), m_platform(platform), m_windows(windows)
 {
-    setObjectName(QStringLiteral("CE"));
-    setWindowTitle(QStringLiteral("OZO V2 - CE Mode"));
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    controls::setupFixedWindow(this, "CE", QStringLiteral("OZO V2 - CE Mode"), 5415, 7395, controls::WindowKind::Main);
     setWindowIcon(icons::icon(icons::Picture::Program));
-    setFont(fonts::standard());
-    Twips::setFixedClientSize(this, 5415, 7395);
 
     // Controls are made in reading order, which is also their tab order.
     Command20 = controls::button(this, "Command20", QStringLiteral("Open Maps folder"), Look::Text, {120, 120, 1575, 375});
@@ -50,10 +45,7 @@ CE::CE(Platform& platform, MainWindows& windows) : QWidget(nullptr), m_platform(
 
     Label1 = controls::label(this, "Label1", QStringLiteral("Choose a map to install :"), {240, 720, 3735, 255});
     Text1 = controls::textBox(this, "Text1", QStringLiteral("[Choose a map]"), QStringLiteral("Choose a map to install"),
-                              {240, 1080, 3735, 285});
-    QPalette white = Text1->palette();
-    white.setColor(QPalette::Base, Qt::white);
-    Text1->setPalette(white);
+                              {240, 1080, 3735, 285}, Qt::white);
     Label1->setBuddy(Text1);
     Command3 = controls::button(this, "Command3", QStringLiteral("..."), Look::Text, {4200, 1080, 375, 255});
     Command3->setAccessibleName(tr("Choose a map file"));

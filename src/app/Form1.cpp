@@ -33,13 +33,9 @@ ButtonPlus* toolButton(QWidget* parent, const char* name, const QString& caption
 
 Form1::Form1(Platform& platform, MainWindows& windows) : QWidget(nullptr), m_platform(platform), m_windows(windows)
 {
-    setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("Ozodeck by Varnel V2 - Normal Mode"));
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    controls::setupFixedWindow(this, "Form1", QStringLiteral("Ozodeck by Varnel V2 - Normal Mode"), 8295, 8310,
+                               controls::WindowKind::Main);
     setWindowIcon(icons::icon(icons::Picture::Program));
-    setFont(fonts::standard());
-    Twips::setFixedClientSize(this, 8295, 8310);
 
     // Controls are made in reading order, which is also their tab order: the
     // left column, the right column, the bottom row, and last the mode switch

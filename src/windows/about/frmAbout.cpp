@@ -1,5 +1,6 @@
 #include "frmAbout.h"
 
+#include "common/Controls.h"
 #include "common/Fonts.h"
 #include "common/Icons.h"
 #include "common/Twips.h"
@@ -43,13 +44,10 @@ QString frmAbout::disclaimerText()
 
 frmAbout::frmAbout(QWidget* owner) : QDialog(owner)
 {
-    setObjectName(QStringLiteral("frmAbout"));
-    // A fixed dialog border: no minimize or maximize button, no task-bar entry.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    // A fixed dialog border: no minimize or maximize button, no task-bar
+    // entry. The caption is set at load.
+    controls::setupFixedWindow(this, "frmAbout", QString(), 5730, 4410, controls::WindowKind::Dialog);
     setModal(false);
-    setFont(fonts::standard());
-    Twips::setFixedClientSize(this, 5730, 4410);
 
     picIcon = label(this, "picIcon", QString());
     const QSize iconSize = Twips::size(780, 780);

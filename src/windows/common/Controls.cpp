@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPalette>
 
 namespace ozo::controls {
 
@@ -26,12 +27,34 @@ void place(QWidget* widget, const Place& p)
 
 } // namespace
 
+void setupFixedWindow(QWidget* window, const char* objectName, const QString& caption, int width, int height,
+                      WindowKind kind)
+{
+    name(window, objectName);
+    Qt::WindowFlags flags = (kind == WindowKind::Dialog ? Qt::Dialog : Qt::Window) | Qt::CustomizeWindowHint
+        | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
+        | Qt::MSWindowsFixedSizeDialogHint;
+    if (kind == WindowKind::Main)
+        flags |= Qt::WindowMinimizeButtonHint;
+    window->setWindowFlags(flags);
+    window->setWindowTitle(caption);
+    window->setFont(fonts::standard());
+    Twips::setFixedClientSize(window, width, height);
+}
+
 ButtonPlus* button(QWidget* parent, const char* objectName, const QString& caption, ButtonPlus::Look look,
                    const Place& p)
 {
     auto* b = new ButtonPlus(caption, look, parent);
     name(b, objectName);
     place(b, p);
+    return b;
+}
+
+ButtonPlus* closeButton(QWidget* parent, const char* objectName, const QString& caption, const Place& p)
+{
+    auto* b = button(parent, objectName, caption, ButtonPlus::Look::Text, p);
+    b->setFont(fonts::halo());
     return b;
 }
 
@@ -79,12 +102,14 @@ FramePlus* frame(QWidget* parent, const char* objectName, const QString& caption
 }
 
 QLineEdit* textBox(QWidget* parent, const char* objectName, const QString& text, const QString& accessibleName,
-                   const Place& p)
+                   const Place& p, const QColor& background)
 {
     auto* edit = new QLineEdit(text, parent);
     name(edit, objectName);
     edit->setFont(fonts::standard());
     edit->setAccessibleName(accessibleName);
+    if (background.isValid())
+        setBackground(edit, background);
     place(edit, p);
     return edit;
 }
@@ -108,6 +133,25 @@ QFrame* horizontalLine(QWidget* parent, const char* objectName, int left, int ri
     line->setLineWidth(1);
     line->setGeometry(Twips::toPixels(left), Twips::toPixels(top), Twips::toPixels(right) - Twips::toPixels(left), 2);
     return line;
+}
+
+} // namespace ozo::controls
+
+namespace ozo::controls {
+
+void fillList(QListWidget* list, const std::vector<std::string>& names)
+{
+    list->clear();
+    for (const auto& entry : names)
+        list->addItem(QString::fromLocal8Bit(entry.data(), static_cast<qsizetype>(entry.size())));
+}
+
+void setBackground(QWidget* widget, const QColor& colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Base, colour);
+    palette.setColor(QPalette::Text, Qt::black);
+    widget->setPalette(palette);
 }
 
 } // namespace ozo::controls

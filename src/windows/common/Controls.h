@@ -5,7 +5,11 @@
 #include "ButtonPlus.h"
 #include "FramePlus.h"
 
+#include <QColor>
 #include <QString>
+
+#include <string>
+#include <vector>
 
 class QComboBox;
 class QFrame;
@@ -20,8 +24,20 @@ struct Place {
     int left, top, width, height;
 };
 
+// The kinds of fixed-size window: a main window (task-bar entry, minimize
+// button), a window of its own (task-bar entry, no minimize button) and a
+// dialog of its owner (no task-bar entry, centred on its owner).
+enum class WindowKind { Main, OwnWindow, Dialog };
+
+// Names a window, gives it its caption, the standard font, a close box and
+// its fixed client area in twips; never a maximize button.
+void setupFixedWindow(QWidget* window, const char* name, const QString& caption, int width, int height,
+                      WindowKind kind);
+
 ButtonPlus* button(QWidget* parent, const char* name, const QString& caption, ButtonPlus::Look look,
                    const Place& place);
+// A text button in the "Halo" font ("Close", "OK", "Exit").
+ButtonPlus* closeButton(QWidget* parent, const char* name, const QString& caption, const Place& place);
 // A label sized to its text, at a place given by its left and top.
 QLabel* label(QWidget* parent, const char* name, const QString& text, int left, int top);
 QLabel* label(QWidget* parent, const char* name, const QString& text, const Place& place);
@@ -29,9 +45,14 @@ QLabel* label(QWidget* parent, const char* name, const QString& text, const Plac
 // with nothing chosen; its accessible name says what it is for.
 QComboBox* mapList(QWidget* parent, const char* name, const QString& accessibleName, const Place& place);
 FramePlus* frame(QWidget* parent, const char* name, const QString& caption, const Place& place);
+// A single-line text box; with a background colour where one is given.
 QLineEdit* textBox(QWidget* parent, const char* name, const QString& text, const QString& accessibleName,
-                   const Place& place);
+                   const Place& place, const QColor& background = QColor());
 QListWidget* list(QWidget* parent, const char* name, const QString& accessibleName, const Place& place);
+// Fills a list with names in the system's 8-bit text.
+void fillList(QListWidget* list, const std::vector<std::string>& names);
+// The background of a text box or list.
+void setBackground(QWidget* widget, const QColor& colour);
 // A sunken horizontal line from left to right at a height, in twips.
 QFrame* horizontalLine(QWidget* parent, const char* name, int left, int right, int top);
 

@@ -2,7 +2,7 @@
 
 #include "PpfActions.h"
 #include "desktop/DesktopPlatform.h"
-#include "forms/FormKit.h"
+#include "common/Controls.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -35,22 +35,22 @@ void connectListClick(QListWidget* list, Window* window, void (Window::*handler)
 
 frmppf::frmppf(Platform& platform, QWidget* owner) : QWidget(owner), m_platform(platform)
 {
-    forms::setupFixedWindow(this, "PPF 1/2/3 Apply - PPF 3 Undo", 8310, 3510, forms::TaskBar::NoEntry);
-    Label1 = forms::label(this, "Label1", "Choose a PPF :", 120, 120, 2055, 255);
-    Text1 = forms::textBox(this, "Text1", "[Choose a PPF]", "Choose a PPF :", 120, 480, 3735, 285, Qt::white);
-    Command6 = forms::button(this, "Command6", "...", 4080, 480, 375, 255);
+    controls::setupFixedWindow(this, "frmppf", "PPF 1/2/3 Apply - PPF 3 Undo", 8310, 3510, controls::WindowKind::Dialog);
+    Label1 = controls::label(this, "Label1", "Choose a PPF :", {120, 120, 2055, 255});
+    Text1 = controls::textBox(this, "Text1", "[Choose a PPF]", "Choose a PPF :", {120, 480, 3735, 285}, Qt::white);
+    Command6 = controls::button(this, "Command6", "...", ButtonPlus::Look::Text, {4080, 480, 375, 255});
     Command6->setAccessibleName("Browse for a PPF");
-    Label2 = forms::label(this, "Label2", "Choose map :", 120, 1200, 4095, 255);
-    Combo2 = forms::mapPicker(this, "Combo2", "Choose map :", 120, 1560, 3735, 315);
-    Command1 = forms::button(this, "Command1", "Apply", 120, 2160, 1335, 495);
+    Label2 = controls::label(this, "Label2", "Choose map :", {120, 1200, 4095, 255});
+    Combo2 = controls::mapList(this, "Combo2", "Choose map :", {120, 1560, 3735, 315});
+    Command1 = controls::button(this, "Command1", "Apply", ButtonPlus::Look::Text, {120, 2160, 1335, 495});
     colourPatchButton(Command1, true);
-    Command3 = forms::button(this, "Command3", "Undo", 1680, 2160, 1335, 495);
+    Command3 = controls::button(this, "Command3", "Undo", ButtonPlus::Look::Text, {1680, 2160, 1335, 495});
     colourPatchButton(Command3, true);
-    ButtonPlus2 = forms::button(this, "ButtonPlus2", "Add Undo Data", 3240, 2160, 1335, 495);
+    ButtonPlus2 = controls::button(this, "ButtonPlus2", "Add Undo Data", ButtonPlus::Look::Text, {3240, 2160, 1335, 495});
     colourPatchButton(ButtonPlus2, false);
-    Command2 = forms::closeButton(this, "Command2", "Close", 1680, 2880, 1335, 495);
-    Label3 = forms::label(this, "Label3", "Choose a PPF (PPF folder in OZO folder) :", 5040, 120, 3135, 255);
-    File1 = forms::fileList(this, "File1", "Choose a PPF (PPF folder in OZO folder) :", 5040, 480, 3135, 2820);
+    Command2 = controls::closeButton(this, "Command2", "Close", {1680, 2880, 1335, 495});
+    Label3 = controls::label(this, "Label3", "Choose a PPF (PPF folder in OZO folder) :", {5040, 120, 3135, 255});
+    File1 = controls::list(this, "File1", "Choose a PPF (PPF folder in OZO folder) :", {5040, 480, 3135, 2820});
 
     connectListClick(File1, this, &frmppf::File1_Click);
     connect(Command6, &QPushButton::clicked, this, &frmppf::Command6_Click);
@@ -64,7 +64,7 @@ void frmppf::Form_Load()
 {
     if (auto folder = ppf::ppfListFolder(m_platform)) {
         m_listFolder = *folder;
-        forms::fillFileList(File1, m_platform, m_listFolder, "*.ppf");
+        controls::fillList(File1, m_platform.listFiles(m_listFolder, "*.ppf").value_or(std::vector<std::string>{}));
     }
 }
 
@@ -95,26 +95,26 @@ void frmppf::ButtonPlus2_Click()
     ppf::addUndoData(m_platform, toNative(Text1->text()), toNative(Combo2->currentText()));
     // The new patch shows in the list.
     if (!m_listFolder.empty())
-        forms::fillFileList(File1, m_platform, m_listFolder, "*.ppf");
+        controls::fillList(File1, m_platform.listFiles(m_listFolder, "*.ppf").value_or(std::vector<std::string>{}));
 }
 
 void frmppf::Command2_Click() { close(); }
 
 frmMakePPF::frmMakePPF(Platform& platform, QWidget* owner) : QWidget(owner), m_platform(platform)
 {
-    forms::setupFixedWindow(this, "Make a PPF", 7890, 3315, forms::TaskBar::NoEntry);
-    Label2 = forms::label(this, "Label2", "Halo Maps folder : (Double Click to fill with)", 120, 120, 3135, 255);
-    File1 = forms::fileList(this, "File1", "Halo Maps folder", 120, 480, 3135, 2625);
-    Label1 = forms::label(this, "Label1", "Modified Map :", 3720, 120, 1335, 255);
-    Text1 = forms::textBox(this, "Text1", "", "Modified Map :", 3720, 480, 3375, 285);
-    ButtonPlus1 = forms::button(this, "ButtonPlus1", "...", 7320, 480, 375, 255);
+    controls::setupFixedWindow(this, "frmMakePPF", "Make a PPF", 7890, 3315, controls::WindowKind::Dialog);
+    Label2 = controls::label(this, "Label2", "Halo Maps folder : (Double Click to fill with)", {120, 120, 3135, 255});
+    File1 = controls::list(this, "File1", "Halo Maps folder", {120, 480, 3135, 2625});
+    Label1 = controls::label(this, "Label1", "Modified Map :", {3720, 120, 1335, 255});
+    Text1 = controls::textBox(this, "Text1", "", "Modified Map :", {3720, 480, 3375, 285});
+    ButtonPlus1 = controls::button(this, "ButtonPlus1", "...", ButtonPlus::Look::Text, {7320, 480, 375, 255});
     ButtonPlus1->setAccessibleName("Browse for the modified map");
-    Label4 = forms::label(this, "Label4", "Choose map :", 3720, 960, 1455, 255);
-    Combo2 = forms::mapPicker(this, "Combo2", "Choose map :", 3720, 1320, 3375, 315);
-    Label3 = forms::label(this, "Label3", "PPF Outpout name :", 3720, 1800, 1575, 255);
-    Text2 = forms::textBox(this, "Text2", "", "PPF Outpout name :", 3720, 2160, 3375, 285);
-    ButtonPlus2 = forms::button(this, "ButtonPlus2", "Make PPF", 3960, 2640, 1335, 495);
-    Command2 = forms::closeButton(this, "Command2", "Close", 5760, 2640, 1335, 495);
+    Label4 = controls::label(this, "Label4", "Choose map :", {3720, 960, 1455, 255});
+    Combo2 = controls::mapList(this, "Combo2", "Choose map :", {3720, 1320, 3375, 315});
+    Label3 = controls::label(this, "Label3", "PPF Outpout name :", {3720, 1800, 1575, 255});
+    Text2 = controls::textBox(this, "Text2", "", "PPF Outpout name :", {3720, 2160, 3375, 285});
+    ButtonPlus2 = controls::button(this, "ButtonPlus2", "Make PPF", ButtonPlus::Look::Text, {3960, 2640, 1335, 495});
+    Command2 = controls::closeButton(this, "Command2", "Close", {5760, 2640, 1335, 495});
 
     connectListClick(File1, this, &frmMakePPF::File1_Click);
     connect(ButtonPlus1, &QPushButton::clicked, this, &frmMakePPF::ButtonPlus1_Click);
@@ -126,7 +126,7 @@ void frmMakePPF::Form_Load()
 {
     if (auto folder = ppf::mapsListFolder(m_platform)) {
         m_listFolder = *folder;
-        forms::fillFileList(File1, m_platform, m_listFolder, "*.map");
+        controls::fillList(File1, m_platform.listFiles(m_listFolder, "*.map").value_or(std::vector<std::string>{}));
     }
 }
 

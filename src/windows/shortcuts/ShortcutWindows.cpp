@@ -33,12 +33,8 @@ ShortcutSettingsWindow::ShortcutSettingsWindow(Platform& platform, const shortcu
     : QWidget(owner), m_platform(platform), m_layout(layout)
 {
     using namespace shortcuts;
-    setObjectName(text(layout.windowName));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowCloseButtonHint);
-    setWindowTitle(text(layout.caption));
-    setFont(fonts::standard());
-    Twips::setFixedClientSize(this, layout.clientWidth, layout.clientHeight);
+    controls::setupFixedWindow(this, std::string(layout.windowName).c_str(), text(layout.caption), layout.clientWidth,
+                               layout.clientHeight, controls::WindowKind::Dialog);
 
     // Controls are made row by row (box, "...", "Set"), which is also the
     // order the keyboard goes through them.
@@ -55,11 +51,7 @@ ShortcutSettingsWindow::ShortcutSettingsWindow(Platform& platform, const shortcu
             made.label->setPalette(palette);
         }
         made.box = controls::textBox(this, name(row.box).c_str(), QString(), label,
-                                     {rowLeft, row.boxTop, boxWidth, boxHeight});
-        QPalette palette = made.box->palette();
-        palette.setColor(QPalette::Base, boxBackground);
-        palette.setColor(QPalette::Text, Qt::black);
-        made.box->setPalette(palette);
+                                     {rowLeft, row.boxTop, boxWidth, boxHeight}, boxBackground);
         made.label->setBuddy(made.box);
 
         made.browse = controls::button(this, name(row.browseButton).c_str(), QStringLiteral("..."),
