@@ -3,7 +3,7 @@
 // folder whose path holds a blank.
 #include "windows/ce/CeActions.h"
 
-#include "SystemPlatform.h"
+#include "RecordingPlatform.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -11,27 +11,19 @@
 #include <filesystem>
 
 using namespace ozo;
+using ozo::testing::RecordingPlatform;
 using ozo::testing::TempFolder;
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class QuietPlatform : public SystemPlatform {
-public:
-    using SystemPlatform::SystemPlatform;
-    std::vector<std::string> messages;
-    void showMessage(const std::string& text) override { messages.push_back(text); }
-    bool askYesNo(const std::string&) override { return false; }
-    std::optional<FileDialogChoice> openFileDialog(const FileDialogRequest&) override { return std::nullopt; }
-    void endProgram() override {}
-};
 
 struct CeEndToEnd : ::testing::Test {
     TempFolder root;
     std::string app = root / "Halo/ozo";
     std::string ceFolder = root / "Halo CE";
-    QuietPlatform platform{app};
+    RecordingPlatform platform{app};
 
     void SetUp() override
     {

@@ -2,7 +2,7 @@
 // game folder, with stand-ins on the search path for the programs that the
 // command lines start.
 #include "windows/rapidswitch/RapidSwitchActions.h"
-#include "SystemPlatform.h"
+#include "RecordingPlatform.h"
 #include "TempFolder.h"
 #include "os/CurrentFolder.h"
 
@@ -15,6 +15,7 @@
 #include <thread>
 
 using namespace ozo;
+using ozo::testing::RecordingPlatform;
 using ozo::testing::TempFolder;
 namespace fs = std::filesystem;
 
@@ -40,17 +41,6 @@ void reportingStandIn(const TempFolder& temp, const std::string& program, const 
     temp.script("bin/" + program, "printf '%s\\n' \"$#\" \"$1\" \"$(pwd -P)\" > '" + (temp / report) + "'\n");
 }
 
-// The real system, with the messages recorded instead of shown.
-class TestPlatform : public SystemPlatform {
-public:
-    using SystemPlatform::SystemPlatform;
-    std::vector<std::string> messages;
-    bool ended = false;
-    void showMessage(const std::string& text) override { messages.push_back(text); }
-    bool askYesNo(const std::string&) override { return false; }
-    std::optional<FileDialogChoice> openFileDialog(const FileDialogRequest&) override { return std::nullopt; }
-    void endProgram() override { ended = true; }
-};
 
 struct RapidSwitchEndToEnd : ::testing::Test {
     TempFolder temp;
@@ -83,7 +73,7 @@ TEST_F(RapidSwitchEndToEnd, DoubleClickReallyRunsTheScriptWithTheScriptHost)
     const std::string script = temp.write("My Games/Halo/ozo/RapidSwitch/Go To Blood Gulch.vbs", "' switch\r\n");
     temp.write("My Games/Halo/ozo/RapidSwitch/readme.txt", "");
     reportingStandIn(temp, "wscript", "wscript.report");
-    TestPlatform platform(app);
+    RecordingPlatform platform(app);
 
     auto list = rapidswitch::listScripts(platform);
     ASSERT_TRUE(list);
@@ -101,7 +91,7 @@ TEST_F(RapidSwitchEndToEnd, EditModeOpensTheScriptInTheTextEditor)
     const std::string script = temp.write("My Games/Halo/ozo/RapidSwitch/all maps.VBS", "' switch\r\n");
     reportingStandIn(temp, "wscript", "wscript.report");
     reportingStandIn(temp, "xdg-open", "editor.report"); // the desktop's text editor
-    TestPlatform platform(app);
+    RecordingPlatform platform(app);
 
     auto list = rapidswitch::listScripts(platform);
     ASSERT_TRUE(list);
@@ -135,7 +125,7 @@ TEST_F(MapNamesEndToEnd, EditMapnamesCreatesTheListThenOpensIt)
     if (IsSkipped())
         return;
     reportingStandIn(temp, "xdg-open", "opener.report");
-    TestPlatform platform(app);
+    RecordingPlatform platform(app);
     os::setCurrentFolder(temp.str());
 
     rapidswitch::editMapnames(platform);
@@ -156,7 +146,7 @@ TEST_F(MapNamesEndToEnd, EditMapnamesKeepsAnExistingList)
         return;
     const std::string list = temp.write("Halo/maps/MAPNAMES.INI", "Maps\r\nbloodgulch\r\n");
     reportingStandIn(temp, "xdg-open", "opener.report");
-    TestPlatform platform(plainApp);
+    RecordingPlatform platform(plainApp);
     os::setCurrentFolder(temp.str());
 
     rapidswitch::editMapnames(platform);

@@ -2,7 +2,7 @@
 // application folder, recorded programs that really start.
 #include "windows/shortcuts/ShortcutActions.h"
 
-#include "SystemPlatform.h"
+#include "RecordingPlatform.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -13,22 +13,13 @@
 
 using namespace ozo;
 using namespace ozo::shortcuts;
+using ozo::testing::RecordingPlatform;
 using ozo::testing::TempFolder;
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// A platform whose messages are collected instead of shown.
-class QuietPlatform : public SystemPlatform {
-public:
-    using SystemPlatform::SystemPlatform;
-    std::vector<std::string> messages;
-    void showMessage(const std::string& text) override { messages.push_back(text); }
-    bool askYesNo(const std::string&) override { return false; }
-    std::optional<FileDialogChoice> openFileDialog(const FileDialogRequest&) override { return std::nullopt; }
-    void endProgram() override {}
-};
 
 const SettingsRow& row(const SettingsWindowLayout& window, std::string_view box)
 {
@@ -60,7 +51,7 @@ std::vector<std::string> namesIn(const TempFolder& folder)
 struct EndToEnd : ::testing::Test {
     TempFolder root;
     std::string app = root / "ozo";
-    QuietPlatform platform{app};
+    RecordingPlatform platform{app};
 
     void SetUp() override
     {
@@ -120,7 +111,7 @@ TEST_F(EndToEnd, WriterAndReaderSpellingsReachOneFile)
         TempFolder other;
         const std::string otherApp = other / "ozo";
         fs::create_directories(otherApp);
-        QuietPlatform q(otherApp);
+        RecordingPlatform q(otherApp);
         other.write(std::string("ozo/") + c.installed, "\r\n");
         const std::string marker = other / "started";
         const std::string tool = other.script("tool.sh", "touch '" + marker + "'\n");
@@ -154,7 +145,7 @@ TEST_F(EndToEnd, TheWritersSpellingIsFoundByTheReaders)
 
 TEST_F(EndToEnd, ASetIntoAFolderThatCannotBeWrittenIsReported)
 {
-    QuietPlatform nowhere(root / "no such folder");
+    RecordingPlatform nowhere(root / "no such folder");
     storeRow(nowhere, row(shorcutsLayout(), "Text1"), "/opt/hmt");
     ASSERT_EQ(nowhere.messages.size(), 1u);
     EXPECT_EQ(nowhere.messages[0].rfind("Can't write the file", 0), 0u);
@@ -168,7 +159,7 @@ TEST(HaloEndToEnd, HaloBatRunsFromAnApplicationFolderWithABlank)
     fs::create_directories(app);
     fs::copy_file(OZO_CMD_PROGRAM, app + "/cmd");
     root.write("Halo Game/ozo/halo.bat", "@echo off\r\necho played> played.txt\r\n");
-    QuietPlatform platform(app);
+    RecordingPlatform platform(app);
     fs::current_path(root.path());
     int unticks = 0;
     ASSERT_TRUE(pressHalo(platform, [&] { ++unticks; }));

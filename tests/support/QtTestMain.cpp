@@ -1,16 +1,31 @@
 // The main of the Qt window tests: a QApplication on the offscreen platform
-// (unless another is asked for), then every test.
+// (unless another is asked for; also while CTest lists the tests), then
+// every test.
 #include <QApplication>
+#include <QString>
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+namespace {
+
+QtMessageHandler defaultHandler = nullptr;
+
+// The offscreen platform cannot raise windows and says so each time.
+void quietHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (message == QLatin1String("This plugin does not support raise()"))
+        return;
+    defaultHandler(type, context, message);
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
+    defaultHandler = qInstallMessageHandler(quietHandler);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
