@@ -6,6 +6,8 @@
 #include "PpfFormat.h"
 
 #include <cstdio>
+#include <exception>
+#include <new>
 #include <string>
 
 using namespace ozo::ppf;
@@ -47,7 +49,7 @@ int usage(const char* problem)
 
 } // namespace
 
-int main(int argc, char** argv)
+int run(int argc, char** argv)
 {
     if (argc == 1)
         return usage(nullptr);
@@ -96,4 +98,16 @@ int main(int argc, char** argv)
     else if (stdoutIsTerminal())
         std::printf("%s \"%s\".\n", undo ? "Patch undone on" : "Patch applied to", file.c_str());
     return finishWith(kProgram, outcome);
+}
+
+int main(int argc, char** argv)
+{
+    try {
+        return run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        printError(kProgram, "not enough memory");
+    } catch (const std::exception& e) {
+        printError(kProgram, e.what());
+    }
+    return static_cast<int>(Status::FileError);
 }

@@ -6,6 +6,8 @@
 #include "PpfFormat.h"
 
 #include <cstdio>
+#include <exception>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -200,7 +202,7 @@ int addFileId(const std::vector<std::string>& args)
 
 } // namespace
 
-int main(int argc, char** argv)
+int run(int argc, char** argv)
 {
     if (argc == 1) {
         std::fputs(kUsage, stdout);
@@ -219,4 +221,16 @@ int main(int argc, char** argv)
     if (command == "a" || command == "A")
         return addFileId(args);
     return usage("unknown command \"" + command + "\" (c creates, s shows, a adds a file-id area)");
+}
+
+int main(int argc, char** argv)
+{
+    try {
+        return run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        printError(kProgram, "not enough memory");
+    } catch (const std::exception& e) {
+        printError(kProgram, e.what());
+    }
+    return static_cast<int>(Status::FileError);
 }
