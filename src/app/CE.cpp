@@ -6,7 +6,11 @@
 #include "common/Fonts.h"
 #include "common/Icons.h"
 #include "common/Twips.h"
+#include "ce/CeActions.h"
+#include "ce/CePlayFrame.h"
+#include "desktop/DesktopPlatform.h"
 #include "platform/Platform.h"
+#include "shortcuts/ShortcutActions.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -29,7 +33,11 @@ ButtonPlus* toolButton(QWidget* parent, const char* name, const QString& caption
 
 } // namespace
 
-CE::CE(Platform& platform, MainWindows& windows) : QWidget(nullptr), m_platform(platform), m_windows(windows)
+CE::CE(Platform& platform, MainWindows& windows)
+    : QWidget(nullptr)
+    , ceShorcutsWindow([&platform](QWidget* owner) { return new CEShorcuts(platform, owner); })
+    , m_platform(platform)
+    , m_windows(windows)
 {
     controls::setupFixedWindow(this, "CE", QStringLiteral("OZO V2 - CE Mode"), 5415, 7395, controls::WindowKind::Main);
     setWindowIcon(icons::icon(icons::Picture::Program));
@@ -75,6 +83,21 @@ CE::CE(Platform& platform, MainWindows& windows) : QWidget(nullptr), m_platform(
     Command14 = controls::button(this, "Command14", QStringLiteral("Exit"), Look::Text, {3120, 6840, 1815, 375});
     Command14->setFont(fonts::halo());
 
+    connect(Command3, &QPushButton::clicked, this, &CE::Command3_Click);
+    connect(Command5, &QPushButton::clicked, this, &CE::Command5_Click);
+    connect(Command20, &QPushButton::clicked, this, &CE::Command20_Click);
+    connect(Command12, &QPushButton::clicked, this, &CE::Command12_Click);
+    connect(Command8, &QPushButton::clicked, this, &CE::Command8_Click);
+    connect(Command15, &QPushButton::clicked, this, &CE::Command15_Click);
+    connect(Halo, &QPushButton::clicked, this, &CE::Halo_Click);
+    connect(Command10, &QPushButton::clicked, this, &CE::Command10_Click);
+    const std::pair<ButtonPlus*, shortcuts::ToolButton> tools[] = {
+        {Command13, shortcuts::ToolButton::Max3D},     {ButtonPlus5, shortcuts::ToolButton::TerraEdit},
+        {ButtonPlus3, shortcuts::ToolButton::CEProg1}, {ButtonPlus2, shortcuts::ToolButton::CEProg2},
+        {ButtonPlus1, shortcuts::ToolButton::CESentinel}, {ButtonPlus4, shortcuts::ToolButton::CESpy},
+    };
+    for (auto [button, tool] : tools)
+        connect(button, &QPushButton::clicked, this, [this, tool = tool] { shortcuts::pressToolButton(m_platform, tool); });
     connect(Command7, &QPushButton::clicked, this, &CE::Command7_Click);
     connect(Command14, &QPushButton::clicked, this, &CE::Command14_Click);
     connect(Command18, &QPushButton::clicked, this, &CE::Command18_Click);
@@ -85,8 +108,24 @@ CE::CE(Platform& platform, MainWindows& windows) : QWidget(nullptr), m_platform(
 
 void CE::Form_Load()
 {
-    // Nothing yet: the Halo CE location is read here.
+    CEdir = ce::loadCEdir(m_platform);
 }
+
+void CE::Command3_Click() { Text1->setText(fromNative(ce::pickMap(m_platform, toNative(Text1->text())))); }
+
+void CE::Command5_Click() { ce::installMap(m_platform, CEdir, toNative(Text1->text())); }
+
+void CE::Command20_Click() { ce::openMapsFolder(m_platform, CEdir); }
+
+void CE::Command12_Click() { ce::startEditingProgram(m_platform, CEdir, ce::EditingProgram::Sapien); }
+
+void CE::Command8_Click() { ce::startEditingProgram(m_platform, CEdir, ce::EditingProgram::Guerilla); }
+
+void CE::Command15_Click() { ce::startEditingProgram(m_platform, CEdir, ce::EditingProgram::Toolrunner); }
+
+void CE::Halo_Click() { ce::pressHaloCeButton(m_platform, CEdir, *FramePlus1); }
+
+void CE::Command10_Click() { ceShorcutsWindow.open(this); }
 
 void CE::Command7_Click()
 {

@@ -1,7 +1,12 @@
 #pragma once
 // The CE Mode window: works with a Halo Custom Edition installation. It is
 // created at the first switch from Normal Mode and then only hidden and shown.
+#include "common/SecondaryWindow.h"
+#include "shortcuts/ShortcutWindows.h"
+
 #include <QWidget>
+
+#include <string>
 
 class QLabel;
 class QLineEdit;
@@ -50,7 +55,19 @@ public:
     ButtonPlus* Command10; // "Define Shorcuts"
     ButtonPlus* Command14; // "Exit"
 
+    // The Halo CE folder, read from CE.ini by the load step; empty when no
+    // Halo CE location is recorded.
+    std::string CEdir;
+
     // --- Handlers ---
+    void Command3_Click();  // chooses the map to install
+    void Command5_Click();  // installs the map into Halo CE
+    void Command20_Click(); // opens the Halo CE maps folder
+    void Command12_Click(); // starts Sapien
+    void Command8_Click();  // starts Guerilla
+    void Command15_Click(); // starts Toolrunner
+    void Halo_Click();      // plays Halo CE
+    void Command10_Click(); // opens CEShorcuts
     void Command7_Click();  // opens the About box
     void Command14_Click(); // ends the program
     void Command18_Click(); // opens the tutorials
@@ -59,6 +76,8 @@ public:
 protected:
     // The close box ends the program.
     void closeEvent(QCloseEvent* event) override;
+
+    SecondaryWindow<CEShorcuts> ceShorcutsWindow;
 
 private:
     Platform& m_platform;

@@ -6,13 +6,20 @@
 #include "common/Fonts.h"
 #include "common/Icons.h"
 #include "common/Twips.h"
+#include "desktop/DesktopPlatform.h"
+#include "maps/MapActions.h"
 #include "platform/Platform.h"
+#include "rapidswitch/RapidSwitchActions.h"
+#include "rapidswitch/ScriptList.h"
+#include "shortcuts/PlayFrame.h"
+#include "shortcuts/ShortcutActions.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
 #include <QListWidget>
+#include <QShortcut>
 
 namespace ozo {
 
@@ -31,7 +38,16 @@ ButtonPlus* toolButton(QWidget* parent, const char* name, const QString& caption
 
 } // namespace
 
-Form1::Form1(Platform& platform, MainWindows& windows) : QWidget(nullptr), m_platform(platform), m_windows(windows)
+Form1::Form1(Platform& platform, MainWindows& windows)
+    : QWidget(nullptr)
+    , ppfWindow([&platform](QWidget* owner) { return new frmppf(platform, owner); })
+    , makePpfWindow([&platform](QWidget* owner) { return new frmMakePPF(platform, owner); })
+    , saveWindow([&platform](QWidget*) { return new Save(platform); })
+    , setWindow([&platform](QWidget*) { return new frmSet(platform); })
+    , offsetsWindow(Offsets::factory(platform))
+    , shorcutsWindow([&platform](QWidget* owner) { return new Shorcuts(platform, owner); })
+    , m_platform(platform)
+    , m_windows(windows)
 {
     controls::setupFixedWindow(this, "Form1", QStringLiteral("Ozodeck by Varnel V2 - Normal Mode"), 8295, 8310,
                                controls::WindowKind::Main);
@@ -104,19 +120,86 @@ Form1::Form1(Platform& platform, MainWindows& windows) : QWidget(nullptr), m_pla
     Command21->setAccessibleName(tr("Switch to CE Mode"));
     Command21->setToolTip(tr("Switch to CE Mode"));
 
+    connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
+    connect(Command4, &QPushButton::clicked, this, &Form1::Command4_Click);
+    connect(ButtonPlus4, &QPushButton::clicked, this, &Form1::ButtonPlus4_Click);
+    connect(Command19, &QPushButton::clicked, this, &Form1::Command19_Click);
+    connect(Command6, &QPushButton::clicked, this, &Form1::Command6_Click);
+    connect(ButtonPlus5, &QPushButton::clicked, this, &Form1::ButtonPlus5_Click);
+    connect(ButtonPlus6, &QPushButton::clicked, this, &Form1::ButtonPlus6_Click);
+    connect(ButtonPlus7, &QPushButton::clicked, this, &Form1::ButtonPlus7_Click);
+    connect(Command9, &QPushButton::clicked, this, &Form1::Command9_Click);
+    connect(Command10, &QPushButton::clicked, this, &Form1::Command10_Click);
+    connect(Command16, &QPushButton::clicked, this, &Form1::Command16_Click);
+    connect(Command17, &QPushButton::clicked, this, &Form1::Command17_Click);
+    connect(Halo, &QPushButton::clicked, this, &Form1::Halo_Click);
+    connect(File1, &QListWidget::itemDoubleClicked, this, &Form1::File1_DblClick);
+    // Enter on a script does what a double click does.
+    for (auto key : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto* enter = new QShortcut(QKeySequence(key), File1, nullptr, nullptr, Qt::WidgetShortcut);
+        connect(enter, &QShortcut::activated, this, [this] { File1_DblClick(File1->currentItem()); });
+    }
+    connect(ButtonPlus8, &QPushButton::clicked, this, &Form1::ButtonPlus8_Click);
     connect(Command7, &QPushButton::clicked, this, &Form1::Command7_Click);
     connect(Command14, &QPushButton::clicked, this, &Form1::Command14_Click);
     connect(Command18, &QPushButton::clicked, this, &Form1::Command18_Click);
     connect(Command20, &QPushButton::clicked, this, &Form1::Command20_Click);
     connect(Command21, &QPushButton::clicked, this, &Form1::Command21_Click);
 
+    // The recorded tools.
+    const std::pair<ButtonPlus*, shortcuts::ToolButton> tools[] = {
+        {Command12, shortcuts::ToolButton::HMT},      {Command8, shortcuts::ToolButton::SparkEdit},
+        {Command13, shortcuts::ToolButton::HHT},      {Command15, shortcuts::ToolButton::HMMM},
+        {Command11, shortcuts::ToolButton::HexEditor}, {ButtonPlus3, shortcuts::ToolButton::Prog1},
+        {ButtonPlus2, shortcuts::ToolButton::Prog2},  {ButtonPlus1, shortcuts::ToolButton::Sentinel},
+    };
+    for (auto [button, tool] : tools)
+        connect(button, &QPushButton::clicked, this, [this, tool = tool] { shortcuts::pressToolButton(m_platform, tool); });
+
     Twips::centreOnScreen(this);
 }
 
 void Form1::Form_Load()
 {
-    // Nothing yet: the Rapid Switch list gets its folder here.
+    rapidswitch::fillScriptList(m_platform, *File1);
 }
+
+void Form1::Command1_Click() { maps::backupAllMaps(m_platform); }
+
+void Form1::Command2_Click() { maps::restoreAllMaps(m_platform); }
+
+void Form1::Command4_Click() { maps::restoreMap(m_platform, toNative(Combo1->currentText())); }
+
+void Form1::ButtonPlus4_Click() { maps::checkMap(m_platform, toNative(Combo4->currentText())); }
+
+void Form1::Command19_Click() { maps::openMapInHexEditor(m_platform, toNative(Combo2->currentText())); }
+
+void Form1::Command6_Click() { ppfWindow.open(this); }
+
+void Form1::ButtonPlus5_Click() { makePpfWindow.open(this); }
+
+void Form1::ButtonPlus6_Click() { saveWindow.open(this); }
+
+void Form1::ButtonPlus7_Click() { setWindow.open(this); }
+
+void Form1::Command9_Click() { offsetsWindow.open(this); }
+
+void Form1::Command10_Click() { shorcutsWindow.open(this); }
+
+void Form1::Command16_Click() { rapidswitch::removeBsp(m_platform); }
+
+void Form1::Command17_Click() { rapidswitch::editMapnames(m_platform); }
+
+void Form1::Halo_Click() { shortcuts::pressHaloButton(m_platform, *FramePlus3); }
+
+void Form1::File1_DblClick(QListWidgetItem* item)
+{
+    if (item)
+        rapidswitch::scriptDoubleClicked(m_platform, *File1, *item, *ButtonPlus8);
+}
+
+void Form1::ButtonPlus8_Click() { ButtonPlus8->flipPressedState(); }
 
 void Form1::Command7_Click()
 {

@@ -2,12 +2,19 @@
 // The Normal Mode window: works on the game's map files. Its controls keep
 // the names they are known by everywhere (Command21, Combo4, FramePlus3 ...);
 // each handler is named after its control.
+#include "common/SecondaryWindow.h"
+#include "maps/MapWindows.h"
+#include "offsets/Offsets.h"
+#include "ppf/PpfWindows.h"
+#include "shortcuts/ShortcutWindows.h"
+
 #include <QWidget>
 
 class QComboBox;
 class QFrame;
 class QLabel;
 class QListWidget;
+class QListWidgetItem;
 
 namespace ozo {
 
@@ -72,11 +79,35 @@ public:
     ButtonPlus* Command21; // the mode switch
 
     // --- Handlers ---
+    void Command1_Click();     // backs up all maps
+    void Command2_Click();     // restores all maps
+    void Command4_Click();     // restores the map of Combo1
+    void ButtonPlus4_Click();  // checks the map of Combo4
+    void Command19_Click();    // opens the map of Combo2 in the hex editor
+    void Command6_Click();     // opens frmppf
+    void ButtonPlus5_Click();  // opens frmMakePPF
+    void ButtonPlus6_Click();  // opens Save
+    void ButtonPlus7_Click();  // opens frmSet
+    void Command9_Click();     // opens Offsets
+    void Command10_Click();    // opens Shorcuts
+    void Command16_Click();    // starts the BSP remover
+    void Command17_Click();    // edits the map-name list
+    void Halo_Click();         // plays the game
+    void File1_DblClick(QListWidgetItem* item); // runs or edits a script
+    void ButtonPlus8_Click();  // flips the Rapid Switch list's edit mode
     void Command7_Click();  // opens the About box
     void Command14_Click(); // ends the program
     void Command18_Click(); // opens the tutorials
     void Command20_Click(); // opens the maps folder
     void Command21_Click(); // switches to CE Mode
+
+    // The secondary windows this window opens.
+    SecondaryWindow<frmppf> ppfWindow;
+    SecondaryWindow<frmMakePPF> makePpfWindow;
+    SecondaryWindow<Save> saveWindow;
+    SecondaryWindow<frmSet> setWindow;
+    SecondaryWindow<Offsets> offsetsWindow;
+    SecondaryWindow<Shorcuts> shorcutsWindow;
 
 protected:
     // The close box ends the program.

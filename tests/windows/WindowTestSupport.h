@@ -18,7 +18,13 @@ inline constexpr const char* installedFolder = "C:\\Games\\Halo\\ozo";
 
 class WindowsTest : public ::testing::Test {
 protected:
-    WindowsTest() : windows(std::make_unique<MainWindows>(platform)) {}
+    // The application folder as installed: its Rapid Switch folder and a
+    // recorded Halo CE location, so that loading the main windows is silent.
+    WindowsTest() : windows(std::make_unique<MainWindows>(platform))
+    {
+        platform.addFolder(std::string(installedFolder) + "\\RapidSwitch");
+        platform.addFile(std::string(installedFolder) + "\\CE.ini", "D:\\Halo CE\\haloce.exe\r\n");
+    }
     ~WindowsTest() override;
 
     Form1& form1() { return windows->showNormalMode(); }
