@@ -116,6 +116,21 @@ TEST_F(WiringTest, NormalModeButtonsOpenTheirWindowsOnce)
     closeSecondaryWindows();
 }
 
+TEST_F(WiringTest, SecondaryWindowsOpenCentredOnTheirOwnerOrTheScreen)
+{
+    Form1& w = form1();
+    w.move(40, 30);
+    click(w.Command6);
+    QWidget* ppf = nullptr;
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (t->objectName() == QLatin1String("frmppf") && t->isVisible())
+            ppf = t;
+    ASSERT_NE(ppf, nullptr);
+    const QPoint offset = ppf->frameGeometry().center() - w.frameGeometry().center();
+    EXPECT_LE(offset.manhattanLength(), 2) << "frmppf is centred on Form1";
+    closeSecondaryWindows();
+}
+
 TEST_F(WiringTest, CeModeButtonsUseTheRecordedLocation)
 {
     CE& w = ce();

@@ -10,6 +10,8 @@
 //
 //     SecondaryWindow<frmAbout> about{[](QWidget* owner) { return new frmAbout(owner); }};
 //     about.open(this);
+#include "Twips.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -48,6 +50,11 @@ public:
                 delete window;
                 return nullptr;
             }
+            // A new window opens centred on its owner, or on the screen.
+            if (const QWidget* parent = window->parentWidget(); parent && parent->isVisible())
+                Twips::centreOver(window, parent);
+            else
+                Twips::centreOnScreen(window);
             m_window = window;
         }
         if (m_window->isMinimized())

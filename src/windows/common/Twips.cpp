@@ -55,4 +55,11 @@ void Twips::centreOnScreen(QWidget* window)
     window->move(area.center() - QPoint(frame.width() / 2, frame.height() / 2));
 }
 
+void Twips::centreOver(QWidget* window, const QWidget* owner)
+{
+    const QRect area = owner->frameGeometry();
+    const QSize frame = window->frameGeometry().size();
+    window->move(area.center() - QPoint(frame.width() / 2, frame.height() / 2));
+}
+
 } // namespace ozo

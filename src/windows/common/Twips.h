@@ -39,6 +39,8 @@ public:
     static void setFixedClientSize(QWidget* window, int width, int height);
     // Moves a window so that it stands in the middle of its screen's work area.
     static void centreOnScreen(QWidget* window);
+    // Moves a window so that it stands in the middle of its owner window.
+    static void centreOver(QWidget* window, const QWidget* owner);
 };
 
 } // namespace ozo

@@ -101,22 +101,6 @@ void ShortcutSettingsWindow::storeRow(std::size_t row)
 
 void ShortcutSettingsWindow::Command6_Click() { close(); }
 
-void ShortcutSettingsWindow::showEvent(QShowEvent* event)
-{
-    // The window opens centred on its owner (on the screen without one).
-    if (!m_placed && !event->spontaneous()) {
-        m_placed = true;
-        QWidget* owner = parentWidget();
-        if (owner && owner->isVisible()) {
-            const QRect area = owner->frameGeometry();
-            move(area.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
-        } else {
-            Twips::centreOnScreen(this);
-        }
-    }
-    QWidget::showEvent(event);
-}
-
 Shorcuts::Shorcuts(Platform& platform, QWidget* owner)
     : ShortcutSettingsWindow(platform, shortcuts::shorcutsLayout(), owner)
 {

@@ -44,7 +44,6 @@ public:
 protected:
     ShortcutSettingsWindow(Platform& platform, const shortcuts::SettingsWindowLayout& layout, QWidget* owner);
     QLineEdit* boxNamed(std::string_view name) const;
-    void showEvent(QShowEvent* event) override;
 
 private:
     struct Row {
@@ -57,7 +56,6 @@ private:
     Platform& m_platform;
     const shortcuts::SettingsWindowLayout& m_layout;
     std::vector<Row> m_rows;
-    bool m_placed = false;
 };
 
 // The Normal Mode tools: HMT, SparkEdit, HHT, the offsets folder, Hmmm, the
