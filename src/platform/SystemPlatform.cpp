@@ -4,8 +4,6 @@
 #include "os/FileSystem.h"
 #include "os/Process.h"
 
-#include <filesystem>
-
 namespace ozo {
 
 namespace {
@@ -77,10 +75,6 @@ bool SystemPlatform::writeFile(const std::string& path, std::string_view bytes)
     return os::writeWholeFile(path, bytes);
 }
 
-bool SystemPlatform::sameFile(const std::string& a, const std::string& b)
-{
-    std::error_code ec;
-    return std::filesystem::equivalent(os::resolvePath(a), os::resolvePath(b), ec) && !ec;
-}
+bool SystemPlatform::sameFile(const std::string& a, const std::string& b) { return os::sameFile(a, b); }
 
 } // namespace ozo

@@ -3,11 +3,44 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <iterator>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/stat.h>
 #include <utime.h>
+#endif
 
 using namespace ozo;
 using ozo::testing::TempFolder;
+
+namespace {
+
+bool setModifiedSeconds(const std::string& path, long long seconds)
+{
+#ifdef _WIN32
+    HANDLE file = CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    const unsigned long long ticks = static_cast<unsigned long long>(seconds) * 10000000ULL + 116444736000000000ULL;
+    FILETIME time{static_cast<DWORD>(ticks & 0xffffffffu), static_cast<DWORD>(ticks >> 32)};
+    const bool done = SetFileTime(file, nullptr, nullptr, &time) != 0;
+    CloseHandle(file);
+    return done;
+#else
+    struct utimbuf times {seconds - 100000000, seconds};
+    return ::utime(path.c_str(), &times) == 0;
+#endif
+}
+
+} // namespace
+
+#ifndef _WIN32
+// On Windows the file system itself compares names without regard to case
+// and resolvePath leaves paths as they are.
 
 TEST(ResolvePath, MatchesNamesWithoutRegardToCase)
 {
@@ -32,13 +65,13 @@ TEST(ResolvePath, RelativePathsResolveAgainstTheCurrentFolder)
     EXPECT_EQ(os::resolvePath("maps/A.MAP"), "Maps/a.map");
     std::filesystem::current_path(before);
 }
+#endif
 
 TEST(FileFacts, GivesTimeInWholeSecondsAndLength)
 {
     TempFolder t;
     std::string p = t.write("a.map", "12345");
-    struct utimbuf times {1500000000, 1600000000};
-    ASSERT_EQ(::utime(p.c_str(), &times), 0);
+    ASSERT_TRUE(setModifiedSeconds(p, 1600000000));
     auto facts = os::fileFacts(t / "A.MAP");
     ASSERT_TRUE(facts);
     EXPECT_EQ(facts->modifiedSeconds, 1600000000);
@@ -55,7 +88,7 @@ TEST(WholeFiles, WriteReadDelete)
     // Writing under another case replaces the existing file, no second file.
     EXPECT_TRUE(os::writeWholeFile(t / "S.ini", "new\r\n"));
     EXPECT_EQ(t.read("s.ini"), "new\r\n");
-    EXPECT_FALSE(std::filesystem::exists(t.path() / "S.ini"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(t.path()), {}), 1) << "no second file";
     EXPECT_TRUE(os::deleteFile(t / "s.INI"));
     EXPECT_FALSE(os::isFile(t / "s.ini"));
     EXPECT_FALSE(os::deleteFile(t / "s.ini"));

@@ -7,7 +7,9 @@
 #include <fstream>
 #include <system_error>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,15 +21,39 @@ namespace ozo::os {
 
 namespace {
 
-fs::path toPath(std::string_view text)
-{
 #ifdef _WIN32
-    // Paths are 8-bit text in the ANSI code page.
-    return fs::path(std::string(text));
-#else
-    return fs::path(std::string(text));
-#endif
+// Paths are 8-bit text in the ANSI code page, as the program's settings
+// files and command lines hold them. std::filesystem would read 8-bit text
+// as UTF-8, so every path is widened here, and every name read back is
+// narrowed, through the ANSI code page.
+std::wstring widen(std::string_view text)
+{
+    if (text.empty())
+        return {};
+    int n = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(n), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), n);
+    return wide;
 }
+
+std::string narrow(std::wstring_view text)
+{
+    if (text.empty())
+        return {};
+    int n = WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+    std::string bytes(static_cast<std::size_t>(n), '\0');
+    WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), bytes.data(), n, nullptr, nullptr);
+    return bytes;
+}
+
+fs::path toPath(std::string_view text) { return fs::path(widen(text)); }
+
+std::string fromPath(const fs::path& path) { return narrow(path.native()); }
+#else
+fs::path toPath(std::string_view text) { return fs::path(std::string(text)); }
+
+std::string fromPath(const fs::path& path) { return path.native(); }
+#endif
 
 #ifndef _WIN32
 bool exists(const std::string& path)
@@ -101,6 +127,21 @@ std::string resolvePath(std::string_view path)
 
 std::optional<FileFacts> fileFacts(std::string_view path)
 {
+#ifdef _WIN32
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExW(widen(path).c_str(), GetFileExInfoStandard, &data)
+        || (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return std::nullopt;
+    // FILETIME counts 100 ns steps since 1601-01-01; whole seconds since 1970,
+    // rounded down.
+    const std::int64_t ticks = static_cast<std::int64_t>((std::uint64_t{data.ftLastWriteTime.dwHighDateTime} << 32)
+                                                         | data.ftLastWriteTime.dwLowDateTime);
+    const std::int64_t sinceEpoch = ticks - 116444736000000000LL;
+    FileFacts facts;
+    facts.modifiedSeconds = sinceEpoch >= 0 ? sinceEpoch / 10000000 : -((-sinceEpoch + 9999999) / 10000000);
+    facts.length = (std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
+    return facts;
+#else
     std::error_code ec;
     fs::path p = toPath(resolvePath(path));
     auto status = fs::status(p, ec);
@@ -110,13 +151,6 @@ std::optional<FileFacts> fileFacts(std::string_view path)
     facts.length = fs::file_size(p, ec);
     if (ec)
         return std::nullopt;
-#ifdef _WIN32
-    auto time = fs::last_write_time(p, ec);
-    if (ec)
-        return std::nullopt;
-    auto sys = std::chrono::clock_cast<std::chrono::system_clock>(time);
-    facts.modifiedSeconds = std::chrono::duration_cast<std::chrono::seconds>(sys.time_since_epoch()).count();
-#else
     struct stat st;
     if (::stat(p.c_str(), &st) != 0)
         return std::nullopt;
@@ -175,6 +209,12 @@ bool writeWholeFile(std::string_view path, std::string_view bytes)
     return !out.fail();
 }
 
+bool sameFile(std::string_view a, std::string_view b)
+{
+    std::error_code ec;
+    return fs::equivalent(toPath(resolvePath(a)), toPath(resolvePath(b)), ec) && !ec;
+}
+
 bool wildcardMatch(std::string_view pattern, std::string_view name)
 {
     std::size_t p = 0, n = 0, star = std::string_view::npos, mark = 0;
@@ -209,7 +249,7 @@ std::optional<std::vector<std::string>> listFiles(std::string_view folder, std::
         std::error_code entryError;
         if (!entry.is_regular_file(entryError))
             continue;
-        std::string name = entry.path().filename().string();
+        std::string name = fromPath(entry.path().filename());
         if (wildcardMatch(pattern, name))
             names.push_back(name);
     }

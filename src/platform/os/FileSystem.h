@@ -29,6 +29,9 @@ bool isFolder(std::string_view path);
 bool deleteFile(std::string_view path);
 bool createFolder(std::string_view path);
 
+// Two paths that name the same existing file or folder.
+bool sameFile(std::string_view a, std::string_view b);
+
 // The whole content of a file, or nothing when it cannot be opened or read.
 std::optional<std::string> readWholeFile(std::string_view path);
 // Creates or replaces the file with the bytes given.

@@ -8,6 +8,7 @@ namespace ozo::os {
 
 namespace {
 
+// Command lines and paths are 8-bit text in the ANSI code page.
 std::wstring widen(std::string_view text)
 {
     if (text.empty())
@@ -57,25 +58,114 @@ WORD showWindowValue(WindowStyle style)
     return SW_SHOWNORMAL;
 }
 
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+bool hasExtension(std::string_view name)
+{
+    std::size_t dot = name.rfind('.');
+    return dot != std::string_view::npos && dot + 1 < name.size();
+}
+
+bool endsWithIgnoringCase(std::string_view text, std::string_view suffix)
+{
+    if (text.size() < suffix.size())
+        return false;
+    for (std::size_t i = 0; i < suffix.size(); ++i) {
+        char a = text[text.size() - suffix.size() + i], b = suffix[i];
+        if (a >= 'A' && a <= 'Z')
+            a = static_cast<char>(a - 'A' + 'a');
+        if (b >= 'A' && b <= 'Z')
+            b = static_cast<char>(b - 'A' + 'a');
+        if (a != b)
+            return false;
+    }
+    return true;
+}
+
+bool isExistingFile(const std::string& path)
+{
+    DWORD attributes = GetFileAttributesW(widen(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// CreateProcess looks a bare program name up in the folder of the program
+// that calls it first, which is the application folder when the desktop
+// program calls it. A caller may name another application folder: a bare
+// first word (quoted or not) that names a program there (with ".exe"
+// appended when it has no extension, as CreateProcess does) is the program.
+// The line itself is handed over unchanged; a batch file found there is
+// named by its path in front of the rest of the line, so that CreateProcess
+// hands it to the interpreter.
+struct ApplicationFolderProgram {
+    std::string program;     // the program's path
+    std::string commandLine; // the line to hand over
+};
+
+std::optional<ApplicationFolderProgram> findInApplicationFolder(std::string_view commandLine,
+                                                                const std::string& applicationFolder)
+{
+    if (applicationFolder.empty())
+        return std::nullopt;
+    std::size_t begin = 0;
+    while (begin < commandLine.size() && isBlank(commandLine[begin]))
+        ++begin;
+    std::string_view name, rest;
+    if (begin < commandLine.size() && commandLine[begin] == '"') {
+        std::size_t close = commandLine.find('"', begin + 1);
+        if (close == std::string_view::npos)
+            return std::nullopt;
+        name = commandLine.substr(begin + 1, close - begin - 1);
+        rest = commandLine.substr(close + 1);
+    } else {
+        std::size_t end = begin;
+        while (end < commandLine.size() && !isBlank(commandLine[end]))
+            ++end;
+        name = commandLine.substr(begin, end - begin);
+        rest = commandLine.substr(end);
+    }
+    if (name.empty() || name.find_first_of("\\/:") != std::string_view::npos)
+        return std::nullopt;
+    std::string folder = applicationFolder;
+    if (folder.back() != '\\' && folder.back() != '/')
+        folder += '\\';
+    const std::string candidate = folder + std::string(name) + (hasExtension(name) ? "" : ".exe");
+    if (!isExistingFile(candidate))
+        return std::nullopt;
+    if (endsWithIgnoringCase(candidate, ".bat") || endsWithIgnoringCase(candidate, ".cmd"))
+        return ApplicationFolderProgram{candidate, "\"" + candidate + "\"" + std::string(rest)};
+    return ApplicationFolderProgram{candidate, std::string(commandLine)};
+}
+
 } // namespace
 
 std::unique_ptr<Process> startCommandLine(std::string_view commandLine, const StartOptions& options,
                                           std::string* error)
 {
     // CreateProcess finds the program itself: a quoted first part, or an
-    // unquoted path tried prefix by prefix, looked up in the program's own
-    // folder (the application folder), the current folder, the system
-    // folders and the search path.
-    std::wstring line = widen(commandLine);
-    std::vector<wchar_t> buffer(line.begin(), line.end());
+    // unquoted path tried prefix by prefix (with ".exe" appended to a name
+    // without extension), looked up in the calling program's folder, the
+    // current folder, the system folders and the search path. A batch file
+    // runs through the interpreter. The started program reads the whole line.
+    std::wstring application;
+    std::string line(commandLine);
+    if (auto found = findInApplicationFolder(commandLine, options.applicationFolder)) {
+        line = found->commandLine;
+        if (line == commandLine)
+            application = widen(found->program);
+    }
+    std::wstring wideLine = widen(line);
+    std::vector<wchar_t> buffer(wideLine.begin(), wideLine.end());
     buffer.push_back(L'\0');
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESHOWWINDOW;
     startup.wShowWindow = showWindowValue(options.style);
     PROCESS_INFORMATION info{};
+    // A console program gets a console of its own, shown as the style asks,
+    // or none that can be seen when it is hidden.
     DWORD flags = options.style == WindowStyle::Hidden ? CREATE_NO_WINDOW : CREATE_NEW_CONSOLE;
-    if (!CreateProcessW(nullptr, buffer.data(), nullptr, nullptr, FALSE, flags, nullptr, nullptr, &startup, &info)) {
+    if (!CreateProcessW(application.empty() ? nullptr : application.c_str(), buffer.data(), nullptr, nullptr, FALSE,
+                        flags, nullptr, nullptr, &startup, &info)) {
         if (error)
             *error = "cannot start \"" + std::string(commandLine) + "\" (error " + std::to_string(GetLastError()) + ")";
         return nullptr;

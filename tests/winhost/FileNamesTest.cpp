@@ -1,0 +1,123 @@
+// File names beyond ASCII on Windows: paths are 8-bit text in the ANSI code
+// page (as the settings files hold them), and every file operation, the
+// folder listing, the current folder and process start agree on that.
+#include "WinHost.h"
+
+#include "SystemPlatform.h"
+#include "os/CurrentFolder.h"
+#include "os/FileSystem.h"
+
+#include <windows.h>
+
+using namespace ozo;
+using namespace ozo::winhost;
+
+namespace {
+
+// A letter beyond ASCII that the ANSI code page holds as one byte: "š"
+// (0x9A in Windows-1252, where reading the byte as Latin-1 gives another
+// character), else "é".
+std::optional<std::string> ansiLetter()
+{
+    for (const wchar_t* wide : {L"\u0161", L"\u00e9"}) {
+        char bytes[8];
+        BOOL usedDefault = FALSE;
+        int n = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, 1, bytes, sizeof bytes, nullptr, &usedDefault);
+        if (n == 1 && !usedDefault)
+            return std::string(bytes, 1);
+    }
+    return std::nullopt;
+}
+
+struct AnsiNames : WinHostTest {
+    std::optional<ScratchFolder> scratch;
+    std::string e;
+    std::string folder;
+
+    void SetUp() override
+    {
+        WinHostTest::SetUp();
+        auto letter = ansiLetter();
+        if (!letter)
+            GTEST_SKIP() << "the ANSI code page " << GetACP() << " has no single-byte letter beyond ASCII";
+        e = *letter;
+        scratch.emplace(temporaryFolder());
+        folder = *scratch / ("Caf" + e + " Halo");
+        ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+    }
+};
+
+} // namespace
+
+TEST_F(AnsiNames, FilesAndFolders)
+{
+    const std::string map = join(folder, "r" + e + "seau.map");
+    EXPECT_TRUE(os::isFolder(folder));
+    EXPECT_TRUE(os::writeWholeFile(map, "bytes"));
+    EXPECT_TRUE(fileExists(map)) << "the same name through the ANSI functions";
+    EXPECT_TRUE(os::isFile(map));
+    EXPECT_EQ(os::readWholeFile(map).value_or(""), "bytes");
+    auto facts = os::fileFacts(map);
+    ASSERT_TRUE(facts);
+    EXPECT_EQ(facts->length, 5u);
+    EXPECT_TRUE(os::createFolder(join(folder, "n" + e + "w")));
+    EXPECT_TRUE(folderExists(join(folder, "n" + e + "w")));
+
+    auto names = os::listFiles(folder, "*.MAP");
+    ASSERT_TRUE(names);
+    EXPECT_EQ(*names, std::vector<std::string>{"r" + e + "seau.map"});
+
+    TestPlatform platform(folder);
+    EXPECT_TRUE(platform.sameFile(map, join(folder, "R" + e + "SEAU.MAP")));
+    EXPECT_FALSE(platform.sameFile(map, join(folder, "n" + e + "w")));
+    EXPECT_TRUE(os::deleteFile(map));
+    EXPECT_FALSE(fileExists(map));
+}
+
+TEST_F(AnsiNames, CurrentFolderAndProcessStart)
+{
+    ASSERT_TRUE(os::setCurrentDrive(folder));
+    ASSERT_TRUE(os::setCurrentFolder(folder));
+    EXPECT_EQ(os::currentFolder(), folder);
+    const std::string probe = join(folder, "t" + e + "l.exe");
+    copyFile(builtFile("ozo_probe.exe"), probe);
+    ASSERT_EQ(runAndWait("\"" + probe + "\" \"" + e + "\"", WindowStyle::Hidden), 0);
+    auto report = probeReport(probe);
+    ASSERT_TRUE(report);
+    EXPECT_EQ((*report)["module"], probe);
+    EXPECT_EQ((*report)["cwd"], folder);
+    EXPECT_EQ((*report)["line"], "\"" + probe + "\" \"" + e + "\"");
+}
+
+TEST(FileFactsOnWindows, WholeSecondsRoundedDown)
+{
+    ScratchFolder scratch(temporaryFolder());
+    const std::string path = scratch / "a.map";
+    writeFile(path, "12345");
+    // 2020-09-13 12:26:40 UTC and seven tenths of a second.
+    const std::uint64_t ticks = (1600000000ULL * 10000000ULL + 116444736000000000ULL) + 7000000ULL;
+    setModifiedTicks(path, ticks);
+    auto facts = os::fileFacts(path);
+    ASSERT_TRUE(facts);
+    EXPECT_EQ(facts->modifiedSeconds, 1600000000);
+    EXPECT_EQ(facts->length, 5u);
+    EXPECT_FALSE(os::fileFacts(scratch.path())) << "a folder is no file";
+}
+
+TEST_F(AnsiNames, PpfToolsTakeAnsiNames)
+{
+    const std::string original = "original bytes of a map, long enough to patch";
+    std::string modified = original;
+    modified[10] = 'X';
+    writeFile(join(folder, "b" + e + "se.map"), original);
+    writeFile(join(folder, "m" + e + "d.map"), modified);
+    writeFile(join(folder, "t" + e + "rget.map"), original);
+    copyFile(builtFile("MakePPF3.exe"), join(folder, "MakePPF3.exe"));
+    copyFile(builtFile("ApplyPPF3.exe"), join(folder, "ApplyPPF3.exe"));
+    ASSERT_TRUE(os::setCurrentDrive(folder));
+    ASSERT_TRUE(os::setCurrentFolder(folder));
+    EXPECT_EQ(runAndWait("cmd /c MakePPF3 c -u b" + e + "se.map m" + e + "d.map p" + e + "tch.ppf", WindowStyle::Hidden),
+              0);
+    EXPECT_EQ(runAndWait("cmd /c ApplyPPF3 a t" + e + "rget.map p" + e + "tch.ppf", WindowStyle::Hidden), 0);
+    EXPECT_EQ(readFile(join(folder, "t" + e + "rget.map")).value_or(""), modified);
+}

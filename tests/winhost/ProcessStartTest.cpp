@@ -1,0 +1,201 @@
+// Starting command lines on Windows: exit statuses, the window style that
+// reaches the started program, the command line handed over whole, and how
+// the program of a line is found (the application folder first, a quoted
+// first part, an unquoted path with blanks tried prefix by prefix).
+#include "WinHost.h"
+
+#include "SystemPlatform.h"
+#include "core/MapCommands.h"
+#include "os/Process.h"
+
+#include <windows.h>
+
+using namespace ozo;
+using namespace ozo::winhost;
+
+namespace {
+
+struct ProcessStart : WinHostTest {
+    std::optional<ScratchFolder> scratch;
+    std::string probe; // a copy of the probe in a folder with a blank
+
+    void SetUp() override
+    {
+        WinHostTest::SetUp();
+        scratch.emplace(temporaryFolder());
+        probe = *scratch / "My Tools\\probe.exe";
+        copyFile(builtFile("ozo_probe.exe"), probe);
+    }
+};
+
+} // namespace
+
+TEST_F(ProcessStart, ExitStatusIsTheProgramsOwn)
+{
+    struct Case {
+        std::string line;
+        const char* probeExit;
+        int status;
+    };
+    const Case cases[] = {
+        {"cmd /c exit 0", nullptr, 0},
+        {"cmd /c exit 3", nullptr, 3},
+        {"cmd /c copy \"" + (*scratch / "no such.map") + "\" \"" + scratch->path() + "\\\" /Y", nullptr, 1},
+        {"\"" + probe + "\"", "7", 7},
+        {"\"" + probe + "\"", "0", 0},
+    };
+    for (const auto& c : cases) {
+        setEnvironment("OZO_PROBE_EXIT", c.probeExit);
+        for (WindowStyle style : {WindowStyle::Hidden, WindowStyle::NormalFocus, WindowStyle::MinimizedFocus}) {
+            std::string error;
+            auto status = runAndWait(c.line, style, {}, &error);
+            ASSERT_TRUE(status) << c.line << ": " << error;
+            EXPECT_EQ(*status, c.status) << c.line << " with style " << static_cast<int>(style);
+        }
+    }
+}
+
+TEST_F(ProcessStart, PollTellsNothingWhileTheProgramRunsAndTheStatusAfter)
+{
+    const std::string gate = *scratch / "gate";
+    setEnvironment("OZO_PROBE_WAIT_FOR", gate.c_str());
+    setEnvironment("OZO_PROBE_EXIT", "5");
+    os::StartOptions options;
+    options.style = WindowStyle::Hidden;
+    options.waited = true;
+    auto process = os::startCommandLine("\"" + probe + "\"", options);
+    ASSERT_TRUE(process);
+    Sleep(200);
+    EXPECT_FALSE(process->poll()) << "the probe waits for the gate";
+    writeFile(gate, "open");
+    EXPECT_EQ(process->wait(), 5);
+    EXPECT_EQ(process->poll(), 5);
+}
+
+TEST_F(ProcessStart, TheWindowStyleReachesTheProgram)
+{
+    const std::pair<WindowStyle, int> cases[] = {
+        {WindowStyle::Hidden, SW_HIDE},
+        {WindowStyle::NormalFocus, SW_SHOWNORMAL},
+        {WindowStyle::MinimizedFocus, SW_SHOWMINIMIZED},
+    };
+    for (const auto& [style, show] : cases) {
+        DeleteFileA((probe + ".txt").c_str());
+        ASSERT_EQ(runAndWait("\"" + probe + "\"", style), 0);
+        auto report = probeReport(probe);
+        ASSERT_TRUE(report);
+        EXPECT_EQ((*report)["show"], std::to_string(show)) << "style " << static_cast<int>(style);
+    }
+}
+
+TEST_F(ProcessStart, TheProgramReceivesTheWholeLineUnchanged)
+{
+    // A recorded hex editor with a blank in its path, given a map path with
+    // blanks: the line as the handler builds it.
+    const std::string line = hexEditorCommand(probe, "C:\\Games\\My Halo\\maps\\", "blood gulch");
+    ASSERT_EQ(runAndWait(line, WindowStyle::NormalFocus), 0);
+    auto report = probeReport(probe);
+    ASSERT_TRUE(report);
+    EXPECT_EQ((*report)["line"], line);
+    EXPECT_EQ((*report)["module"], probe);
+
+    DeleteFileA((probe + ".txt").c_str());
+    const std::string odd = "\"" + probe + "\" copy \"a b.map\" x>y /Y  two  blanks";
+    ASSERT_EQ(runAndWait(odd, WindowStyle::Hidden), 0);
+    report = probeReport(probe);
+    ASSERT_TRUE(report);
+    EXPECT_EQ((*report)["line"], odd) << "nothing is split, re-quoted or redirected";
+    EXPECT_EQ((*report)["args"], "copy|a b.map|x>y|/Y|two|blanks|");
+}
+
+TEST_F(ProcessStart, AMissingProgramCannotBeStarted)
+{
+    const std::string missing = *scratch / "no such program.exe";
+    const std::string lines[] = {
+        missing,
+        std::string(1, '"').append(missing).append("\" arg"),
+        "ozo-no-such-program-anywhere",
+        "",
+    };
+    for (const auto& line : lines) {
+        std::string error;
+        EXPECT_FALSE(runAndWait(line, WindowStyle::NormalFocus, {}, &error)) << line;
+        EXPECT_FALSE(error.empty()) << line;
+    }
+    TestPlatform platform(scratch->path());
+    EXPECT_FALSE(platform.runCommand("ozo-no-such-program-anywhere", WindowStyle::Hidden));
+    EXPECT_FALSE(platform.lastStartError().empty());
+}
+
+TEST_F(ProcessStart, ABareNameIsFoundInTheApplicationFolderFirst)
+{
+    const std::string application = *scratch / "Halo\\ozo";
+    const std::string current = *scratch / "current";
+    const std::string inApplication = join(application, "tool.exe");
+    const std::string inCurrent = join(current, "tool.exe");
+    copyFile(builtFile("ozo_probe.exe"), inApplication);
+    copyFile(builtFile("ozo_probe.exe"), inCurrent);
+    ASSERT_TRUE(SetCurrentDirectoryA(current.c_str()));
+
+    TestPlatform platform(application);
+    for (const char* line : {"tool a b", "TOOL a b", "\"tool\" a b", "tool.exe a b"}) {
+        DeleteFileA((inApplication + ".txt").c_str());
+        auto command = platform.runCommand(line, WindowStyle::Hidden, true);
+        ASSERT_TRUE(command) << line << ": " << platform.lastStartError();
+        EXPECT_EQ(command->wait(), 0);
+        auto report = probeReport(inApplication);
+        ASSERT_TRUE(report) << line;
+        EXPECT_EQ((*report)["line"], line) << "the line is handed over as it was";
+        EXPECT_EQ((*report)["cwd"], current);
+        EXPECT_FALSE(fileExists(inCurrent + ".txt")) << line;
+    }
+
+    // Without it there, the usual look-up finds the one in the current folder.
+    DeleteFileA(inApplication.c_str());
+    auto command = platform.runCommand("tool a b", WindowStyle::Hidden, true);
+    ASSERT_TRUE(command) << platform.lastStartError();
+    EXPECT_EQ(command->wait(), 0);
+    EXPECT_TRUE(probeReport(inCurrent));
+}
+
+TEST_F(ProcessStart, ABatchFileNamedBareRunsFromTheApplicationFolder)
+{
+    const std::string application = *scratch / "Halo\\ozo";
+    writeFile(join(application, "note.bat"), "@echo off\r\necho %1> \"%~dp0note.txt\"\r\nexit /b 4\r\n");
+    ASSERT_TRUE(SetCurrentDirectoryA(scratch->path().c_str()));
+    EXPECT_EQ(runAndWait("note.bat hello", WindowStyle::Hidden, application), 4);
+    EXPECT_EQ(readFile(join(application, "note.txt")).value_or(""), "hello\r\n");
+}
+
+TEST_F(ProcessStart, AnUnquotedPathWithBlanksIsTriedPrefixByPrefix)
+{
+    // (Windows hands such a line over as it is; Wine puts quotes round the
+    // program part it found, so the tests compare the arguments.)
+    const std::string hexed = *scratch / "Program Files\\Hex Ed\\hexed.exe";
+    copyFile(builtFile("ozo_probe.exe"), hexed);
+    const std::string line = hexed + " first second";
+    ASSERT_EQ(runAndWait(line, WindowStyle::NormalFocus), 0);
+    auto report = probeReport(hexed);
+    ASSERT_TRUE(report);
+    EXPECT_EQ((*report)["args"], "first|second|");
+
+    // A shorter prefix that names a program wins ("...\\Program" with ".exe"
+    // appended), and the rest of the path becomes its arguments: why the
+    // program quotes the paths it builds itself.
+    const std::string shorter = *scratch / "Program.exe";
+    copyFile(builtFile("ozo_probe.exe"), shorter);
+    DeleteFileA((hexed + ".txt").c_str());
+    ASSERT_EQ(runAndWait(line, WindowStyle::NormalFocus), 0);
+    report = probeReport(shorter);
+    ASSERT_TRUE(report);
+    EXPECT_EQ((*report)["args"], "Files\\Hex|Ed\\hexed.exe|first|second|");
+    EXPECT_FALSE(fileExists(hexed + ".txt"));
+
+    // Quoted, the whole path is the program.
+    DeleteFileA((shorter + ".txt").c_str());
+    ASSERT_EQ(runAndWait("\"" + hexed + "\" first", WindowStyle::NormalFocus), 0);
+    report = probeReport(hexed);
+    ASSERT_TRUE(report);
+    EXPECT_EQ((*report)["args"], "first|");
+    EXPECT_FALSE(fileExists(shorter + ".txt"));
+}
