@@ -4,6 +4,7 @@
 #include "WinHost.h"
 
 #include "SystemPlatform.h"
+#include "core/MapCommands.h"
 #include "os/CurrentFolder.h"
 #include "os/FileSystem.h"
 
@@ -87,6 +88,28 @@ TEST_F(AnsiNames, CurrentFolderAndProcessStart)
     EXPECT_EQ((*report)["module"], probe);
     EXPECT_EQ((*report)["cwd"], folder);
     EXPECT_EQ((*report)["line"], "\"" + probe + "\" \"" + e + "\"");
+}
+
+TEST_F(AnsiNames, ARecordedToolRunsAsRecorded)
+{
+    // A settings file holds the tool's path as ANSI text and CR LF; the tool
+    // starts from that text with a map path of the same kind.
+    const std::string tool = join(folder, "Hex " + e + "ditor\\hex.exe");
+    copyFile(builtFile("ozo_probe.exe"), tool);
+    TestPlatform platform(folder);
+    ASSERT_TRUE(platform.writeSettingFile("Hex.ini", tool));
+    EXPECT_EQ(readFile(join(folder, "Hex.ini")).value_or(""), tool + "\r\n");
+    auto recorded = platform.readSettingFile("Hex.ini");
+    ASSERT_TRUE(recorded);
+    EXPECT_EQ(*recorded, tool);
+    const std::string mapsFolder = join(folder, "maps") + "\\";
+    auto command = platform.runCommand(hexEditorCommand(*recorded, mapsFolder, "c" + e + "ldera"),
+                                       WindowStyle::NormalFocus);
+    ASSERT_TRUE(command) << platform.lastStartError();
+    EXPECT_EQ(command->wait(), 0);
+    auto report = probeReport(tool);
+    ASSERT_TRUE(report);
+    EXPECT_EQ((*report)["args"], mapsFolder + "c" + e + "ldera.map|");
 }
 
 TEST(FileFactsOnWindows, WholeSecondsRoundedDown)
