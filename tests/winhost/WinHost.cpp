@@ -201,9 +201,15 @@ std::optional<int> runAndWait(const std::string& commandLine, WindowStyle style,
     options.style = style;
     options.waited = true;
     options.applicationFolder = applicationFolder;
-    auto process = os::startCommandLine(commandLine, options, error);
-    if (!process)
+    std::string why;
+    auto process = os::startCommandLine(commandLine, options, &why);
+    if (!process) {
+        if (error)
+            *error = why;
+        else
+            ADD_FAILURE() << why;
         return std::nullopt;
+    }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
     while (std::chrono::steady_clock::now() < deadline) {
         if (auto status = process->poll())
