@@ -3,6 +3,7 @@
 #include "Apply.h"
 #include "Console.h"
 #include "PpfFile.h"
+#include "os/FileSystem.h"
 #include "PpfFormat.h"
 
 #include <cstdio>
@@ -69,7 +70,7 @@ int run(int argc, char** argv)
     const std::string file = argv[2];
     const std::string patchPath = argv[3];
 
-    if (sameFile(file, patchPath))
+    if (ozo::os::sameFile(file, patchPath))
         return finishWith(kProgram, Outcome::failure(Status::Usage, "the file and the patch are the same file"));
 
     Bytes bytes;

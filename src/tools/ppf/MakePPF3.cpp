@@ -3,6 +3,7 @@
 #include "Console.h"
 #include "Create.h"
 #include "PpfFile.h"
+#include "os/FileSystem.h"
 #include "PpfFormat.h"
 
 #include <cstdio>
@@ -90,7 +91,7 @@ int create(const std::vector<std::string>& args)
     const std::string& modifiedPath = args[switches + 1];
     const std::string& patchPath = args[switches + 2];
 
-    if (sameFile(patchPath, originalPath) || sameFile(patchPath, modifiedPath))
+    if (ozo::os::sameFile(patchPath, originalPath) || ozo::os::sameFile(patchPath, modifiedPath))
         return fail(Status::Usage, "the patch " + quoted(patchPath) + " would replace one of the files it is made from");
 
     std::string error;

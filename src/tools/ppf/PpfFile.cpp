@@ -320,12 +320,4 @@ bool OutputFile::commit(std::string& error)
     return true;
 }
 
-bool sameFile(const std::string& a, const std::string& b)
-{
-    std::error_code ec;
-    bool same = std::filesystem::equivalent(std::filesystem::path(ozo::os::resolvePath(a)),
-                                            std::filesystem::path(ozo::os::resolvePath(b)), ec);
-    return !ec && same;
-}
-
 } // namespace ozo::ppf

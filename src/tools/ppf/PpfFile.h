@@ -73,7 +73,5 @@ private:
     std::string m_error;
 };
 
-// True when both paths name the same existing file.
-bool sameFile(const std::string& a, const std::string& b);
 
 } // namespace ozo::ppf
