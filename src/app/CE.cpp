@@ -21,18 +21,6 @@ namespace ozo {
 using controls::Place;
 using Look = ButtonPlus::Look;
 
-namespace {
-
-ButtonPlus* toolButton(QWidget* parent, const char* name, const QString& caption, icons::Picture picture,
-                       const Place& place)
-{
-    ButtonPlus* b = controls::button(parent, name, caption, Look::Tool, place);
-    b->setIcon(icons::icon(picture));
-    return b;
-}
-
-} // namespace
-
 CE::CE(Platform& platform, MainWindows& windows)
     : QWidget(nullptr)
     , ceShorcutsWindow([&platform](QWidget* owner) { return new CEShorcuts(platform, owner); })
@@ -61,21 +49,21 @@ CE::CE(Platform& platform, MainWindows& windows)
     Command5 = controls::button(this, "Command5", QStringLiteral("Set"), Look::Text, {4680, 1080, 495, 255});
 
     FramePlus2 = controls::frame(this, "FramePlus2", QStringLiteral("Shortcuts :"), {840, 1560, 3735, 2895});
-    Command12 = toolButton(FramePlus2, "Command12", QStringLiteral("Sapien"), icons::Picture::Sapien, {120, 240, 975, 1215});
-    Command8 = toolButton(FramePlus2, "Command8", QStringLiteral("Guerilla"), icons::Picture::Guerilla, {1320, 240, 975, 1215});
-    Command13 = toolButton(FramePlus2, "Command13", QStringLiteral("3D Max"), icons::Picture::Max3D, {2520, 240, 975, 1215});
-    Command15 = toolButton(FramePlus2, "Command15", QStringLiteral("Toolrunner"), icons::Picture::Toolrunner, {120, 1560, 975, 1215});
-    ButtonPlus5 = toolButton(FramePlus2, "ButtonPlus5", QStringLiteral("TerraEdit"), icons::Picture::TerraEdit, {1320, 1560, 975, 1215});
+    Command12 = controls::toolButton(FramePlus2, "Command12", QStringLiteral("Sapien"), icons::icon(icons::Picture::Sapien), {120, 240, 975, 1215});
+    Command8 = controls::toolButton(FramePlus2, "Command8", QStringLiteral("Guerilla"), icons::icon(icons::Picture::Guerilla), {1320, 240, 975, 1215});
+    Command13 = controls::toolButton(FramePlus2, "Command13", QStringLiteral("3D Max"), icons::icon(icons::Picture::Max3D), {2520, 240, 975, 1215});
+    Command15 = controls::toolButton(FramePlus2, "Command15", QStringLiteral("Toolrunner"), icons::icon(icons::Picture::Toolrunner), {120, 1560, 975, 1215});
+    ButtonPlus5 = controls::toolButton(FramePlus2, "ButtonPlus5", QStringLiteral("TerraEdit"), icons::icon(icons::Picture::TerraEdit), {1320, 1560, 975, 1215});
     ButtonPlus3 = controls::button(FramePlus2, "ButtonPlus3", QStringLiteral("Prog1"), Look::Text, {2520, 1560, 975, 615});
     ButtonPlus2 = controls::button(FramePlus2, "ButtonPlus2", QStringLiteral("Prog2"), Look::Text, {2520, 2160, 975, 615});
 
     FramePlus1 = controls::frame(this, "FramePlus1", QStringLiteral("Play :"), {840, 4680, 3735, 1815});
-    Halo = toolButton(FramePlus1, "Halo", QStringLiteral("Halo CE"), icons::Picture::HaloCEPlay, {240, 360, 975, 1215});
+    Halo = controls::toolButton(FramePlus1, "Halo", QStringLiteral("Halo CE"), icons::icon(icons::Picture::HaloCEPlay), {240, 360, 975, 1215});
     Halo->setThemeColor(QColor(0, 0, 255));
     Halo->setFaceColor(QColor(224, 224, 224));
     Halo->setToolTip(tr("Play Halo CE"));
-    ButtonPlus1 = toolButton(FramePlus1, "ButtonPlus1", QStringLiteral("Sentinel"), icons::Picture::Sentinel, {1440, 360, 975, 1215});
-    ButtonPlus4 = toolButton(FramePlus1, "ButtonPlus4", QStringLiteral("CE Spy"), icons::Picture::CESpy, {2640, 360, 975, 1215});
+    ButtonPlus1 = controls::toolButton(FramePlus1, "ButtonPlus1", QStringLiteral("Sentinel"), icons::icon(icons::Picture::Sentinel), {1440, 360, 975, 1215});
+    ButtonPlus4 = controls::toolButton(FramePlus1, "ButtonPlus4", QStringLiteral("CE Spy"), icons::icon(icons::Picture::CESpy), {2640, 360, 975, 1215});
     // The frame's check box locks and unlocks the game buttons.
     FramePlus1->addCheckBox();
 

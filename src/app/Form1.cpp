@@ -26,18 +26,6 @@ namespace ozo {
 using controls::Place;
 using Look = ButtonPlus::Look;
 
-namespace {
-
-ButtonPlus* toolButton(QWidget* parent, const char* name, const QString& caption, icons::Picture picture,
-                       const Place& place)
-{
-    ButtonPlus* b = controls::button(parent, name, caption, Look::Tool, place);
-    b->setIcon(icons::icon(picture));
-    return b;
-}
-
-} // namespace
-
 Form1::Form1(Platform& platform, MainWindows& windows)
     : QWidget(nullptr)
     , ppfWindow([&platform](QWidget* owner) { return new frmppf(platform, owner); })
@@ -84,12 +72,12 @@ Form1::Form1(Platform& platform, MainWindows& windows)
 
     FramePlus1 = controls::frame(this, "FramePlus1", QStringLiteral("Shortcuts :"), {240, 4680, 4935, 2895});
     FramePlus1->setTitleColor(QColor(64, 64, 64));
-    Command12 = toolButton(FramePlus1, "Command12", QStringLiteral("HMT"), icons::Picture::HMT, {120, 240, 975, 1215});
-    Command8 = toolButton(FramePlus1, "Command8", QStringLiteral("SparkEdit"), icons::Picture::SparkEdit, {1320, 240, 975, 1215});
-    Command13 = toolButton(FramePlus1, "Command13", QStringLiteral("HHT"), icons::Picture::HHT, {2520, 240, 975, 1215});
-    Command15 = toolButton(FramePlus1, "Command15", QStringLiteral("HMMM"), icons::Picture::HMMM, {3720, 240, 975, 1215});
-    Command9 = toolButton(FramePlus1, "Command9", QStringLiteral("Offsets"), icons::Picture::Offsets, {120, 1560, 975, 1215});
-    Command11 = toolButton(FramePlus1, "Command11", QStringLiteral("HexEditor"), icons::Picture::HexEditor, {1320, 1560, 975, 1215});
+    Command12 = controls::toolButton(FramePlus1, "Command12", QStringLiteral("HMT"), icons::icon(icons::Picture::HMT), {120, 240, 975, 1215});
+    Command8 = controls::toolButton(FramePlus1, "Command8", QStringLiteral("SparkEdit"), icons::icon(icons::Picture::SparkEdit), {1320, 240, 975, 1215});
+    Command13 = controls::toolButton(FramePlus1, "Command13", QStringLiteral("HHT"), icons::icon(icons::Picture::HHT), {2520, 240, 975, 1215});
+    Command15 = controls::toolButton(FramePlus1, "Command15", QStringLiteral("HMMM"), icons::icon(icons::Picture::HMMM), {3720, 240, 975, 1215});
+    Command9 = controls::toolButton(FramePlus1, "Command9", QStringLiteral("Offsets"), icons::icon(icons::Picture::Offsets), {120, 1560, 975, 1215});
+    Command11 = controls::toolButton(FramePlus1, "Command11", QStringLiteral("HexEditor"), icons::icon(icons::Picture::HexEditor), {1320, 1560, 975, 1215});
     Command16 = controls::button(FramePlus1, "Command16", QStringLiteral("Remove BSP"), Look::Text, {2520, 1560, 975, 615});
     ButtonPlus3 = controls::button(FramePlus1, "ButtonPlus3", QStringLiteral("Prog1"), Look::Text, {3720, 1560, 975, 615});
     Command17 = controls::button(FramePlus1, "Command17", QStringLiteral("Edit mapnames"), Look::Text, {2520, 2160, 975, 615});
@@ -101,7 +89,7 @@ Form1::Form1(Platform& platform, MainWindows& windows)
     ButtonPlus8->setPressedState(false);
 
     FramePlus3 = controls::frame(this, "FramePlus3", QStringLiteral("Play :"), {5520, 6480, 2655, 1575});
-    ButtonPlus1 = toolButton(FramePlus3, "ButtonPlus1", QStringLiteral("Sentinel"), icons::Picture::Sentinel, {240, 240, 975, 1215});
+    ButtonPlus1 = controls::toolButton(FramePlus3, "ButtonPlus1", QStringLiteral("Sentinel"), icons::icon(icons::Picture::Sentinel), {240, 240, 975, 1215});
     Halo = controls::button(FramePlus3, "Halo", QString(), Look::Picture, {1560, 240, 975, 1215});
     Halo->setIcon(icons::icon(icons::Picture::HaloPlay));
     Halo->setThemeColor(QColor(0, 0, 255));

@@ -5,6 +5,7 @@
 #include "core/MapNames.h"
 
 #include <QComboBox>
+#include <QIcon>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -48,6 +49,14 @@ ButtonPlus* button(QWidget* parent, const char* objectName, const QString& capti
     auto* b = new ButtonPlus(caption, look, parent);
     name(b, objectName);
     place(b, p);
+    return b;
+}
+
+ButtonPlus* toolButton(QWidget* parent, const char* objectName, const QString& caption, const QIcon& picture,
+                       const Place& p)
+{
+    auto* b = button(parent, objectName, caption, ButtonPlus::Look::Tool, p);
+    b->setIcon(picture);
     return b;
 }
 

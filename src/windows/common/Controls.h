@@ -12,6 +12,7 @@
 #include <vector>
 
 class QComboBox;
+class QIcon;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -36,6 +37,9 @@ void setupFixedWindow(QWidget* window, const char* name, const QString& caption,
 
 ButtonPlus* button(QWidget* parent, const char* name, const QString& caption, ButtonPlus::Look look,
                    const Place& place);
+// A tall tool button: its picture above its caption.
+ButtonPlus* toolButton(QWidget* parent, const char* name, const QString& caption, const QIcon& picture,
+                       const Place& place);
 // A text button in the "Halo" font ("Close", "OK", "Exit").
 ButtonPlus* closeButton(QWidget* parent, const char* name, const QString& caption, const Place& place);
 // A label sized to its text, at a place given by its left and top.
