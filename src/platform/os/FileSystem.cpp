@@ -1,5 +1,7 @@
 #include "FileSystem.h"
 
+#include "AnsiText.h"
+
 #include "core/PathStyle.h"
 
 #include <algorithm>
@@ -22,33 +24,11 @@ namespace ozo::os {
 namespace {
 
 #ifdef _WIN32
-// Paths are 8-bit text in the ANSI code page, as the program's settings
-// files and command lines hold them. std::filesystem would read 8-bit text
-// as UTF-8, so every path is widened here, and every name read back is
-// narrowed, through the ANSI code page.
-std::wstring widen(std::string_view text)
-{
-    if (text.empty())
-        return {};
-    int n = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(n), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), n);
-    return wide;
-}
+// std::filesystem would read 8-bit text as UTF-8: paths go through the ANSI
+// code page both ways.
+fs::path toPath(std::string_view text) { return fs::path(widenAnsi(text)); }
 
-std::string narrow(std::wstring_view text)
-{
-    if (text.empty())
-        return {};
-    int n = WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-    std::string bytes(static_cast<std::size_t>(n), '\0');
-    WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), bytes.data(), n, nullptr, nullptr);
-    return bytes;
-}
-
-fs::path toPath(std::string_view text) { return fs::path(widen(text)); }
-
-std::string fromPath(const fs::path& path) { return narrow(path.native()); }
+std::string fromPath(const fs::path& path) { return narrowAnsi(path.native()); }
 #else
 fs::path toPath(std::string_view text) { return fs::path(std::string(text)); }
 
@@ -129,7 +109,7 @@ std::optional<FileFacts> fileFacts(std::string_view path)
 {
 #ifdef _WIN32
     WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!GetFileAttributesExW(widen(path).c_str(), GetFileExInfoStandard, &data)
+    if (!GetFileAttributesExW(widenAnsi(path).c_str(), GetFileExInfoStandard, &data)
         || (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
         return std::nullopt;
     // FILETIME counts 100 ns steps since 1601-01-01; whole seconds since 1970,

@@ -1,5 +1,7 @@
 #include "Process.h"
 
+#include "AnsiText.h"
+
 #ifdef _WIN32
 #include <windows.h>
 #include <vector>
@@ -8,16 +10,6 @@ namespace ozo::os {
 
 namespace {
 
-// Command lines and paths are 8-bit text in the ANSI code page.
-std::wstring widen(std::string_view text)
-{
-    if (text.empty())
-        return {};
-    int n = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(n), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), n);
-    return wide;
-}
 
 class WindowsProcess final : public Process {
 public:
@@ -84,7 +76,7 @@ bool endsWithIgnoringCase(std::string_view text, std::string_view suffix)
 
 bool isExistingFile(const std::string& path)
 {
-    DWORD attributes = GetFileAttributesW(widen(path).c_str());
+    DWORD attributes = GetFileAttributesW(widenAnsi(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
@@ -151,9 +143,9 @@ std::unique_ptr<Process> startCommandLine(std::string_view commandLine, const St
     if (auto found = findInApplicationFolder(commandLine, options.applicationFolder)) {
         line = found->commandLine;
         if (line == commandLine)
-            application = widen(found->program);
+            application = widenAnsi(found->program);
     }
-    std::wstring wideLine = widen(line);
+    std::wstring wideLine = widenAnsi(line);
     std::vector<wchar_t> buffer(wideLine.begin(), wideLine.end());
     buffer.push_back(L'\0');
     STARTUPINFOW startup{};
