@@ -1,5 +1,7 @@
 #include "FileCopy.h"
 
+#include "Output.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -69,21 +71,6 @@ mode_t processUmask()
     return mask;
 }
 
-bool writeAll(int out, const char* data, std::size_t size)
-{
-    while (size > 0) {
-        ssize_t n = ::write(out, data, size);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 // Copies every byte from in to out: inside the kernel where the file
 // systems allow it (copy_file_range, then sendfile), otherwise through a
 // large buffer. Leaves errno set on failure.
@@ -119,7 +106,7 @@ bool copyBytes(int in, int out)
                 }
                 if (got == 0)
                     return true;
-                if (!writeAll(out, buffer.data(), static_cast<std::size_t>(got)))
+                if (!writeAll(out, std::string_view(buffer.data(), static_cast<std::size_t>(got))))
                     return false;
             }
         }

@@ -7,9 +7,7 @@
 
 namespace ozo::cmd {
 
-namespace {
-
-bool writeTo(int handle, std::string_view text)
+bool writeAll(int handle, std::string_view text)
 {
     const char* data = text.data();
     std::size_t size = text.size();
@@ -26,17 +24,19 @@ bool writeTo(int handle, std::string_view text)
     return true;
 }
 
+namespace {
+
 bool writeLineTo(int handle, std::string_view text)
 {
     std::string line(text);
     line += lineEnd;
-    return writeTo(handle, line);
+    return writeAll(handle, line);
 }
 
 } // namespace
 
-bool writeOutput(std::string_view text) { return writeTo(1, text); }
-bool writeError(std::string_view text) { return writeTo(2, text); }
+bool writeOutput(std::string_view text) { return writeAll(1, text); }
+bool writeError(std::string_view text) { return writeAll(2, text); }
 bool writeOutputLine(std::string_view text) { return writeLineTo(1, text); }
 bool writeErrorLine(std::string_view text) { return writeLineTo(2, text); }
 

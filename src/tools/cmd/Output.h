@@ -7,6 +7,10 @@ namespace ozo::cmd {
 
 inline constexpr std::string_view lineEnd = "\r\n";
 
+// Writes all of the text to an open file handle, going on after
+// interruptions; false when it could not be written whole.
+bool writeAll(int handle, std::string_view text);
+
 // Writes to the current output (handle 1) or error output (handle 2), which
 // redirections may have pointed at a file; false when the text could not be
 // written whole.
