@@ -209,6 +209,8 @@ TEST(CompanionFiles, TutorialsAreLinkedFromTheIndexAndNeedNoNetwork)
     const std::regex reference(R"re((href|src)\s*=\s*"([^"]*)")re", std::regex::icase);
     std::set<std::string> linkedFromIndex;
     for (const auto& page : pages) {
+        if (fs::path(page).extension() != ".html")
+            continue;
         const std::string html = readFile(tutorials / page);
         EXPECT_NE(html.find("<title>"), std::string::npos) << page;
         for (auto it = std::sregex_iterator(html.begin(), html.end(), reference); it != std::sregex_iterator(); ++it) {
@@ -224,7 +226,7 @@ TEST(CompanionFiles, TutorialsAreLinkedFromTheIndexAndNeedNoNetwork)
         }
     }
     for (const auto& page : pages) {
-        if (page != "index.html") {
+        if (page != "index.html" && fs::path(page).extension() == ".html") {
             EXPECT_TRUE(linkedFromIndex.count(page)) << page << " is not linked from index.html";
         }
     }
