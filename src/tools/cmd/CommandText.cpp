@@ -16,41 +16,17 @@ std::size_t skipBlanks(std::string_view text, std::size_t position)
     return position;
 }
 
-std::vector<Word> splitWords(std::string_view text)
-{
-    std::vector<Word> words;
-    std::size_t i = 0;
-    const std::size_t n = text.size();
-    for (;;) {
-        i = skipBlanks(text, i);
-        if (i >= n)
-            break;
-        Word word;
-        word.begin = i;
-        word.quoted = text[i] == '"';
-        bool inQuotes = false;
-        while (i < n && (inQuotes || !isBlank(text[i]))) {
-            if (text[i] == '"')
-                inQuotes = !inQuotes;
-            else
-                word.text += text[i];
-            ++i;
-        }
-        word.end = i;
-        words.push_back(std::move(word));
-    }
-    return words;
-}
+namespace {
 
-std::optional<Word> firstWord(std::string_view text)
+// The word that starts at position: up to the next blank outside double
+// quotes, the quotes themselves left out.
+Word readWord(std::string_view text, std::size_t position)
 {
-    std::size_t i = skipBlanks(text, 0);
-    if (i >= text.size())
-        return std::nullopt;
     Word word;
-    word.begin = i;
-    word.quoted = text[i] == '"';
+    word.begin = position;
+    word.quoted = text[position] == '"';
     bool inQuotes = false;
+    std::size_t i = position;
     while (i < text.size() && (inQuotes || !isBlank(text[i]))) {
         if (text[i] == '"')
             inQuotes = !inQuotes;
@@ -60,6 +36,31 @@ std::optional<Word> firstWord(std::string_view text)
     }
     word.end = i;
     return word;
+}
+
+} // namespace
+
+std::vector<Word> splitWords(std::string_view text)
+{
+    std::vector<Word> words;
+    std::size_t i = 0;
+    const std::size_t n = text.size();
+    for (;;) {
+        i = skipBlanks(text, i);
+        if (i >= n)
+            break;
+        words.push_back(readWord(text, i));
+        i = words.back().end;
+    }
+    return words;
+}
+
+std::optional<Word> firstWord(std::string_view text)
+{
+    std::size_t i = skipBlanks(text, 0);
+    if (i >= text.size())
+        return std::nullopt;
+    return readWord(text, i);
 }
 
 std::string withoutQuotes(std::string_view text)

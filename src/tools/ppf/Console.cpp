@@ -1,5 +1,8 @@
 #include "Console.h"
 
+#include <exception>
+#include <new>
+
 #include <cstdio>
 #include <iostream>
 
@@ -82,6 +85,18 @@ int finishWith(const char* program, const Outcome& outcome)
     if (!outcome.ok())
         printError(program, outcome.message);
     return static_cast<int>(outcome.status);
+}
+
+int runGuarded(const char* program, int (*run)(int, char**), int argc, char** argv)
+{
+    try {
+        return run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        printError(program, "not enough memory");
+    } catch (const std::exception& e) {
+        printError(program, e.what());
+    }
+    return static_cast<int>(Status::FileError);
 }
 
 } // namespace ozo::ppf

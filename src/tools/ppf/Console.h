@@ -39,4 +39,8 @@ void printError(const char* program, const std::string& message);
 // Exits with the outcome's status after printing its message when it failed.
 int finishWith(const char* program, const Outcome& outcome);
 
+// Runs a tool's work; memory running out or any other exception ends it with
+// a one-line error and the file-error status.
+int runGuarded(const char* program, int (*run)(int, char**), int argc, char** argv);
+
 } // namespace ozo::ppf

@@ -226,12 +226,5 @@ int run(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    try {
-        return run(argc, argv);
-    } catch (const std::bad_alloc&) {
-        printError(kProgram, "not enough memory");
-    } catch (const std::exception& e) {
-        printError(kProgram, e.what());
-    }
-    return static_cast<int>(Status::FileError);
+    return runGuarded(kProgram, run, argc, argv);
 }
