@@ -1,5 +1,6 @@
 #include "CE.h"
 
+#include "common/NativeNames.h"
 #include "FrameActions.h"
 #include "MainWindows.h"
 #include "common/Controls.h"
@@ -101,7 +102,11 @@ void CE::Form_Load()
 
 void CE::Command3_Click() { Text1->setText(fromNative(ce::pickMap(m_platform, toNative(Text1->text())))); }
 
-void CE::Command5_Click() { ce::installMap(m_platform, CEdir, toNative(Text1->text())); }
+void CE::Command5_Click()
+{
+    if (auto map = nameForSteps(m_platform, Text1->text()))
+        ce::installMap(m_platform, CEdir, *map);
+}
 
 void CE::Command20_Click() { ce::openMapsFolder(m_platform, CEdir); }
 

@@ -13,6 +13,7 @@
 #include "rapidswitch/ScriptList.h"
 #include "shortcuts/PlayFrame.h"
 #include "shortcuts/ShortcutActions.h"
+#include "steps/Steps.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -151,6 +152,7 @@ Form1::Form1(Platform& platform, MainWindows& windows)
 void Form1::Form_Load()
 {
     rapidswitch::fillScriptList(m_platform, *File1);
+    steps::checkWritableFolders(m_platform);
 }
 
 void Form1::Command1_Click() { maps::backupAllMaps(m_platform); }

@@ -1,24 +1,26 @@
 // Ozodeck: starts the splash, which brings up the Normal Mode window, and
 // runs the windows until the program ends.
 #include "MainWindows.h"
-#include "common/Icons.h"
+#include "Startup.h"
 #include "desktop/DesktopPlatform.h"
 #include "frmSplash.h"
 
 #include <QApplication>
-#include <QDir>
 
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Ozodeck"));
-    QApplication::setApplicationVersion(QStringLiteral("2.0.0"));
-    QApplication::setWindowIcon(ozo::icons::icon(ozo::icons::Picture::Program));
+    ozo::setUpApplication();
 
     // The application folder: the folder of the program, without a trailing
-    // separator, written the system's way.
-    const std::string applicationFolder = QDir::toNativeSeparators(QCoreApplication::applicationDirPath()).toStdString();
-    ozo::DesktopPlatform platform(applicationFolder);
+    // separator, written the system's way in its 8-bit text.
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    const auto applicationFolder = ozo::applicationFolderFrom(programFolder);
+    ozo::DesktopPlatform platform(applicationFolder.value_or(std::string()));
+    if (!applicationFolder) {
+        platform.showMessage(ozo::unusableApplicationFolderMessage(programFolder));
+        return 1;
+    }
     ozo::MainWindows windows(platform);
 
     auto* splash = new ozo::frmSplash(windows);

@@ -74,6 +74,8 @@ public:
     virtual bool deleteFile(const std::string& path) = 0;
     virtual std::optional<std::string> readFile(const std::string& path) = 0;
     virtual bool writeFile(const std::string& path, std::string_view bytes) = 0;
+    // Whether new files can be created in the folder.
+    virtual bool canWriteIn(const std::string& folder) = 0;
     // Two paths that name the same existing file (names compare without regard to case).
     virtual bool sameFile(const std::string& a, const std::string& b) = 0;
 

@@ -68,6 +68,8 @@ std::optional<std::vector<std::string>> SystemPlatform::listFiles(const std::str
 
 bool SystemPlatform::deleteFile(const std::string& path) { return os::deleteFile(path); }
 
+bool SystemPlatform::canWriteIn(const std::string& folder) { return os::canCreateFilesIn(folder); }
+
 std::optional<std::string> SystemPlatform::readFile(const std::string& path) { return os::readWholeFile(path); }
 
 bool SystemPlatform::writeFile(const std::string& path, std::string_view bytes)

@@ -29,6 +29,7 @@ public:
     bool deleteFile(const std::string& path) override;
     std::optional<std::string> readFile(const std::string& path) override;
     bool writeFile(const std::string& path, std::string_view bytes) override;
+    bool canWriteIn(const std::string& folder) override;
     bool sameFile(const std::string& a, const std::string& b) override;
 
     // Why the last runCommand could not start its command.

@@ -10,6 +10,7 @@
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextTable>
+#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -47,6 +48,18 @@ QString cellText(QTextTable* table, int row, int column)
     cursor.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
     return cursor.selectedText();
 }
+
+// A page file as it can be compared: with the system's separators, and on
+// Windows, where names compare without regard to case, in lower case.
+std::string comparable(QString path)
+{
+    path = QDir::toNativeSeparators(path);
+#ifdef _WIN32
+    path = path.toLower();
+#endif
+    return path.toStdString();
+}
+std::string comparable(const std::string& path) { return comparable(QString::fromStdString(path)); }
 
 struct OffsetsWindow : ::testing::Test {
     TempFolder temp;
@@ -99,7 +112,7 @@ TEST_F(OffsetsWindow, ShowsTheChosenMapsPageWithItsTable)
 {
     Offsets* w = open();
     choose(w, "d40");
-    EXPECT_EQ(w->brwWebBrowser->pageFile().toStdString(), offsetsFolder + "d40.retail.html");
+    EXPECT_EQ(comparable(w->brwWebBrowser->pageFile()), comparable(offsetsFolder + "d40.retail.html"));
     QTextTable* table = firstTable(w->brwWebBrowser->document());
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->rows(), 3);
@@ -111,7 +124,7 @@ TEST_F(OffsetsWindow, ShowsTheChosenMapsPageWithItsTable)
     w->cboAddress->setFocus();
     QTest::keyClick(w->cboAddress, Qt::Key_Home);
     EXPECT_EQ(w->cboAddress->currentText(), "a10");
-    EXPECT_EQ(w->brwWebBrowser->pageFile().toStdString(), offsetsFolder + "A10.Retail.HTML");
+    EXPECT_EQ(comparable(w->brwWebBrowser->pageFile()), comparable(offsetsFolder + "A10.Retail.HTML"));
     EXPECT_TRUE(w->brwWebBrowser->toPlainText().contains("0x0010A000"));
     EXPECT_TRUE(p.events.empty());
 }
@@ -122,7 +135,7 @@ TEST_F(OffsetsWindow, EnterLoadsThePageAgainAndWithNothingChosenGoesToTheBarePag
     Offsets* w = open();
     w->cboAddress->setFocus();
     QTest::keyClick(w->cboAddress, Qt::Key_Return);
-    EXPECT_EQ(w->brwWebBrowser->pageFile().toStdString(), offsetsFolder + ".retail.html");
+    EXPECT_EQ(comparable(w->brwWebBrowser->pageFile()), comparable(offsetsFolder + ".retail.html"));
     EXPECT_TRUE(w->brwWebBrowser->toPlainText().contains("the page of no map"));
 
     choose(w, "d40");
@@ -156,12 +169,12 @@ TEST_F(OffsetsWindow, NoOffsetsIniOrARemoteAddressSaysSoAndKeepsThePage)
     p.addFile(temp / "Halo/ozo/Offsets.ini", "http://offsets.example/\r\n");
     choose(w, "b30");
     EXPECT_EQ(p.messages(), (std::vector<std::string>{failure, failure, failure}));
-    EXPECT_EQ(w->brwWebBrowser->pageFile().toStdString(), offsetsFolder + "d40.retail.html");
+    EXPECT_EQ(comparable(w->brwWebBrowser->pageFile()), comparable(offsetsFolder + "d40.retail.html"));
     EXPECT_TRUE(w->brwWebBrowser->toPlainText().contains("0x0040D000"));
 
     p.addFile(temp / "Halo/ozo/Offsets.ini", offsetsFolder + "\r\n"); // tries afresh
     choose(w, "a10");
-    EXPECT_EQ(w->brwWebBrowser->pageFile().toStdString(), offsetsFolder + "A10.Retail.HTML");
+    EXPECT_EQ(comparable(w->brwWebBrowser->pageFile()), comparable(offsetsFolder + "A10.Retail.HTML"));
     EXPECT_EQ(p.messages().size(), 3u);
 }
 
@@ -179,9 +192,9 @@ TEST_F(OffsetsWindow, LoadsLocalFilesOnlyAndFollowsOnlyLocalLinks)
     EXPECT_FALSE(browser->loadResource(QTextDocument::HtmlResource, QUrl("https://offsets.example/")).isValid());
 
     emit browser->anchorClicked(QUrl("http://offsets.example/d40.html"));
-    EXPECT_EQ(browser->pageFile().toStdString(), offsetsFolder + "c10.retail.html");
+    EXPECT_EQ(comparable(browser->pageFile()), comparable(offsetsFolder + "c10.retail.html"));
     emit browser->anchorClicked(QUrl("d40.retail.html"));
-    EXPECT_EQ(browser->pageFile().toStdString(), offsetsFolder + "d40.retail.html");
+    EXPECT_EQ(comparable(browser->pageFile()), comparable(offsetsFolder + "d40.retail.html"));
 }
 
 TEST_F(OffsetsWindow, LaysItselfOutOnResizeAndGivesUpAtSizesThatAreNotPositive)

@@ -117,3 +117,16 @@ TEST(Wildcard, StarAndQuestionMark)
     EXPECT_FALSE(os::wildcardMatch("*.map", "bloodgulch.map.bak"));
     EXPECT_FALSE(os::wildcardMatch("a10.retail.html", "a10.retail.htm"));
 }
+
+TEST(WritableFolders, AProbeFileIsMadeAndRemovedAgain)
+{
+    TempFolder t;
+    std::filesystem::create_directory(t.path() / "Halo");
+    EXPECT_TRUE(os::canCreateFilesIn(t / "HALO"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(t.path() / "Halo"), {}), 0) << "the probe stays";
+    EXPECT_FALSE(os::canCreateFilesIn(t / "missing"));
+#ifndef _WIN32
+    // A folder that no user can write in, not even root.
+    EXPECT_FALSE(os::canCreateFilesIn("/proc"));
+#endif
+}

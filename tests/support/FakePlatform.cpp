@@ -199,9 +199,21 @@ std::optional<std::string> FakePlatform::readFile(const std::string& path)
     return it->second.bytes;
 }
 
+bool FakePlatform::writableFolderKey(const std::string& folderKey) const
+{
+    if (!m_folders.count(folderKey))
+        return false;
+    for (const std::string& readOnly : readOnlyFolders)
+        if (key(readOnly) == folderKey)
+            return false;
+    return true;
+}
+
+bool FakePlatform::canWriteIn(const std::string& folder) { return writableFolderKey(key(folder)); }
+
 bool FakePlatform::writeFile(const std::string& path, std::string_view bytes)
 {
-    if (!m_folders.count(parentKey(key(path))))
+    if (!writableFolderKey(parentKey(key(path))))
         return false;
     auto& file = m_files[key(path)];
     if (file.name.empty())

@@ -45,6 +45,9 @@ public:
     void addFolder(const std::string& path);
     void addFile(const std::string& path, std::string bytes = {}, std::int64_t modifiedSeconds = 1000);
     bool hasFile(const std::string& path) const;
+    // Folders in which nothing can be written (as for a user without
+    // elevation under "Program Files").
+    std::set<std::string> readOnlyFolders;
     std::string fileBytes(const std::string& path) const;
 
     // --- What happened ---
@@ -71,6 +74,7 @@ public:
     bool deleteFile(const std::string& path) override;
     std::optional<std::string> readFile(const std::string& path) override;
     bool writeFile(const std::string& path, std::string_view bytes) override;
+    bool canWriteIn(const std::string& folder) override;
     bool sameFile(const std::string& a, const std::string& b) override;
     void showMessage(const std::string& text) override;
     bool askYesNo(const std::string& text) override;
@@ -88,6 +92,7 @@ private:
     };
     std::string key(const std::string& path) const;
     std::string parentKey(const std::string& key) const;
+    bool writableFolderKey(const std::string& folderKey) const;
     char driveOf(const std::string& path) const;
 
     PathStyle m_style;

@@ -222,7 +222,7 @@ void checkFonts(const QWidget& window)
             // Whatever font stands in, it is bold and 12 point.
             const QFontInfo used(font);
             EXPECT_TRUE(used.bold());
-            EXPECT_EQ(qRound(used.pointSizeF()), 12);
+            EXPECT_EQ(qRound(used.pointSizeF()), 12) << used.family().toStdString() << " px " << used.pixelSize();
         } else {
             EXPECT_EQ(font.families().value(0), "MS Sans Serif");
             EXPECT_GT(font.families().size(), 1);

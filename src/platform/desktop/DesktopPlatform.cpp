@@ -24,6 +24,21 @@ QWidget* activeParent()
 
 } // namespace
 
+std::optional<std::string> toNativeExact(const QString& text)
+{
+    std::string native = toNative(text);
+    if (fromNative(native) != text)
+        return std::nullopt;
+    return native;
+}
+
+std::string unrepresentableNameMessage(const QString& name)
+{
+    return "\"" + toNative(name)
+        + "\" cannot be used: its name holds letters that this system cannot pass on to commands (shown as ?). "
+          "Rename it with other letters and choose it again.";
+}
+
 int DesktopPlatform::waitFor(CommandHandle& command)
 {
     // The command is waited for on a worker thread while the program keeps
@@ -94,8 +109,13 @@ std::optional<FileDialogChoice> DesktopPlatform::openFileDialog(const FileDialog
     const QString path = QFileDialog::getOpenFileName(activeParent(), QString(), QString(), filter, &chosenFilter);
     if (path.isEmpty())
         return std::nullopt;
+    const QString nativePath = QDir::toNativeSeparators(path);
+    if (!toNativeExact(nativePath)) {
+        showMessage(unrepresentableNameMessage(nativePath));
+        return std::nullopt;
+    }
     FileDialogChoice choice;
-    choice.fileName = toNative(QDir::toNativeSeparators(path));
+    choice.fileName = toNative(nativePath);
     choice.fileTitle = toNative(QFileInfo(path).fileName());
     return choice;
 }

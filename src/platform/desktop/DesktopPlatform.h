@@ -22,6 +22,13 @@ public:
 // page (the ANSI code page on Windows, UTF-8 elsewhere).
 inline std::string toNative(const QString& text) { return text.toLocal8Bit().toStdString(); }
 inline QString fromNative(const std::string& text) { return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size())); }
+// The 8-bit text, or nothing when the system's code page cannot hold every
+// letter of it (on Windows, "Ωmega.map" in code page 1252 would become
+// "?mega.map").
+std::optional<std::string> toNativeExact(const QString& text);
+// The message that refuses such a name; it names the file as well as the
+// system's text can.
+std::string unrepresentableNameMessage(const QString& name);
 
 // "Maps (*.map)|*.MAP" -> "Maps (*.map) (*.MAP)": Qt's form of a filter list.
 // Several entries are separated by further bars, in pairs.

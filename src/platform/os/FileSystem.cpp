@@ -13,6 +13,7 @@
 #include <windows.h>
 #else
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -166,6 +167,28 @@ bool createFolder(std::string_view path)
     fs::path p = toPath(resolvePath(path));
     fs::create_directory(p, ec);
     return !ec && fs::is_directory(p, ec);
+}
+
+bool canCreateFilesIn(std::string_view folder)
+{
+    std::string probe = resolvePath(folder);
+#ifdef _WIN32
+    probe += "\\ozo-write-check-" + std::to_string(GetCurrentProcessId()) + ".tmp";
+    HANDLE file = CreateFileW(toPath(probe).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    CloseHandle(file);
+    return true;
+#else
+    probe += "/.ozo-write-check-" + std::to_string(::getpid()) + ".tmp";
+    int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return true;
+#endif
 }
 
 std::optional<std::string> readWholeFile(std::string_view path)

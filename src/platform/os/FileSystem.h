@@ -28,6 +28,10 @@ bool isFile(std::string_view path);
 bool isFolder(std::string_view path);
 bool deleteFile(std::string_view path);
 bool createFolder(std::string_view path);
+// Whether a new file can be created in the folder: a probe file is made and
+// removed again (a folder can be read-only for this user without saying so
+// in its attributes, as under "Program Files" without elevation).
+bool canCreateFilesIn(std::string_view folder);
 
 // Two paths that name the same existing file or folder.
 bool sameFile(std::string_view a, std::string_view b);

@@ -7,17 +7,32 @@
 #include <iostream>
 
 #ifdef _WIN32
-#include <io.h>
+#include <windows.h>
 #else
 #include <unistd.h>
 #endif
 
 namespace ozo::ppf {
 
+#ifdef _WIN32
+namespace {
+
+// A console, and only a console: _isatty() also says yes for the null
+// device and every other character device, so "< NUL" would look like a
+// player at a keyboard.
+bool isConsole(DWORD which)
+{
+    DWORD mode = 0;
+    return GetConsoleMode(GetStdHandle(which), &mode) != 0;
+}
+
+} // namespace
+#endif
+
 bool stdinIsTerminal()
 {
 #ifdef _WIN32
-    return _isatty(_fileno(stdin)) != 0;
+    return isConsole(STD_INPUT_HANDLE);
 #else
     return ::isatty(STDIN_FILENO) != 0;
 #endif
@@ -26,7 +41,7 @@ bool stdinIsTerminal()
 bool stdoutIsTerminal()
 {
 #ifdef _WIN32
-    return _isatty(_fileno(stdout)) != 0;
+    return isConsole(STD_OUTPUT_HANDLE);
 #else
     return ::isatty(STDOUT_FILENO) != 0;
 #endif

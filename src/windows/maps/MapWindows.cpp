@@ -1,5 +1,6 @@
 #include "MapWindows.h"
 
+#include "common/NativeNames.h"
 #include "MapActions.h"
 #include "desktop/DesktopPlatform.h"
 #include "common/Controls.h"
@@ -25,7 +26,8 @@ Save::Save(Platform& platform, QWidget* owner) : QWidget(owner), m_platform(plat
 
 void Save::Command4_Click()
 {
-    maps::saveMap(m_platform, toNative(Combo1->currentText()), toNative(Text1->text()));
+    if (auto name = nameForSteps(m_platform, Text1->text()))
+        maps::saveMap(m_platform, toNative(Combo1->currentText()), *name);
 }
 
 void Save::ButtonPlus1_Click() { close(); }
@@ -52,7 +54,8 @@ void frmSet::Command3_Click()
 
 void frmSet::Command5_Click()
 {
-    maps::setMap(m_platform, toNative(Text1->text()), toNative(Combo3->currentText()));
+    if (auto chosen = nameForSteps(m_platform, Text1->text()))
+        maps::setMap(m_platform, *chosen, toNative(Combo3->currentText()));
 }
 
 void frmSet::ButtonPlus1_Click() { close(); }

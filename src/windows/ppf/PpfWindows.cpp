@@ -1,5 +1,6 @@
 #include "PpfWindows.h"
 
+#include "common/NativeNames.h"
 #include "PpfActions.h"
 #include "desktop/DesktopPlatform.h"
 #include "common/Controls.h"
@@ -72,7 +73,8 @@ void frmppf::File1_Click()
 {
     if (!File1->currentItem() || m_listFolder.empty())
         return;
-    Text1->setText(fromNative(ppf::listChoice(m_platform, m_listFolder, toNative(File1->currentItem()->text()))));
+    if (auto name = nameForSteps(m_platform, File1->currentItem()->text()))
+        Text1->setText(fromNative(ppf::listChoice(m_platform, m_listFolder, *name)));
 }
 
 void frmppf::Command6_Click()
@@ -82,17 +84,22 @@ void frmppf::Command6_Click()
 
 void frmppf::Command1_Click()
 {
-    ppf::applyPatch(m_platform, toNative(Text1->text()), toNative(Combo2->currentText()));
+    if (auto patch = nameForSteps(m_platform, Text1->text()))
+        ppf::applyPatch(m_platform, *patch, toNative(Combo2->currentText()));
 }
 
 void frmppf::Command3_Click()
 {
-    ppf::undoPatch(m_platform, toNative(Text1->text()), toNative(Combo2->currentText()));
+    if (auto patch = nameForSteps(m_platform, Text1->text()))
+        ppf::undoPatch(m_platform, *patch, toNative(Combo2->currentText()));
 }
 
 void frmppf::ButtonPlus2_Click()
 {
-    ppf::addUndoData(m_platform, toNative(Text1->text()), toNative(Combo2->currentText()));
+    auto patch = nameForSteps(m_platform, Text1->text());
+    if (!patch)
+        return;
+    ppf::addUndoData(m_platform, *patch, toNative(Combo2->currentText()));
     // The new patch shows in the list.
     if (!m_listFolder.empty())
         controls::fillList(File1, m_platform.listFiles(m_listFolder, "*.ppf").value_or(std::vector<std::string>{}));
@@ -134,7 +141,8 @@ void frmMakePPF::File1_Click()
 {
     if (!File1->currentItem() || m_listFolder.empty())
         return;
-    Text1->setText(fromNative(ppf::listChoice(m_platform, m_listFolder, toNative(File1->currentItem()->text()))));
+    if (auto name = nameForSteps(m_platform, File1->currentItem()->text()))
+        Text1->setText(fromNative(ppf::listChoice(m_platform, m_listFolder, *name)));
 }
 
 void frmMakePPF::ButtonPlus1_Click()
@@ -144,7 +152,11 @@ void frmMakePPF::ButtonPlus1_Click()
 
 void frmMakePPF::ButtonPlus2_Click()
 {
-    ppf::makePatch(m_platform, toNative(Text1->text()), toNative(Combo2->currentText()), toNative(Text2->text()));
+    auto modified = nameForSteps(m_platform, Text1->text());
+    if (!modified)
+        return;
+    if (auto output = nameForSteps(m_platform, Text2->text()))
+        ppf::makePatch(m_platform, *modified, toNative(Combo2->currentText()), *output);
 }
 
 void frmMakePPF::Command2_Click() { close(); }

@@ -1,5 +1,6 @@
 #include "ShortcutWindows.h"
 
+#include "common/NativeNames.h"
 #include "ShortcutActions.h"
 
 #include "common/Controls.h"
@@ -96,7 +97,8 @@ void ShortcutSettingsWindow::browseRow(std::size_t row)
 void ShortcutSettingsWindow::storeRow(std::size_t row)
 {
     const Row& r = m_rows.at(row);
-    r.box->setText(fromNative(shortcuts::storeRow(m_platform, *r.row, toNative(r.box->text()))));
+    if (auto path = nameForSteps(m_platform, r.box->text()))
+        r.box->setText(fromNative(shortcuts::storeRow(m_platform, *r.row, *path)));
 }
 
 void ShortcutSettingsWindow::Command6_Click() { close(); }

@@ -1,8 +1,11 @@
 #include "Steps.h"
 
+#include "core/AppPaths.h"
 #include "core/InputChecks.h"
 #include "core/MapCommands.h"
 #include "core/Quoting.h"
+
+#include <vector>
 
 namespace ozo::steps {
 
@@ -15,6 +18,24 @@ std::optional<std::string> chosenFileProblem(Platform& platform, const std::stri
     if (!platform.fileExists(text))
         return "Can't find the file \"" + text + "\".";
     return std::nullopt;
+}
+
+bool checkWritableFolders(Platform& platform)
+{
+    std::vector<std::string> folders{platform.applicationFolder()};
+    if (auto maps = resolveMapsFolder(platform.pathStyle(), platform.applicationFolder()))
+        folders.push_back(withoutTrailingSeparator(platform.pathStyle(), *maps));
+    for (const std::string& folder : folders) {
+        if (!platform.folderExists(folder) || platform.canWriteIn(folder))
+            continue;
+        platform.showMessage("Ozodeck cannot write in the folder \"" + folder
+                             + "\", so backups, patches, settings and map changes would fail there. "
+                               "Windows keeps the folders under \"Program Files\" read-only for programs "
+                               "that are not started as administrator: move the game folder elsewhere "
+                               "(for example C:\\Games\\Halo), or start Ozodeck as administrator.");
+        return false;
+    }
+    return true;
 }
 
 bool runAndWait(Platform& platform, const std::string& commandLine, WindowStyle style)

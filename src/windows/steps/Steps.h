@@ -25,6 +25,13 @@ bool requireBackupCopy(Platform& platform, const std::string& name);
 // answers Yes to replacing it (`where` names its folder for the question).
 bool mayReplace(Platform& platform, const std::string& path, const std::string& fileName, const std::string& where);
 
+// The folders the program writes in: the application folder (backups,
+// patches, settings) and the maps folder. When one of them cannot be written,
+// as for a game under "Program Files" started without elevation, one message
+// names it and says what to do, so that the player does not meet a failure
+// at each step instead. Gives false then.
+bool checkWritableFolders(Platform& platform);
+
 // The folder without trailing separators.
 std::string withoutTrailingSeparator(PathStyle style, std::string folder);
 

@@ -1,0 +1,26 @@
+#pragma once
+// What start-up does before the first window: the application's names, icon
+// and fonts, and the application folder in the system's 8-bit text.
+#include <QString>
+
+#include <optional>
+#include <string>
+
+namespace ozo {
+
+// The application's name, version and icon, and the windows' standard font
+// for everything that the windows do not give a font of their own: message
+// boxes and file dialogs would otherwise take the system's message font
+// (under Wine without Windows' own fonts, a serif face).
+void setUpApplication();
+
+// The application folder for the folder that holds the program (as Qt gives
+// it): written the system's way, in its 8-bit text (the ANSI code page on
+// Windows). Nothing when that text cannot hold every letter of its name.
+std::optional<std::string> applicationFolderFrom(const QString& programFolder);
+
+// The message shown, before the program ends, when the application folder's
+// name cannot be held.
+std::string unusableApplicationFolderMessage(const QString& programFolder);
+
+} // namespace ozo

@@ -1,0 +1,27 @@
+#include "NativeNames.h"
+
+#include "desktop/DesktopPlatform.h"
+
+#include <algorithm>
+
+namespace ozo {
+
+std::optional<std::string> nameForSteps(Platform& platform, const QString& text)
+{
+    auto native = toNativeExact(text);
+    if (!native) {
+        platform.showMessage(unrepresentableNameMessage(text));
+        return std::nullopt;
+    }
+    const qsizetype separator = std::max(text.lastIndexOf(QLatin1Char('/')), text.lastIndexOf(QLatin1Char('\\')));
+    const QString fileName = text.mid(separator + 1);
+    if (fileName.contains(QLatin1Char('?')) || fileName.contains(QLatin1Char('*'))) {
+        platform.showMessage("\"" + *native
+                             + "\" cannot be used: ? and * in a file name would be taken as wildcards. "
+                               "Rename the file and choose it again.");
+        return std::nullopt;
+    }
+    return native;
+}
+
+} // namespace ozo

@@ -1,0 +1,17 @@
+#pragma once
+// Names that the player typed or chose in a window, as the steps take them:
+// 8-bit text in the system's code page. A name that the code page cannot hold
+// whole, or whose file name holds a wildcard (? or *, which copy would
+// match against other files), is refused with a message naming it.
+#include "platform/Platform.h"
+
+#include <QString>
+
+#include <optional>
+#include <string>
+
+namespace ozo {
+
+std::optional<std::string> nameForSteps(Platform& platform, const QString& text);
+
+} // namespace ozo
