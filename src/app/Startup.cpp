@@ -26,7 +26,7 @@ std::optional<std::string> applicationFolderFrom(const QString& programFolder)
 
 std::string unusableApplicationFolderMessage(const QString& programFolder)
 {
-    return "Ozodeck cannot work from the folder \"" + toNative(QDir::toNativeSeparators(programFolder))
+    return "Ozodeck cannot work from the folder \"" + toNativeMarked(QDir::toNativeSeparators(programFolder))
         + "\": its name holds letters that this system cannot pass on to commands (shown as ?). "
           "Rename the game folder with other letters and start Ozodeck again.";
 }

@@ -32,9 +32,19 @@ std::optional<std::string> toNativeExact(const QString& text)
     return native;
 }
 
+std::string toNativeMarked(const QString& text)
+{
+    std::string native;
+    for (char32_t letter : text.toUcs4()) {
+        auto held = toNativeExact(QString::fromUcs4(&letter, 1));
+        native += held ? *held : std::string("?");
+    }
+    return native;
+}
+
 std::string unrepresentableNameMessage(const QString& name)
 {
-    return "\"" + toNative(name)
+    return "\"" + toNativeMarked(name)
         + "\" cannot be used: its name holds letters that this system cannot pass on to commands (shown as ?). "
           "Rename it with other letters and choose it again.";
 }

@@ -23,9 +23,12 @@ public:
 inline std::string toNative(const QString& text) { return text.toLocal8Bit().toStdString(); }
 inline QString fromNative(const std::string& text) { return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size())); }
 // The 8-bit text, or nothing when the system's code page cannot hold every
-// letter of it (on Windows, "Ωmega.map" in code page 1252 would become
-// "?mega.map").
+// letter of it (on Windows, code page 1252 turns "Ωmega.map" into a
+// look-alike, "Omega.map", another file; letters without one become "?").
 std::optional<std::string> toNativeExact(const QString& text);
+// The 8-bit text with a ? for each letter that the code page cannot hold
+// (Windows would put a look-alike there: "Ωmega" becomes "Omega").
+std::string toNativeMarked(const QString& text);
 // The message that refuses such a name; it names the file as well as the
 // system's text can.
 std::string unrepresentableNameMessage(const QString& name);
