@@ -1,5 +1,56 @@
 # Runs the companion install rules into a fresh folder (through DESTDIR and a
-# prefix with a blank, as a game folder may have) and checks the layout.
+# prefix with a blank, as a game folder may have) and checks the layout,
+# including that every picture a Tutorials page shows is installed with it.
+#
+# With -DTUTORIALS_FOLDER=<folder> it checks only the pictures of the pages
+# of that folder.
+
+# Every <img> of every page of the folder: its picture must be in the folder
+# (a PNG file when its name says so) and it must carry alt text. Reports every
+# fault, naming the page and the picture.
+function(check_tutorial_pictures folder)
+  set(faults "")
+  file(GLOB pages RELATIVE "${folder}" "${folder}/*.html")
+  if(NOT pages)
+    message(FATAL_ERROR "no Tutorials pages in ${folder}")
+  endif()
+  list(SORT pages)
+  foreach(page ${pages})
+    file(READ "${folder}/${page}" html)
+    # Semicolons would split the list of tags.
+    string(REPLACE ";" "," html "${html}")
+    string(REGEX MATCHALL "<img[^>]*>" images "${html}")
+    foreach(image ${images})
+      if(NOT image MATCHES "src=\"([^\"]*)\"")
+        string(APPEND faults "\n  ${page} has a picture without src: ${image}")
+        continue()
+      endif()
+      set(picture "${CMAKE_MATCH_1}")
+      if(NOT image MATCHES "alt=\"[^\"]*[^\" ][^\"]*\"")
+        string(APPEND faults "\n  ${page} shows ${picture} without alt text")
+      endif()
+      if(picture MATCHES "(^|/)\\.\\.(/|$)" OR NOT EXISTS "${folder}/${picture}" OR IS_DIRECTORY "${folder}/${picture}")
+        string(APPEND faults "\n  ${page} shows ${picture}, which is not in the installed Tutorials folder")
+        continue()
+      endif()
+      if(picture MATCHES "\\.png$")
+        file(READ "${folder}/${picture}" signature LIMIT 8 HEX)
+        if(NOT signature STREQUAL "89504e470d0a1a0a")
+          string(APPEND faults "\n  ${page} shows ${picture}, which is not a PNG file")
+        endif()
+      endif()
+    endforeach()
+  endforeach()
+  if(faults)
+    message(FATAL_ERROR "Tutorials pictures:${faults}")
+  endif()
+endfunction()
+
+if(DEFINED TUTORIALS_FOLDER)
+  check_tutorial_pictures("${TUTORIALS_FOLDER}")
+  return()
+endif()
+
 file(REMOVE_RECURSE "${WORK_FOLDER}")
 set(ENV{DESTDIR} "${WORK_FOLDER}/root")
 set(prefix "/My Games/Halo/ozo")
@@ -26,6 +77,7 @@ foreach(file backup.bat restore.bat halo.bat Tutorials/index.html)
     message(FATAL_ERROR "${file} differs from its source")
   endif()
 endforeach()
+check_tutorial_pictures("${app}/Tutorials")
 file(GLOB settings RELATIVE "${COMPANION_SOURCE}/settings" "${COMPANION_SOURCE}/settings/*")
 list(LENGTH settings count)
 if(NOT count EQUAL 16)

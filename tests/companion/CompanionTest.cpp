@@ -202,8 +202,8 @@ TEST(CompanionFiles, TutorialsAreLinkedFromTheIndexAndNeedNoNetwork)
 {
     const fs::path tutorials = companion / "Tutorials";
     std::set<std::string> pages;
-    for (const auto& entry : fs::directory_iterator(tutorials))
-        pages.insert(entry.path().filename().string());
+    for (const auto& entry : fs::recursive_directory_iterator(tutorials))
+        pages.insert(entry.path().lexically_relative(tutorials).generic_string());
     ASSERT_TRUE(pages.count("index.html"));
 
     const std::regex reference(R"re((href|src)\s*=\s*"([^"]*)")re", std::regex::icase);

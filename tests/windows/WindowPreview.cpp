@@ -1,55 +1,286 @@
-// Writes a picture of each window of the application frame into a folder:
-//   window_preview <folder>
-// It runs on Qt's offscreen platform unless another is asked for, so it needs
-// no display.
+// Writes a picture of each window of the program into a folder:
+//
+//   window_preview [--application-folder <ozo folder>] <folder> [<window> ...]
+//
+// <window> names a window by its class: frmSplash, Form1, Shorcuts, frmppf,
+// frmMakePPF, Save, frmSet, Offsets, CE, CEShorcuts, frmAbout (all of them
+// when none is named). Each goes into <folder>/<window>.png and its path is
+// printed.
+//
+// Without --application-folder the windows work on a fake platform with an
+// empty application folder. With it they work on the real system from that
+// folder (the "ozo" folder of a game folder), so that their lists show that
+// game's maps, patches and scripts; a message the windows would show is
+// printed instead, and makes the run fail once every picture is written (an
+// end of the program stops it at once).
+//
+// A picture is the window as the program paints it (its client area, without
+// the frame and title bar the system adds). It runs on Qt's offscreen
+// platform unless QT_QPA_PLATFORM asks for another (such as "windows"), so it
+// needs no display.
 #include "CE.h"
 #include "FakePlatform.h"
 #include "Form1.h"
 #include "MainWindows.h"
 #include "about/frmAbout.h"
+#include "desktop/DesktopPlatform.h"
 #include "frmSplash.h"
+#include "maps/MapWindows.h"
+#include "offsets/Offsets.h"
+#include "ppf/PpfWindows.h"
+#include "shortcuts/ShortcutWindows.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QPixmap>
+#include <QStringList>
+#include <QWidget>
 
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace {
+
+// The real system from an application folder; what would need the user (a
+// message, a question, a file dialog) is printed and counted instead, so
+// that the preview never waits for anyone.
+class PreviewPlatform : public ozo::DesktopPlatform {
+public:
+    using DesktopPlatform::DesktopPlatform;
+
+    void showMessage(const std::string& text) override { note("message", text); }
+    bool askYesNo(const std::string& text) override
+    {
+        note("question (answered No)", text);
+        return false;
+    }
+    std::optional<ozo::FileDialogChoice> openFileDialog(const ozo::FileDialogRequest& request) override
+    {
+        note("file dialog (cancelled)", request.filter);
+        return std::nullopt;
+    }
+    void endProgram() override
+    {
+        note("program end", "the windows cannot work from this application folder");
+        std::exit(1);
+    }
+
+    int notes = 0;
+
+private:
+    void note(const char* what, const std::string& text)
+    {
+        ++notes;
+        std::fprintf(stderr, "window_preview: %s: %s\n", what, text.c_str());
+    }
+};
+
+struct Options {
+    std::optional<QString> applicationFolder;
+    QString folder;
+    QStringList windows;
+};
+
+std::optional<Options> parse(const QStringList& arguments)
+{
+    Options options;
+    QStringList rest;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (argument == QLatin1String("--application-folder")) {
+            if (++i == arguments.size())
+                return std::nullopt;
+            options.applicationFolder = arguments[i];
+        } else if (argument.startsWith(QLatin1String("--")))
+            return std::nullopt;
+        else
+            rest << argument;
+    }
+    if (rest.isEmpty())
+        return std::nullopt;
+    options.folder = rest.takeFirst();
+    options.windows = rest;
+    return options;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: window_preview <folder>\n");
+    const std::optional<Options> options = parse(QApplication::arguments());
+    if (!options) {
+        std::fprintf(stderr, "usage: window_preview [--application-folder <ozo folder>] <folder> [<window> ...]\n");
         return 2;
     }
-    const QDir folder(QString::fromLocal8Bit(argv[1]));
+    const QDir folder(options->folder);
     if (!folder.exists() && !QDir().mkpath(folder.path())) {
-        std::fprintf(stderr, "window_preview: cannot make %s\n", argv[1]);
+        std::fprintf(stderr, "window_preview: cannot make %s\n", qPrintable(options->folder));
         return 1;
     }
 
-    ozo::testing::FakePlatform platform("C:\\Games\\Halo\\ozo");
-    ozo::MainWindows windows(platform);
-    bool written = true;
-    auto save = [&](QWidget* window, const char* name) {
-        window->show();
-        QApplication::processEvents();
-        const QString path = folder.filePath(QString::fromLatin1(name) + QStringLiteral(".png"));
-        written = window->grab().save(path) && written;
-        std::printf("%s\n", qPrintable(QDir::toNativeSeparators(path)));
+    std::unique_ptr<ozo::Platform> platform;
+    PreviewPlatform* system = nullptr;
+    if (options->applicationFolder) {
+        const QDir application(*options->applicationFolder);
+        if (!application.exists()) {
+            std::fprintf(stderr, "window_preview: no application folder %s\n", qPrintable(*options->applicationFolder));
+            return 1;
+        }
+        // The program's own form of its folder: absolute, the system's
+        // separators, no trailing separator.
+        auto real = std::make_unique<PreviewPlatform>(
+            ozo::toNative(QDir::toNativeSeparators(QDir::cleanPath(application.absolutePath()))));
+        system = real.get();
+        platform = std::move(real);
+    } else {
+        platform = std::make_unique<ozo::testing::FakePlatform>("C:\\Games\\Halo\\ozo");
+    }
+
+    ozo::MainWindows windows(*platform);
+    ozo::Form1* normal = nullptr;
+    auto normalMode = [&]() -> ozo::Form1& {
+        if (windows.ceModeWindow() && windows.ceModeWindow()->isVisible())
+            windows.switchToNormalMode();
+        normal = &windows.showNormalMode();
+        return *normal;
+    };
+    auto ceMode = [&]() -> ozo::CE& {
+        normalMode();
+        windows.switchToCEMode();
+        return *windows.ceModeWindow();
+    };
+    std::unique_ptr<ozo::frmSplash> splash;
+
+    // Each window, opened the way its button opens it.
+    struct Window {
+        const char* name;
+        std::function<QWidget*()> open;
+        bool secondary; // closed again once its picture is taken
+    };
+    const Window all[] = {
+        {"frmSplash",
+         [&]() -> QWidget* {
+             splash = std::make_unique<ozo::frmSplash>(windows);
+             splash->setAttribute(Qt::WA_DeleteOnClose, false);
+             splash->show();
+             return splash.get();
+         },
+         true},
+        {"Form1", [&]() -> QWidget* { return &normalMode(); }, false},
+        {"Shorcuts",
+         [&]() -> QWidget* {
+             normalMode().Command10_Click();
+             return normal->shorcutsWindow.window();
+         },
+         true},
+        {"frmppf",
+         [&]() -> QWidget* {
+             normalMode().Command6_Click();
+             return normal->ppfWindow.window();
+         },
+         true},
+        {"frmMakePPF",
+         [&]() -> QWidget* {
+             normalMode().ButtonPlus5_Click();
+             return normal->makePpfWindow.window();
+         },
+         true},
+        {"Save",
+         [&]() -> QWidget* {
+             normalMode().ButtonPlus6_Click();
+             return normal->saveWindow.window();
+         },
+         true},
+        {"frmSet",
+         [&]() -> QWidget* {
+             normalMode().ButtonPlus7_Click();
+             return normal->setWindow.window();
+         },
+         true},
+        {"Offsets",
+         [&]() -> QWidget* {
+             normalMode().Command9_Click();
+             ozo::Offsets* offsets = normal->offsetsWindow.window();
+             // A map chosen, so that its page shows (when the offsets
+             // folder holds one).
+             if (offsets) {
+                 const int bloodgulch = offsets->cboAddress->findText(QStringLiteral("bloodgulch"));
+                 if (bloodgulch >= 0)
+                     offsets->cboAddress->setCurrentIndex(bloodgulch);
+             }
+             return offsets;
+         },
+         true},
+        {"CE", [&]() -> QWidget* { return &ceMode(); }, false},
+        {"CEShorcuts",
+         [&]() -> QWidget* {
+             ozo::CE& ce = ceMode();
+             ce.Command10_Click();
+             return ce.findChild<ozo::CEShorcuts*>();
+         },
+         true},
+        {"frmAbout",
+         [&]() -> QWidget* {
+             QWidget* owner = windows.ceModeWindow();
+             if (!owner)
+                 owner = &normalMode();
+             return windows.openAbout(owner);
+         },
+         true},
     };
 
-    ozo::frmSplash splash(windows);
-    splash.setAttribute(Qt::WA_DeleteOnClose, false);
-    save(&splash, "frmSplash");
-    splash.hide();
+    QStringList wanted = options->windows;
+    for (const QString& name : wanted) {
+        bool known = false;
+        for (const Window& window : all)
+            known = known || name == QLatin1String(window.name);
+        if (!known) {
+            QStringList names;
+            for (const Window& window : all)
+                names << QLatin1String(window.name);
+            std::fprintf(stderr, "window_preview: no window %s (the windows: %s)\n", qPrintable(name),
+                         qPrintable(names.join(QLatin1Char(' '))));
+            return 2;
+        }
+    }
 
-    ozo::Form1& normal = windows.showNormalMode();
-    save(&normal, "Form1");
-    windows.switchToCEMode();
-    save(windows.ceModeWindow(), "CE");
-    save(windows.openAbout(windows.ceModeWindow()), "frmAbout");
+    bool written = true;
+    for (const Window& window : all) {
+        if (!wanted.isEmpty() && !wanted.contains(QLatin1String(window.name)))
+            continue;
+        QWidget* shown = window.open();
+        const QString path = folder.filePath(QLatin1String(window.name) + QStringLiteral(".png"));
+        if (!shown) {
+            std::fprintf(stderr, "window_preview: %s did not open\n", window.name);
+            written = false;
+            continue;
+        }
+        QApplication::processEvents();
+        // Quality 0: the smallest PNG file.
+        const QPixmap image = shown->grab();
+        if (image.isNull() || !image.save(path, "PNG", 0)) {
+            std::fprintf(stderr, "window_preview: cannot write %s\n", qPrintable(QDir::toNativeSeparators(path)));
+            written = false;
+        } else {
+            std::printf("%s\n", qPrintable(QDir::toNativeSeparators(path)));
+        }
+        if (window.secondary) {
+            shown->close();
+            QApplication::processEvents();
+        }
+    }
+    std::fflush(stdout);
+    if (system && system->notes > 0) {
+        std::fprintf(stderr, "window_preview: the windows asked for attention %d time(s) (see above)\n", system->notes);
+        return 1;
+    }
     return written ? 0 : 1;
 }
