@@ -1,39 +1,35 @@
-// Installing a map on the real system: the copy runs through the interpreter
-// stand-in "cmd" in a temporary application folder, into a temporary Halo CE
-// folder whose path holds a blank.
+// Installing a map on the real system: the copy runs through the command
+// interpreter (the stand-in "cmd" in a temporary application folder on POSIX,
+// cmd.exe on Windows), into a temporary Halo CE folder whose path holds a
+// blank.
 #include "windows/ce/CeActions.h"
 
+#include "GameFolder.h"
 #include "RecordingPlatform.h"
-#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 using namespace ozo;
-using ozo::testing::RecordingPlatform;
-using ozo::testing::TempFolder;
-
-namespace fs = std::filesystem;
+using namespace ozo::testing;
 
 namespace {
 
-
 struct CeEndToEnd : ::testing::Test {
-    TempFolder root;
-    std::string app = root / "Halo/ozo";
-    std::string ceFolder = root / "Halo CE";
+    E2eFolder root;
+    std::string app = root / (halo + "/ozo");
+    std::string ceFolder = root / (halo + " CE");
     RecordingPlatform platform{app};
 
     void SetUp() override
     {
-        fs::create_directories(app);
-        fs::create_directories(ceFolder + "/maps");
-        fs::copy_file(OZO_CMD_PROGRAM, app + "/cmd");
-        root.write("Halo/ozo/CE.ini", ceFolder + "/haloce.exe\r\n");
+        makeFolder(app);
+        makeFolder(pathIn(ceFolder, "maps"));
+#ifndef _WIN32
+        installCompanion("cmd", app);
+#endif
+        root.write(halo + "/ozo/CE.ini", pathIn(ceFolder, "haloce.exe") + "\r\n");
         platform.enterApplicationFolder();
     }
-    void TearDown() override { fs::current_path(fs::temp_directory_path()); }
 };
 
 } // namespace
@@ -44,24 +40,24 @@ TEST_F(CeEndToEnd, AMapLandsInTheCeMapsFolder)
     ASSERT_EQ(CEdir, ceFolder);
     const std::string map = root.write("Downloads/my new map.map", "map bytes");
     ASSERT_TRUE(ce::installMap(platform, CEdir, map)) << (platform.messages.empty() ? "" : platform.messages[0]);
-    EXPECT_EQ(root.read("Halo CE/maps/my new map.map"), "map bytes");
+    EXPECT_EQ(root.read(halo + " CE/maps/my new map.map"), "map bytes");
     EXPECT_EQ(platform.messages, std::vector<std::string>{"Map successfully installed"});
 }
 
 TEST_F(CeEndToEnd, AnInstalledMapIsReplacedByANewerOne)
 {
-    root.write("Halo CE/maps/arena.map", "old arena");
+    root.write(halo + " CE/maps/arena.map", "old arena");
     const std::string map = root.write("Downloads/arena.map", "new arena");
     ASSERT_TRUE(ce::installMap(platform, ceFolder, map));
-    EXPECT_EQ(root.read("Halo CE/maps/arena.map"), "new arena");
+    EXPECT_EQ(root.read(halo + " CE/maps/arena.map"), "new arena");
 }
 
 TEST_F(CeEndToEnd, WithoutAMapsFolderNothingIsCopied)
 {
-    fs::remove(ceFolder + "/maps");
+    removePath(pathIn(ceFolder, "maps"));
     const std::string map = root.write("Downloads/arena.map", "arena");
     EXPECT_FALSE(ce::installMap(platform, ceFolder, map));
-    EXPECT_FALSE(fs::exists(ceFolder + "/maps")) << "no file named \"maps\" is made";
+    EXPECT_FALSE(pathExists(pathIn(ceFolder, "maps"))) << "no file named \"maps\" is made";
     ASSERT_EQ(platform.messages.size(), 1u);
     EXPECT_EQ(platform.messages[0].rfind("Can't find the Halo CE maps folder", 0), 0u);
 }

@@ -1,23 +1,23 @@
 // Map maintenance through real processes: the batch files and copies run in
-// the interpreter stand-in on a temporary game folder.
+// the command interpreter (the stand-in on POSIX, cmd.exe on Windows) on a
+// temporary game folder.
 #include "windows/maps/MapActions.h"
 #include "GameFolder.h"
 #include "RecordingPlatform.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 using namespace ozo;
-using ozo::testing::eventually;
-using ozo::testing::GameFolder;
-using ozo::testing::RecordingPlatform;
-namespace fs = std::filesystem;
+using namespace ozo::testing;
 
 namespace {
 
 struct MapsEndToEnd : ::testing::Test {
-    GameFolder g{"My Games/Halo"};
+    GameFolder g;
     RecordingPlatform p{g.app};
 
     void SetUp() override
@@ -26,7 +26,7 @@ struct MapsEndToEnd : ::testing::Test {
             g.writeMap(name);
     }
 
-    std::string backupOf(const std::string& name) const { return g.app + "/mapsbackup/" + name + ".map"; }
+    std::string backupOf(const std::string& name) const { return pathIn(g.app, "mapsbackup/" + name + ".map"); }
 
     void backUp()
     {
@@ -40,7 +40,39 @@ struct MapsEndToEnd : ::testing::Test {
     }
 };
 
+#ifdef _WIN32
+// Holds a file open without sharing it, so that no other program can read it.
+class HeldOpen {
+public:
+    explicit HeldOpen(const std::string& path)
+        : m_file(CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr))
+    {
+    }
+    ~HeldOpen()
+    {
+        if (m_file != INVALID_HANDLE_VALUE)
+            CloseHandle(m_file);
+    }
+    bool held() const { return m_file != INVALID_HANDLE_VALUE; }
+
+private:
+    HANDLE m_file;
+};
+#endif
+
 } // namespace
+
+#ifdef _WIN32
+TEST(AnsiCodePage, Is1252SoThatTheTestsGameFolderNameCanHoldItsLetterOutsideAscii)
+{
+    // Every 8-bit path of the program is in the ANSI code page; the game
+    // folder of these tests is named "Halo Zo\xEB" in code page 1252.
+    EXPECT_EQ(GetACP(), 1252u);
+    GameFolder g;
+    EXPECT_NE(g.game.find("Halo Zo\xEB"), std::string::npos);
+    EXPECT_TRUE(g.exists(g.maps));
+}
+#endif
 
 TEST_F(MapsEndToEnd, BackupKeepsTimesSoCheckSaysOriginalUntilTheMapChanges)
 {
@@ -81,7 +113,7 @@ TEST_F(MapsEndToEnd, RestoreBringsAMapBackFromItsBackup)
 TEST_F(MapsEndToEnd, SavePutsTheMapIntoDownloadedMaps)
 {
     maps::saveMap(p, "bloodgulch", "my gulch");
-    const std::string saved = g.app + "/Downloaded Maps/my gulch.map";
+    const std::string saved = pathIn(g.app, "Downloaded Maps/my gulch.map");
     EXPECT_TRUE(eventually([&] { return g.read(saved) == g.read(g.maps + "bloodgulch.map"); }));
     EXPECT_TRUE(p.messages.empty());
 }
@@ -100,7 +132,7 @@ TEST_F(MapsEndToEnd, SetThatIsRefusedOrFailsLeavesTheStockMapAsItWas)
 {
     const std::string stock = g.read(g.maps + "bloodgulch.map");
     const std::string other = g.write("Other/dangercanyon.map", "another dangercanyon");
-    for (const std::string& chosen : {std::string("[Choose a map]"), g.game + "/nothing.map", g.maps + "bloodgulch.map",
+    for (const std::string& chosen : {std::string("[Choose a map]"), g.at("nothing.map"), g.maps + "bloodgulch.map",
                                       g.maps + "dangercanyon.map", other}) {
         p.messages.clear();
         maps::setMap(p, chosen, "bloodgulch");
@@ -110,25 +142,31 @@ TEST_F(MapsEndToEnd, SetThatIsRefusedOrFailsLeavesTheStockMapAsItWas)
         EXPECT_NE(g.read(g.maps + "dangercanyon.map"), "another dangercanyon") << chosen;
     }
 
-    // The copy itself fails: the interpreter is missing.
-    fs::remove(g.app + "/cmd");
     const std::string mine = g.write("Downloads/mine.map", "mine");
+#ifndef _WIN32
+    // The copy itself fails: the interpreter is missing (POSIX only: cmd.exe is part of Windows, no test removes it).
+    removePath(pathIn(g.app, "cmd"));
+#else
+    // The copy itself fails: another program holds the chosen file open without sharing it.
+    HeldOpen hold(mine);
+    ASSERT_TRUE(hold.held());
+#endif
     p.messages.clear();
     maps::setMap(p, mine, "bloodgulch");
     ASSERT_EQ(p.messages.size(), 1u);
-    EXPECT_NE(p.messages.front().find("failed"), std::string::npos);
+    EXPECT_NE(p.messages.front().find("failed"), std::string::npos) << p.messages.front();
     EXPECT_EQ(g.read(g.maps + "bloodgulch.map"), stock);
     EXPECT_FALSE(g.exists(g.maps + "mine.map"));
 }
 
 TEST_F(MapsEndToEnd, OpenStartsTheRecordedHexEditorWithTheMap)
 {
-    const std::string report = g.game + "/hex-report";
-    const std::string editor = g.write("Hex Tools/hex editor", "#!/bin/sh\nprintf '%s\\n' \"$1\" \"$(pwd -P)\" > '" + report + "'\n");
-    fs::permissions(editor, fs::perms::owner_all);
+    const std::string editor = installStandIn(g.at("Hex Tools/hex editor"));
     g.write("ozo/Hex.ini", editor + "\r\n");
     maps::openMapInHexEditor(p, "bloodgulch");
     EXPECT_TRUE(p.messages.empty());
-    ASSERT_TRUE(eventually([&] { return g.read(report).find('\n', g.read(report).find('\n') + 1) != std::string::npos; }));
-    EXPECT_EQ(g.read(report), g.maps + "bloodgulch.map\n" + fs::canonical(g.app).string() + "\n");
+    auto start = awaitStart(editor);
+    ASSERT_TRUE(start) << "the hex editor did not start";
+    EXPECT_EQ(start->arguments, std::vector<std::string>{g.maps + "bloodgulch.map"});
+    EXPECT_EQ(start->folder, g.app);
 }

@@ -1,5 +1,6 @@
-// The PPF windows' steps through real processes: the interpreter stand-in
-// copies, our ApplyPPF3 and MakePPF3 patch, on a temporary game folder.
+// The PPF windows' steps through real processes: the command interpreter
+// (the stand-in on POSIX, cmd.exe on Windows) copies, our ApplyPPF3 and
+// MakePPF3 patch, on a temporary game folder.
 #include "windows/ppf/PpfActions.h"
 #include "GameFolder.h"
 #include "RecordingPlatform.h"
@@ -7,17 +8,13 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 using namespace ozo;
-using ozo::testing::GameFolder;
-using ozo::testing::RecordingPlatform;
-namespace fs = std::filesystem;
+using namespace ozo::testing;
 
 namespace {
 
 struct PpfEndToEnd : ::testing::Test {
-    GameFolder g{"My Games/Halo"};
+    GameFolder g;
     RecordingPlatform p{g.app};
     std::string stock;
     std::string modified;
@@ -26,7 +23,7 @@ struct PpfEndToEnd : ::testing::Test {
     {
         g.writeMap("bloodgulch", 64 * 1024);
         stock = g.read(g.maps + "bloodgulch.map");
-        fs::copy_file(g.maps + "bloodgulch.map", g.app + "/mapsbackup/bloodgulch.map");
+        copyPath(g.maps + "bloodgulch.map", pathIn(g.app, "mapsbackup/bloodgulch.map"));
         modified = stock;
         for (std::size_t at : {100u, 5000u, 40000u, 65000u})
             modified.replace(at, 7, "CHANGED");
@@ -40,9 +37,9 @@ TEST_F(PpfEndToEnd, MakeApplyAndUndoThroughTheHandlers)
     const std::string modifiedMap = g.write("Work/my bloodgulch.map", modified);
     ppf::makePatch(p, modifiedMap, "bloodgulch", "my mod");
     EXPECT_TRUE(p.messages.empty()) << p.messages.front();
-    const std::string patch = g.app + "/ppf/my mod.ppf";
+    const std::string patch = pathIn(g.app, "ppf/my mod.ppf");
     ASSERT_TRUE(g.exists(patch));
-    EXPECT_FALSE(g.exists(g.app + "/ppf/my bloodgulch.map")) << "the copy of the modified map is removed";
+    EXPECT_FALSE(g.exists(pathIn(g.app, "ppf/my bloodgulch.map"))) << "the copy of the modified map is removed";
     EXPECT_EQ(g.read(modifiedMap), modified);
 
     ppf::applyPatch(p, patch, "bloodgulch");
@@ -67,20 +64,21 @@ TEST_F(PpfEndToEnd, AddUndoDataRecreatesAPatchThatCanBeUndone)
 {
     // A patch without undo data, as downloaded.
     const std::string modifiedMap = g.write("Work/modified.map", modified);
-    const std::string plain = g.app + "/ppf/plain.ppf";
+    const std::string plain = pathIn(g.app, "ppf/plain.ppf");
     os::StartOptions options;
     options.waited = true;
-    auto make = os::startCommandLine(std::string("\"") + OZO_MAKEPPF3_BINARY + "\" c \"" + g.maps + "bloodgulch.map\" \""
-                                         + modifiedMap + "\" \"" + plain + "\"",
-                                     options);
-    ASSERT_TRUE(make);
+    std::string error;
+    auto make = os::startCommandLine("\"" + pathIn(g.app, std::string("MakePPF3") + programSuffix) + "\" c \"" + g.maps
+                                         + "bloodgulch.map\" \"" + modifiedMap + "\" \"" + plain + "\"",
+                                     options, &error);
+    ASSERT_TRUE(make) << error;
     ASSERT_EQ(make->wait(), 0);
 
     g.write("maps/bloodgulch.map", "something else entirely");
     ppf::addUndoData(p, plain, "bloodgulch");
     EXPECT_EQ(p.messages, std::vector<std::string>{"Successfully created to PPF folder in OZO folder"});
     EXPECT_EQ(g.read(g.maps + "bloodgulch.map"), modified) << "the backup copy with the patch applied";
-    const std::string recreated = g.app + "/ppf/newplain.ppf";
+    const std::string recreated = pathIn(g.app, "ppf/newplain.ppf");
     ASSERT_TRUE(g.exists(recreated));
 
     ppf::undoPatch(p, recreated, "bloodgulch");

@@ -1,68 +1,62 @@
 // Real processes: the steps run through the system platform in a temporary
-// game folder, with stand-ins on the search path for the programs that the
-// command lines start.
+// game folder, with stand-ins for the programs that the command lines start
+// (the script host, the text editor, the desktop's opener).
 #include "windows/rapidswitch/RapidSwitchActions.h"
+#include "GameFolder.h"
 #include "RecordingPlatform.h"
-#include "TempFolder.h"
 #include "os/CurrentFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdlib>
-#include <filesystem>
-#include <thread>
 
 using namespace ozo;
-using ozo::testing::RecordingPlatform;
-using ozo::testing::TempFolder;
-namespace fs = std::filesystem;
+using namespace ozo::testing;
 
 namespace {
 
-// Waits until a stand-in has written its report (all its lines).
-std::string awaitReport(const TempFolder& temp, const std::string& name, int lines)
-{
-    for (int i = 0; i < 200; ++i) {
-        std::string text = temp.read(name);
-        if (std::count(text.begin(), text.end(), '\n') >= lines)
-            return text;
-        std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    }
-    return temp.read(name);
-}
-
-// A stand-in program that writes its argument count, its first argument and
-// its working folder into a report file, with shell built-ins only (the
-// search path holds nothing else).
-void reportingStandIn(const TempFolder& temp, const std::string& program, const std::string& report)
-{
-    temp.script("bin/" + program, "printf '%s\\n' \"$#\" \"$1\" \"$(pwd -P)\" > '" + (temp / report) + "'\n");
-}
-
-
 struct RapidSwitchEndToEnd : ::testing::Test {
-    TempFolder temp;
+    E2eFolder temp;
     std::string app;
+#ifndef _WIN32
     std::string savedPath;
-    std::string savedFolder;
+#endif
 
     void SetUp() override
     {
-        app = temp / "My Games/Halo/ozo";
-        fs::create_directories(app + "/RapidSwitch");
-        fs::create_directories(temp / "My Games/Halo/maps");
+        app = temp / ("My Games/" + halo + "/ozo");
+        makeFolder(pathIn(app, "RapidSwitch"));
+        makeFolder(temp / ("My Games/" + halo + "/maps"));
+#ifndef _WIN32
         const char* path = std::getenv("PATH");
         savedPath = path ? path : "";
-        savedFolder = os::currentFolder();
         ::setenv("PATH", (temp / "bin").c_str(), 1);
+#endif
     }
 
-    void TearDown() override
+#ifndef _WIN32
+    void TearDown() override { ::setenv("PATH", savedPath.c_str(), 1); }
+#endif
+
+    // The stand-ins for the programs that "wscript" and "notepad" start. On
+    // POSIX they lie on the search path, which holds nothing else (the text
+    // editor is the desktop's opener there); on Windows in the application
+    // folder, where a bare program name is looked up first.
+    std::string scriptHost() const
     {
-        ::setenv("PATH", savedPath.c_str(), 1);
-        os::setCurrentFolder(savedFolder);
+#ifdef _WIN32
+        return installStandIn(pathIn(app, "wscript"));
+#else
+        return installStandIn(temp / "bin/wscript");
+#endif
+    }
+    std::string textEditor() const
+    {
+#ifdef _WIN32
+        return installStandIn(pathIn(app, "notepad"));
+#else
+        return installStandIn(temp / "bin/xdg-open");
+#endif
     }
 };
 
@@ -70,9 +64,9 @@ struct RapidSwitchEndToEnd : ::testing::Test {
 
 TEST_F(RapidSwitchEndToEnd, DoubleClickReallyRunsTheScriptWithTheScriptHost)
 {
-    const std::string script = temp.write("My Games/Halo/ozo/RapidSwitch/Go To Blood Gulch.vbs", "' switch\r\n");
-    temp.write("My Games/Halo/ozo/RapidSwitch/readme.txt", "");
-    reportingStandIn(temp, "wscript", "wscript.report");
+    const std::string script = temp.write("My Games/" + halo + "/ozo/RapidSwitch/Go To Blood Gulch.vbs", "' switch\r\n");
+    temp.write("My Games/" + halo + "/ozo/RapidSwitch/readme.txt", "");
+    const std::string host = scriptHost();
     RecordingPlatform platform(app);
 
     auto list = rapidswitch::listScripts(platform);
@@ -80,79 +74,95 @@ TEST_F(RapidSwitchEndToEnd, DoubleClickReallyRunsTheScriptWithTheScriptHost)
     ASSERT_EQ(list->names, std::vector<std::string>{"Go To Blood Gulch.vbs"});
     rapidswitch::runScript(platform, list->folder, list->names[0], false);
 
-    EXPECT_EQ(awaitReport(temp, "wscript.report", 3), "1\n" + script + "\n" + app + "/RapidSwitch\n")
-        << "one argument, the whole path; started in the RapidSwitch folder";
+    auto start = awaitStart(host);
+    ASSERT_TRUE(start) << "the script host did not start";
+    EXPECT_EQ(start->arguments, std::vector<std::string>{script}) << "one argument, the whole path";
+    EXPECT_EQ(start->folder, pathIn(app, "RapidSwitch")) << "started in the RapidSwitch folder";
     EXPECT_EQ(os::currentFolder(), app);
     EXPECT_TRUE(platform.messages.empty());
 }
 
 TEST_F(RapidSwitchEndToEnd, EditModeOpensTheScriptInTheTextEditor)
 {
-    const std::string script = temp.write("My Games/Halo/ozo/RapidSwitch/all maps.VBS", "' switch\r\n");
-    reportingStandIn(temp, "wscript", "wscript.report");
-    reportingStandIn(temp, "xdg-open", "editor.report"); // the desktop's text editor
+    const std::string script = temp.write("My Games/" + halo + "/ozo/RapidSwitch/all maps.VBS", "' switch\r\n");
+    const std::string host = scriptHost();
+    const std::string editor = textEditor();
     RecordingPlatform platform(app);
 
     auto list = rapidswitch::listScripts(platform);
     ASSERT_TRUE(list);
     rapidswitch::runScript(platform, list->folder, "all maps.VBS", true);
 
-    EXPECT_EQ(awaitReport(temp, "editor.report", 3), "1\n" + script + "\n" + app + "/RapidSwitch\n");
-    EXPECT_FALSE(fs::exists(temp / "wscript.report")) << "the script is not run";
+    auto start = awaitStart(editor);
+    ASSERT_TRUE(start) << "the text editor did not start";
+    EXPECT_EQ(start->arguments, std::vector<std::string>{script});
+    EXPECT_EQ(start->folder, pathIn(app, "RapidSwitch"));
+    EXPECT_FALSE(hasStarted(host)) << "the script is not run";
     EXPECT_EQ(os::currentFolder(), app);
     EXPECT_TRUE(platform.messages.empty());
 }
 
-// "Edit mapnames" through the interpreter stand-in, copied into the
-// application folder as an installation has it; its start opens the list
-// with the desktop's opener, a stand-in here.
+// "Edit mapnames" through the command interpreter (the stand-in copied into
+// the application folder as an installation has it on POSIX, cmd.exe on
+// Windows); its start opens the list with the desktop's opener, a stand-in
+// on POSIX. Windows opens it with the program associated with ".ini" files
+// (Notepad), which no stand-in can replace without changing the user's
+// associations, so there the cases check the list but not its opening.
 struct MapNamesEndToEnd : RapidSwitchEndToEnd {
-    void installInterpreter(const std::string& applicationFolder)
+    std::string opener;
+
+    void installInterpreterAndOpener(const std::string& applicationFolder)
     {
-#ifdef OZO_CMD_PROGRAM
-        fs::create_directories(applicationFolder);
-        fs::copy_file(OZO_CMD_PROGRAM, applicationFolder + "/cmd", fs::copy_options::overwrite_existing);
+        makeFolder(applicationFolder);
+#ifndef _WIN32
+        installCompanion("cmd", applicationFolder);
+        opener = installStandIn(temp / "bin/xdg-open");
+#endif
+    }
+
+    void expectOpened(const std::string& list)
+    {
+#ifndef _WIN32
+        // POSIX only: Windows opens the list with the user's ".ini" association, which a test cannot redirect.
+        auto start = awaitStart(opener);
+        ASSERT_TRUE(start) << "the opener did not start";
+        EXPECT_EQ(start->arguments, std::vector<std::string>{list});
+        EXPECT_EQ(start->folder, temp.path());
 #else
-        (void)applicationFolder;
-        GTEST_SKIP() << "the interpreter stand-in cmd is not built";
+        (void)list;
 #endif
     }
 };
 
 TEST_F(MapNamesEndToEnd, EditMapnamesCreatesTheListThenOpensIt)
 {
-    installInterpreter(app); // "My Games": the list's path holds a blank
-    if (IsSkipped())
-        return;
-    reportingStandIn(temp, "xdg-open", "opener.report");
+    installInterpreterAndOpener(app); // "My Games": the list's path holds a blank
     RecordingPlatform platform(app);
-    os::setCurrentFolder(temp.str());
+    ASSERT_TRUE(enterFolder(temp.path()));
 
     rapidswitch::editMapnames(platform);
 
-    const std::string list = temp / "My Games/Halo/maps/mapnames.ini";
-    EXPECT_EQ(temp.read("My Games/Halo/maps/mapnames.ini"), "Maps\r\n");
-    EXPECT_FALSE(fs::exists(temp / "My")) << "the redirection target is not split at the blank";
-    EXPECT_EQ(awaitReport(temp, "opener.report", 3), "1\n" + list + "\n" + temp.str() + "\n");
+    const std::string list = temp / ("My Games/" + halo + "/maps/mapnames.ini");
+    EXPECT_EQ(readBytes(list), "Maps\r\n");
+    EXPECT_FALSE(pathExists(temp / "My")) << "the redirection target is not split at the blank";
+    expectOpened(list);
     EXPECT_TRUE(platform.messages.empty());
-    EXPECT_EQ(os::currentFolder(), temp.str()) << "the current folder is not changed";
+    EXPECT_EQ(os::currentFolder(), temp.path()) << "the current folder is not changed";
 }
 
 TEST_F(MapNamesEndToEnd, EditMapnamesKeepsAnExistingList)
 {
-    const std::string plainApp = temp / "Halo/ozo"; // no blank: the unquoted lines
-    installInterpreter(plainApp);
-    if (IsSkipped())
-        return;
+    // No blank below the temporary folder: on POSIX, the unquoted lines.
+    const std::string plainApp = temp / "Halo/ozo";
+    installInterpreterAndOpener(plainApp);
     const std::string list = temp.write("Halo/maps/MAPNAMES.INI", "Maps\r\nbloodgulch\r\n");
-    reportingStandIn(temp, "xdg-open", "opener.report");
     RecordingPlatform platform(plainApp);
-    os::setCurrentFolder(temp.str());
+    ASSERT_TRUE(enterFolder(temp.path()));
 
     rapidswitch::editMapnames(platform);
 
-    EXPECT_EQ(awaitReport(temp, "opener.report", 3), "1\n" + list + "\n" + temp.str() + "\n");
-    EXPECT_EQ(temp.read("Halo/maps/MAPNAMES.INI"), "Maps\r\nbloodgulch\r\n");
-    EXPECT_FALSE(fs::exists(temp / "Halo/maps/mapnames.ini"));
+    expectOpened(list);
+    EXPECT_EQ(readBytes(list), "Maps\r\nbloodgulch\r\n");
+    EXPECT_EQ(namesIn(temp / "Halo/maps"), std::vector<std::string>{"MAPNAMES.INI"}) << "no second list";
     EXPECT_TRUE(platform.messages.empty());
 }

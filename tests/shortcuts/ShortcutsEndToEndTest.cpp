@@ -1,25 +1,20 @@
 // The shortcut steps on the real system: settings files in a temporary
-// application folder, recorded programs that really start.
+// application folder, recorded programs (stand-ins) that really start.
 #include "windows/shortcuts/ShortcutActions.h"
 
+#include "GameFolder.h"
 #include "RecordingPlatform.h"
-#include "TempFolder.h"
+#include "os/CurrentFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <filesystem>
-#include <thread>
+#include <stdexcept>
 
 using namespace ozo;
 using namespace ozo::shortcuts;
-using ozo::testing::RecordingPlatform;
-using ozo::testing::TempFolder;
-
-namespace fs = std::filesystem;
+using namespace ozo::testing;
 
 namespace {
-
 
 const SettingsRow& row(const SettingsWindowLayout& window, std::string_view box)
 {
@@ -29,60 +24,40 @@ const SettingsRow& row(const SettingsWindowLayout& window, std::string_view box)
     throw std::invalid_argument(std::string(box));
 }
 
-bool waitForFile(const std::string& path)
-{
-    for (int i = 0; i < 100; ++i) {
-        if (fs::exists(path))
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
-}
-
-std::vector<std::string> namesIn(const TempFolder& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder.path() / "ozo"))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 struct EndToEnd : ::testing::Test {
-    TempFolder root;
-    std::string app = root / "ozo";
+    E2eFolder root;
+    std::string app = root / (halo + "/ozo");
     RecordingPlatform platform{app};
 
     void SetUp() override
     {
-        fs::create_directories(app);
+        makeFolder(app);
         platform.enterApplicationFolder();
     }
-    void TearDown() override { fs::current_path(fs::temp_directory_path()); }
 };
 
 } // namespace
 
 TEST_F(EndToEnd, ARecordedProgramStartsFromItsButton)
 {
-    const std::string marker = root / "started";
-    const std::string tool = root.script("tools/tool.sh", "echo \"$PWD\" > '" + marker + "'\n");
+    const std::string tool = installStandIn(root / "tools/tool");
     storeRow(platform, row(shorcutsLayout(), "Text9"), tool);
-    fs::current_path(root.path());
+    ASSERT_TRUE(enterFolder(root.path()));
     ASSERT_TRUE(pressToolButton(platform, ToolButton::Prog1));
-    ASSERT_TRUE(waitForFile(marker));
+    auto start = awaitStart(tool);
+    ASSERT_TRUE(start) << "the recorded program did not start";
+    EXPECT_EQ(start->folder, root.path()) << "started in the current folder";
     EXPECT_TRUE(platform.messages.empty());
-    EXPECT_EQ(fs::current_path().string(), app) << "Prog1 makes the application folder current afterwards";
+    EXPECT_EQ(os::currentFolder(), app) << "Prog1 makes the application folder current afterwards";
 }
 
 TEST_F(EndToEnd, ARecordedProgramInAFolderWithBlanksStartsAsRecorded)
 {
-    const std::string marker = root / "started with blanks";
-    const std::string tool = root.script("My Tools/run me.sh", "echo ran > '" + marker + "'\n");
+    const std::string tool = installStandIn(root / (halo + "/My Tools/run me"));
     storeRow(platform, row(ceShorcutsLayout(), "Text2"), tool); // 3DMax.ini, unquoted
     EXPECT_EQ(platform.readSettingFile("3DMax.ini"), tool);
     ASSERT_TRUE(pressToolButton(platform, ToolButton::Max3D));
-    ASSERT_TRUE(waitForFile(marker));
+    EXPECT_TRUE(awaitStart(tool)) << "the recorded program did not start";
     EXPECT_TRUE(platform.messages.empty());
 }
 
@@ -108,21 +83,19 @@ TEST_F(EndToEnd, WriterAndReaderSpellingsReachOneFile)
         {&ceShorcutsLayout(), "Text3", "Terraedit.ini", ToolButton::TerraEdit},
     };
     for (const auto& c : cases) {
-        TempFolder other;
-        const std::string otherApp = other / "ozo";
-        fs::create_directories(otherApp);
+        E2eFolder other; // puts the current folder back before it goes
+        const std::string otherApp = other / (halo + "/ozo");
+        makeFolder(otherApp);
         RecordingPlatform q(otherApp);
-        other.write(std::string("ozo/") + c.installed, "\r\n");
-        const std::string marker = other / "started";
-        const std::string tool = other.script("tool.sh", "touch '" + marker + "'\n");
+        writeBytes(pathIn(otherApp, c.installed), "\r\n");
+        const std::string tool = installStandIn(other / "tool");
 
         storeRow(q, row(*c.window, c.box), tool);
-        EXPECT_EQ(namesIn(other), std::vector<std::string>{c.installed}) << c.installed;
-        EXPECT_EQ(other.read(std::string("ozo/") + c.installed), tool + "\r\n");
+        EXPECT_EQ(namesIn(otherApp), std::vector<std::string>{c.installed}) << c.installed;
+        EXPECT_EQ(readBytes(pathIn(otherApp, c.installed)), tool + "\r\n");
         EXPECT_EQ(loadSettingsRows(q, *c.window)[c.box], tool) << c.installed;
         ASSERT_TRUE(pressToolButton(q, c.button)) << c.installed;
-        EXPECT_TRUE(waitForFile(marker)) << c.installed;
-        fs::current_path(root.path()); // out of the folder that goes at the end of the case
+        EXPECT_TRUE(awaitStart(tool)) << c.installed;
         EXPECT_EQ(q.messages, std::vector<std::string>{"Can't find ini files, make sure you have extracted every "
                                                        "file in ozo folder"})
             << "only the loading's complaint about the other files of the window";
@@ -131,10 +104,9 @@ TEST_F(EndToEnd, WriterAndReaderSpellingsReachOneFile)
 
 TEST_F(EndToEnd, TheWritersSpellingIsFoundByTheReaders)
 {
-    fs::create_directories(app);
-    root.write("ozo/hht.ini", "/opt/hht/hht.sh\r\n");
-    root.write("ozo/CEspy.ini", "/opt/spy/spy.sh\r\n");
-    root.write("ozo/TerraEdit.ini", "/opt/terra/terra.sh\r\n");
+    root.write(halo + "/ozo/hht.ini", "/opt/hht/hht.sh\r\n");
+    root.write(halo + "/ozo/CEspy.ini", "/opt/spy/spy.sh\r\n");
+    root.write(halo + "/ozo/TerraEdit.ini", "/opt/terra/terra.sh\r\n");
     EXPECT_EQ(loadSettingsRows(platform, shorcutsLayout())["Text4"], "/opt/hht/hht.sh");
     auto ce = loadSettingsRows(platform, ceShorcutsLayout());
     EXPECT_EQ(ce["Text7"], "/opt/spy/spy.sh");
@@ -151,21 +123,21 @@ TEST_F(EndToEnd, ASetIntoAFolderThatCannotBeWrittenIsReported)
     EXPECT_EQ(nowhere.messages[0].rfind("Can't write the file", 0), 0u);
 }
 
-#ifdef OZO_CMD_PROGRAM
 TEST(HaloEndToEnd, HaloBatRunsFromAnApplicationFolderWithABlank)
 {
-    TempFolder root;
-    const std::string app = root / "Halo Game/ozo";
-    fs::create_directories(app);
-    fs::copy_file(OZO_CMD_PROGRAM, app + "/cmd");
-    root.write("Halo Game/ozo/halo.bat", "@echo off\r\necho played> played.txt\r\n");
+    E2eFolder root;
+    const std::string app = root / (halo + " Game/ozo");
+    makeFolder(app);
+#ifndef _WIN32
+    installCompanion("cmd", app); // Windows has its own cmd.exe
+#endif
+    root.write(halo + " Game/ozo/halo.bat", "@echo off\r\necho played> played.txt\r\n");
     RecordingPlatform platform(app);
-    fs::current_path(root.path());
+    ASSERT_TRUE(enterFolder(root.path()));
     int unticks = 0;
     ASSERT_TRUE(pressHalo(platform, [&] { ++unticks; }));
-    EXPECT_TRUE(waitForFile(app + "/played.txt")) << "run with the application folder current";
+    EXPECT_TRUE(eventually([&] { return pathExists(pathIn(app, "played.txt")); }))
+        << "run with the application folder current";
     EXPECT_EQ(unticks, 1);
     EXPECT_TRUE(platform.messages.empty());
-    fs::current_path(fs::temp_directory_path());
 }
-#endif

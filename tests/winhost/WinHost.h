@@ -4,6 +4,7 @@
 // MakePPF3, the probe) and the companion batch files, commands run through
 // the real process start with a time limit, and the second drive.
 #include "SystemPlatform.h"
+#include "WindowsFiles.h"
 #include "core/WindowStyle.h"
 
 #include <gtest/gtest.h>
@@ -16,61 +17,40 @@
 
 namespace ozo::winhost {
 
-// "<a>\<b>" with exactly one backslash between them.
-std::string join(std::string_view a, std::string_view b);
+// The files and folders through 8-bit (ANSI) paths, the test program's
+// folder, the scratch folders and the probe's report, shared with the
+// end-to-end tests.
+using ozo::testing::copyFile;
+using ozo::testing::fileExists;
+using ozo::testing::folderExists;
+using ozo::testing::join;
+using ozo::testing::makeFolders;
+using ozo::testing::modifiedTicks;
+using ozo::testing::probeReport;
+using ozo::testing::readFile;
+using ozo::testing::ScratchFolder;
+using ozo::testing::setModifiedTicks;
+using ozo::testing::temporaryFolder;
+using ozo::testing::testProgramFolder;
+using ozo::testing::waitForFile;
+using ozo::testing::writeFile;
 
-// The folder of this test program and the one that the build fills with the
-// programs and companions the tests use.
-std::string testProgramFolder();
+// The folder that the build fills with the programs and companions the tests
+// use.
 std::string filesFolder();
 // "<files folder>\<name>" (ApplyPPF3.exe, MakePPF3.exe, ozo_probe.exe,
 // backup.bat, restore.bat, halo.bat, ozodeck_resources.exe).
 std::string builtFile(std::string_view name);
 
-// A fresh folder "<parent>\ozo win <number>" (a blank on purpose, unless
-// another prefix is given), removed with its content at the end.
-class ScratchFolder {
-public:
-    explicit ScratchFolder(const std::string& parent, const std::string& prefix = "ozo win ");
-    ~ScratchFolder();
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    const std::string& path() const { return m_path; }
-    std::string operator/(std::string_view name) const { return join(m_path, name); }
-
-private:
-    std::string m_path;
-};
-
-// Files, through the Windows API with 8-bit (ANSI) paths.
-void makeFolders(const std::string& folder);
-void writeFile(const std::string& path, std::string_view bytes);
-std::optional<std::string> readFile(const std::string& path);
-bool fileExists(const std::string& path);
-bool folderExists(const std::string& path);
-void copyFile(const std::string& from, const std::string& to);
-// Last-modified time in 100 ns steps since 1601, and setting it.
-std::uint64_t modifiedTicks(const std::string& path);
-void setModifiedTicks(const std::string& path, std::uint64_t ticks);
 // A time two days ago on a whole second, so that a copy's own time cannot
 // be mistaken for it.
 std::uint64_t pastTicks(int extraSeconds = 0);
-
-// The Windows temporary folder (GetTempPath), without a trailing backslash.
-std::string temporaryFolder();
 
 // Starts a command line through ozo::os::startCommandLine and waits for it
 // (at most a minute, then the test fails); its exit status, or nothing when
 // it could not be started (error says why).
 std::optional<int> runAndWait(const std::string& commandLine, WindowStyle style,
                               const std::string& applicationFolder = {}, std::string* error = nullptr);
-
-// Waits until the file exists (at most 30 seconds).
-bool waitForFile(const std::string& path);
-
-// What the probe recorded about its start: module, cwd, line, show. Waits
-// for the report of the probe at that path to appear.
-std::optional<std::map<std::string, std::string>> probeReport(const std::string& probePath);
 
 // Sets or clears an environment variable of this process (inherited by the
 // programs it starts).
