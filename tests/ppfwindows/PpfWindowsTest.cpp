@@ -76,8 +76,7 @@ TEST(MakePpfWindow, ControlsStandWhereTheyBelong)
     frmMakePPF window(p);
     EXPECT_EQ(window.windowTitle(), "Make a PPF");
     EXPECT_EQ(window.size(), Twips::size(7890, 3315));
-    ozo::testing::expectPlacements(&window, {{"Label2", 120, 120, 3135, 255},
-                                             {"File1", 120, 480, 3135, 2625},
+    ozo::testing::expectPlacements(&window, {{"File1", 120, 480, 3135, 2625},
                                              {"Label1", 3720, 120, 1335, 255},
                                              {"Text1", 3720, 480, 3375, 285},
                                              {"ButtonPlus1", 7320, 480, 375, 255},
@@ -87,6 +86,13 @@ TEST(MakePpfWindow, ControlsStandWhereTheyBelong)
                                              {"Text2", 3720, 2160, 3375, 285},
                                              {"ButtonPlus2", 3960, 2640, 1335, 495},
                                              {"Command2", 5760, 2640, 1335, 495}});
+    // The long caption over the list grows to the right where the font is
+    // wider than the one the window was laid out for, short of "Modified Map :".
+    const QRect label2 = window.findChild<QWidget*>("Label2")->geometry();
+    EXPECT_EQ(label2.topLeft(), Twips::rect(120, 120, 3135, 255).topLeft());
+    EXPECT_EQ(label2.height(), Twips::rect(120, 120, 3135, 255).height());
+    EXPECT_GE(label2.width(), Twips::rect(120, 120, 3135, 255).width());
+    EXPECT_LT(label2.right(), window.findChild<QWidget*>("Label1")->geometry().left());
     EXPECT_TRUE(window.Text1->text().isEmpty());
     EXPECT_TRUE(window.Text2->text().isEmpty());
 }

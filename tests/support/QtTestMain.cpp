@@ -1,6 +1,8 @@
 // The main of the Qt window tests: a QApplication on the offscreen platform
 // (unless another is asked for; also while CTest lists the tests), then
-// every test.
+// every test. On Windows they run on the system's own "windows" platform
+// (Wine does not hand QT_* variables on to Windows programs, so none can be
+// asked for there).
 #include <QApplication>
 #include <QString>
 
@@ -23,8 +25,10 @@ void quietHandler(QtMsgType type, const QMessageLogContext& context, const QStri
 int main(int argc, char** argv)
 {
     defaultHandler = qInstallMessageHandler(quietHandler);
+#ifndef _WIN32
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
     QApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

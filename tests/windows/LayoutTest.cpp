@@ -220,9 +220,9 @@ void checkFonts(const QWidget& window)
             EXPECT_DOUBLE_EQ(font.pointSizeF(), 12);
             EXPECT_TRUE(font.bold());
             // Whatever font stands in, it is bold and 12 point.
-            const QFontInfo used(font);
+            const QFontInfo used = button->fontInfo();
             EXPECT_TRUE(used.bold());
-            EXPECT_EQ(qRound(used.pointSizeF()), 12) << used.family().toStdString() << " px " << used.pixelSize();
+            EXPECT_EQ(qRound(used.pointSizeF()), 12) << used.family().toStdString() << " px " << used.pixelSize() << " " << font.toString().toStdString();
         } else {
             EXPECT_EQ(font.families().value(0), "MS Sans Serif");
             EXPECT_GT(font.families().size(), 1);

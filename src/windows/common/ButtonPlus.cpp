@@ -13,6 +13,7 @@ namespace {
 
 constexpr int toolIconSize = 32;
 constexpr int margin = 3;
+constexpr int captionFlags = Qt::AlignHCenter | Qt::TextWordWrap;
 
 } // namespace
 
@@ -78,6 +79,33 @@ QSize ButtonPlus::sizeHint() const
     return QPushButton::sizeHint();
 }
 
+QRect ButtonPlus::captionArea() const
+{
+    const QRect contents = rect().adjusted(margin, margin, -margin, -margin);
+    switch (m_look) {
+    case Look::Picture:
+        return QRect();
+    case Look::Tool: {
+        // The picture and the caption below it stand together in the middle.
+        const QRect textBounds = QFontMetrics(font()).boundingRect(contents, captionFlags, text());
+        const int gap = text().isEmpty() ? 0 : margin;
+        const int height = iconSize().height() + gap + (text().isEmpty() ? 0 : textBounds.height());
+        const int top = contents.top() + qMax(0, (contents.height() - height) / 2) + iconSize().height() + gap;
+        return QRect(contents.left(), top, contents.width(), contents.bottom() - top + 1);
+    }
+    case Look::Text:
+        break;
+    }
+    return contents;
+}
+
+QRect ButtonPlus::captionNeeds() const
+{
+    const QRect area = captionArea();
+    const int vertical = m_look == Look::Tool ? Qt::AlignTop : Qt::AlignVCenter;
+    return QFontMetrics(font()).boundingRect(area, captionFlags | vertical, text());
+}
+
 void ButtonPlus::paintEvent(QPaintEvent*)
 {
     QStylePainter painter(this);
@@ -92,18 +120,18 @@ void ButtonPlus::paintEvent(QPaintEvent*)
         option.state |= QStyle::State_Sunken | QStyle::State_On;
     painter.drawControl(QStyle::CE_PushButtonBevel, option);
 
-    QRect contents = rect().adjusted(margin, margin, -margin, -margin);
+    // Pressed in, the face's content moves by the style's shift.
+    QPoint shift;
     if (option.state & (QStyle::State_Sunken | QStyle::State_On)) {
-        contents.translate(style()->pixelMetric(QStyle::PM_ButtonShiftHorizontal, &option, this),
-                           style()->pixelMetric(QStyle::PM_ButtonShiftVertical, &option, this));
+        shift = QPoint(style()->pixelMetric(QStyle::PM_ButtonShiftHorizontal, &option, this),
+                       style()->pixelMetric(QStyle::PM_ButtonShiftVertical, &option, this));
     }
+    const QRect contents = rect().adjusted(margin, margin, -margin, -margin).translated(shift);
+    const QRect captionBox = captionArea().translated(shift);
 
     const QIcon::Mode mode = !isEnabled()                                   ? QIcon::Disabled
                              : (option.state & QStyle::State_MouseOver)     ? QIcon::Active
                                                                             : QIcon::Normal;
-    const int textFlags = Qt::AlignHCenter | Qt::TextWordWrap;
-    const QFontMetrics metrics(font());
-
     auto drawPicture = [&](const QRect& area) {
         if (picture.isNull() || area.isEmpty())
             return;
@@ -116,19 +144,16 @@ void ButtonPlus::paintEvent(QPaintEvent*)
         break;
     case Look::Tool: {
         const QSize pictureSize = iconSize();
-        const QRect textBounds = metrics.boundingRect(contents, textFlags, caption);
         const int gap = caption.isEmpty() ? 0 : margin;
-        const int height = pictureSize.height() + gap + (caption.isEmpty() ? 0 : textBounds.height());
-        int top = contents.top() + qMax(0, (contents.height() - height) / 2);
+        const int top = captionBox.top() - gap - pictureSize.height();
         drawPicture(QRect(QPoint(contents.center().x() - pictureSize.width() / 2 + 1, top), pictureSize));
-        top += pictureSize.height() + gap;
         if (!caption.isEmpty())
-            painter.drawItemText(QRect(contents.left(), top, contents.width(), contents.bottom() - top + 1),
-                                 textFlags | Qt::AlignTop, palette(), isEnabled(), caption, QPalette::ButtonText);
+            painter.drawItemText(captionBox, captionFlags | Qt::AlignTop, palette(), isEnabled(), caption,
+                                 QPalette::ButtonText);
         break;
     }
     case Look::Text:
-        painter.drawItemText(contents, textFlags | Qt::AlignVCenter, palette(), isEnabled(), caption,
+        painter.drawItemText(captionBox, captionFlags | Qt::AlignVCenter, palette(), isEnabled(), caption,
                              QPalette::ButtonText);
         break;
     }

@@ -37,6 +37,12 @@ public:
 
     QSize sizeHint() const override;
 
+    // Where the caption is drawn (not shifted for a button pressed in), and
+    // the rectangle that its wrapped lines need there; a caption that is
+    // cut off needs more than its area.
+    QRect captionArea() const;
+    QRect captionNeeds() const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void nextCheckState() override;

@@ -84,6 +84,11 @@ QLabel* label(QWidget* parent, const char* objectName, const QString& text, cons
     l->setFont(fonts::standard());
     l->setAccessibleName(text);
     place(l, p);
+    // The windows were laid out for a narrow font: where the font that
+    // stands in is wider, the label grows to the right so that its text is
+    // not cut off.
+    if (l->sizeHint().width() > l->width())
+        l->resize(l->sizeHint().width(), l->height());
     return l;
 }
 

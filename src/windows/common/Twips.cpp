@@ -58,7 +58,12 @@ void Twips::centreOnScreen(QWidget* window)
 void Twips::centreOver(QWidget* window, const QWidget* owner)
 {
     const QRect area = owner->frameGeometry();
-    const QSize frame = window->frameGeometry().size();
+    QSize frame = window->frameGeometry().size();
+    // Before its first show a window's frame is not known yet: the owner's
+    // frame (title bar and borders) stands in for it, as the program's
+    // fixed windows have frames alike.
+    if (frame == window->size())
+        frame += owner->frameGeometry().size() - owner->size();
     window->move(area.center() - QPoint(frame.width() / 2, frame.height() / 2));
 }
 
