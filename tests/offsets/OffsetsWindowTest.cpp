@@ -215,12 +215,16 @@ TEST_F(OffsetsWindow, LaysItselfOutOnResizeAndGivesUpAtSizesThatAreNotPositive)
     EXPECT_EQ(w->cboAddress->width(), 300 - margin);
     EXPECT_EQ(w->brwWebBrowser->size(), QSize(300 - margin, 500 - strip - margin));
 
+#ifndef _WIN32
+    // Windows keeps a window with a title bar at least as wide as the title
+    // bar needs, so a window this narrow exists only elsewhere.
     w->resize(margin - 2, 300); // too narrow: nothing is laid out
     QCoreApplication::processEvents();
     ASSERT_EQ(w->width(), margin - 2);
     EXPECT_EQ(w->picAddress->width(), margin - 2);
     EXPECT_EQ(w->cboAddress->width(), 300 - margin);
     EXPECT_EQ(w->brwWebBrowser->size(), QSize(300 - margin, 500 - strip - margin));
+#endif
 }
 
 TEST_F(OffsetsWindow, OpensOnceAndAfterClosingStartsAfresh)
