@@ -18,6 +18,10 @@
 #include <unistd.h>
 #endif
 
+#ifdef _WIN32
+#include "WindowsFiles.h"
+#endif
+
 #include <gtest/gtest.h>
 
 using namespace ozo::ppf;
@@ -53,7 +57,23 @@ class Tools : public ::testing::Test {
 protected:
     ozo::testing::TempFolder dir;
 
-    ToolRun run(const char* program, const std::vector<std::string>& args)
+#ifdef _WIN32
+    // On Windows the tools start from a copy in the test's own temporary
+    // folder, by a Windows path: the build lays them beside this program
+    // ("ppf-tools"), and a build folder is no place to start them from under
+    // Wine, which reaches it only through its Z: drive.
+    void SetUp() override
+    {
+        for (const char* tool : {"ApplyPPF3.exe", "MakePPF3.exe"})
+            ozo::testing::copyFile(ozo::testing::join(ozo::testing::join(ozo::testing::testProgramFolder(), "ppf-tools"), tool),
+                                   dir / tool);
+    }
+    std::string tool(const char* name) const { return dir / (std::string(name) + ".exe"); }
+#else
+    static std::string tool(const char* name) { return name == std::string("ApplyPPF3") ? OZO_APPLYPPF3 : OZO_MAKEPPF3; }
+#endif
+
+    ToolRun run(const std::string& program, const std::vector<std::string>& args)
     {
         std::string line = quote(program);
         for (const auto& a : args)
@@ -77,8 +97,8 @@ protected:
         fs::remove(err);
         return r;
     }
-    ToolRun apply(const std::vector<std::string>& args) { return run(OZO_APPLYPPF3, args); }
-    ToolRun make(const std::vector<std::string>& args) { return run(OZO_MAKEPPF3, args); }
+    ToolRun apply(const std::vector<std::string>& args) { return run(tool("ApplyPPF3"), args); }
+    ToolRun make(const std::vector<std::string>& args) { return run(tool("MakePPF3"), args); }
 
     std::string write(const std::string& name, const std::string& bytes) { return dir.write(name, bytes); }
     std::string read(const std::string& name) { return dir.read(name); }
