@@ -20,6 +20,8 @@
 
 #ifdef _WIN32
 #include "WindowsFiles.h"
+
+#include <windows.h>
 #endif
 
 #include <gtest/gtest.h>
@@ -64,11 +66,12 @@ protected:
     // Wine, which reaches it only through its Z: drive.
     void SetUp() override
     {
+        std::filesystem::create_directory(dir.path() / "tools");
         for (const char* tool : {"ApplyPPF3.exe", "MakePPF3.exe"})
             ozo::testing::copyFile(ozo::testing::join(ozo::testing::join(ozo::testing::testProgramFolder(), "ppf-tools"), tool),
-                                   dir / tool);
+                                   dir / ("tools/" + std::string(tool)));
     }
-    std::string tool(const char* name) const { return dir / (std::string(name) + ".exe"); }
+    std::string tool(const char* name) const { return dir / ("tools/" + std::string(name) + ".exe"); }
 #else
     static std::string tool(const char* name) { return name == std::string("ApplyPPF3") ? OZO_APPLYPPF3 : OZO_MAKEPPF3; }
 #endif
@@ -78,25 +81,50 @@ protected:
         std::string line = quote(program);
         for (const auto& a : args)
             line += " " + quote(a);
-        const std::string out = dir / "stdout.txt", err = dir / "stderr.txt";
+        // Beside the tools, apart from the files that the tests look at; a
+        // new pair each run (Windows may keep a removed file's name a moment).
+        std::filesystem::create_directories(dir.path() / "tools");
+        const std::string number = std::to_string(++m_runs);
+        const std::string out = dir / ("tools/stdout" + number + ".txt"), err = dir / ("tools/stderr" + number + ".txt");
+        ToolRun r;
 #ifdef _WIN32
-        line = "\"" + line + " < NUL > " + quote(out) + " 2> " + quote(err) + "\"";
+        // Started straight, without a command interpreter in between: input
+        // from the null device, output and errors into files.
+        SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+        auto open = [&](const std::string& path, DWORD access, DWORD disposition) {
+            return CreateFileA(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, disposition,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+        };
+        STARTUPINFOA startup{};
+        startup.cb = sizeof startup;
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = open("NUL", GENERIC_READ, OPEN_EXISTING);
+        startup.hStdOutput = open(out, GENERIC_WRITE, CREATE_ALWAYS);
+        startup.hStdError = open(err, GENERIC_WRITE, CREATE_ALWAYS);
+        PROCESS_INFORMATION process{};
+        if (CreateProcessA(program.c_str(), line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr,
+                           &startup, &process)) {
+            WaitForSingleObject(process.hProcess, INFINITE);
+            DWORD status = 0;
+            GetExitCodeProcess(process.hProcess, &status);
+            r.status = static_cast<int>(status);
+            CloseHandle(process.hThread);
+            CloseHandle(process.hProcess);
+        } else {
+            ADD_FAILURE() << "cannot start " << program << " (error " << GetLastError() << ")";
+        }
+        for (HANDLE h : {startup.hStdInput, startup.hStdOutput, startup.hStdError})
+            CloseHandle(h);
 #else
         line += " < /dev/null > " + quote(out) + " 2> " + quote(err);
-#endif
-        ToolRun r;
-        int raw = std::system(line.c_str());
-#ifdef _WIN32
-        r.status = raw;
-#else
+        const int raw = std::system(line.c_str());
         r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 #endif
         r.out = readAll(out);
         r.err = readAll(err);
-        fs::remove(out);
-        fs::remove(err);
         return r;
     }
+    int m_runs = 0;
     ToolRun apply(const std::vector<std::string>& args) { return run(tool("ApplyPPF3"), args); }
     ToolRun make(const std::vector<std::string>& args) { return run(tool("MakePPF3"), args); }
 
@@ -344,10 +372,8 @@ TEST_F(Tools, FilesOfDifferentSizesAreRefusedAndNothingIsWritten)
     EXPECT_NE(r.err.find("differ in size"), std::string::npos) << r.err;
     EXPECT_EQ(read("old.ppf"), "an older patch");
     std::size_t files = 0;
-    for (const auto& entry : fs::directory_iterator(dir.path())) {
-        (void)entry;
-        ++files;
-    }
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+        files += entry.path().filename() != "tools";
     EXPECT_EQ(files, 3u); // a, b and the old patch: no temporary file left
 }
 
