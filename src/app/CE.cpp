@@ -1,6 +1,7 @@
 #include "CE.h"
 
 #include "common/NativeNames.h"
+#include "steps/Steps.h"
 #include "FrameActions.h"
 #include "MainWindows.h"
 #include "common/Controls.h"
@@ -9,7 +10,7 @@
 #include "common/Twips.h"
 #include "ce/CeActions.h"
 #include "ce/CePlayFrame.h"
-#include "desktop/DesktopPlatform.h"
+#include "desktop/NativeText.h"
 #include "platform/Platform.h"
 #include "shortcuts/ShortcutActions.h"
 
@@ -100,7 +101,7 @@ void CE::Form_Load()
     CEdir = ce::loadCEdir(m_platform);
 }
 
-void CE::Command3_Click() { Text1->setText(fromNative(ce::pickMap(m_platform, toNative(Text1->text())))); }
+void CE::Command3_Click() { chooseFileInto(m_platform, steps::mapFileDialog, *Text1); }
 
 void CE::Command5_Click()
 {

@@ -6,7 +6,7 @@
 #include "common/Fonts.h"
 #include "common/Icons.h"
 #include "common/Twips.h"
-#include "desktop/DesktopPlatform.h"
+#include "desktop/NativeText.h"
 #include "maps/MapActions.h"
 #include "platform/Platform.h"
 #include "rapidswitch/RapidSwitchActions.h"

@@ -2,7 +2,7 @@
 
 #include "common/Fonts.h"
 #include "common/Icons.h"
-#include "desktop/DesktopPlatform.h"
+#include "desktop/NativeText.h"
 
 #include <QApplication>
 #include <QDir>

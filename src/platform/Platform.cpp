@@ -1,9 +1,25 @@
 #include "Platform.h"
 
 #include "core/AppPaths.h"
+#include "core/PathStyle.h"
 #include "core/SettingText.h"
 
 namespace ozo {
+
+std::string dialogFilterText(const FileDialogRequest& request)
+{
+    std::string patterns;
+    for (const std::string& pattern : request.patterns)
+        patterns += (patterns.empty() ? "" : " ") + pattern;
+    std::string description = request.description;
+    while (!description.empty() && description.back() == ' ')
+        description.pop_back();
+    const std::string named = "(" + asciiLower(patterns) + ")";
+    if (description.size() >= named.size()
+        && asciiLower(description.substr(description.size() - named.size())) == named)
+        return description;
+    return description + " (" + patterns + ")";
+}
 
 std::string Platform::applicationFile(std::string_view name) const
 {

@@ -27,17 +27,17 @@ struct FileFacts {
     std::uint64_t length = 0;
 };
 
-// A file-open dialog's settings and results. The filter is the text
-// "description|pattern" and the index selects the (1-based) filter entry.
+// What a file-open dialog offers: the description of its filter and the
+// patterns of the files it lists ("Maps (*.map)" and "*.MAP").
 struct FileDialogRequest {
-    std::string filter;
-    int filterIndex = 1;
+    std::string description;
+    std::vector<std::string> patterns;
 };
 
-struct FileDialogChoice {
-    std::string fileName;  // full path of the chosen file
-    std::string fileTitle; // its name, with extension, without folder
-};
+// The filter as the dialog shows it: the description, followed by its
+// patterns in brackets unless it names them itself ("Maps (*.map)",
+// "HMT (halomaptools*.exe)").
+std::string dialogFilterText(const FileDialogRequest& request);
 
 class Platform {
 public:
@@ -83,8 +83,9 @@ public:
     virtual void showMessage(const std::string& text) = 0;
     // A modal question with Yes and No, caption "OZO"; true for Yes.
     virtual bool askYesNo(const std::string& text) = 0;
-    // The modal file-open dialog; nothing when the user cancels.
-    virtual std::optional<FileDialogChoice> openFileDialog(const FileDialogRequest& request) = 0;
+    // The modal file-open dialog: the full path of the chosen file; nothing
+    // when the user cancels.
+    virtual std::optional<std::string> openFileDialog(const FileDialogRequest& request) = 0;
     // Ends the program at once: every window closes and no further handler runs.
     virtual void endProgram() = 0;
 

@@ -103,19 +103,6 @@ TEST_F(CeFixture, WithoutALocationEveryHandlerSaysSoAndStartsNothing)
 
 // --- Picking a map ---------------------------------------------------------
 
-TEST_F(CeFixture, PickingAMapTakesTheFullPathAndACancelKeepsTheText)
-{
-    p.dialogResults.push_back(FileDialogChoice{"D:\\Downloads\\my map.map", "my map.map"});
-    p.dialogResults.push_back(std::nullopt);
-    EXPECT_EQ(pickMap(p, "[Choose a map]"), "D:\\Downloads\\my map.map");
-    EXPECT_EQ(pickMap(p, "D:\\Typed\\other.map"), "D:\\Typed\\other.map");
-    ASSERT_EQ(p.events.size(), 2u);
-    for (const auto& e : p.events) {
-        EXPECT_EQ(e.kind, Event::Kind::Dialog);
-        EXPECT_EQ(e.text, "Maps (*.map)|*.MAP");
-        EXPECT_EQ(e.filterIndex, 1);
-    }
-}
 
 // --- Installing a map ------------------------------------------------------
 

@@ -1,4 +1,5 @@
 #include "windows/maps/MapActions.h"
+#include "windows/steps/Steps.h"
 #include "FakePlatform.h"
 
 #include <gtest/gtest.h>
@@ -312,14 +313,10 @@ TEST_F(MapsFixture, SetWhoseRenameFailsPutsTheStockMapBack)
     EXPECT_FALSE(p.hasFile(mapsDir + "mymap.map"));
 }
 
-TEST_F(MapsFixture, BrowseKeepsTheTextWhenCancelled)
+TEST(MapFileDialog, ShowsItsFilterOnceAndListsMapFiles)
 {
-    EXPECT_EQ(maps::browseForMap(p, "[Choose a map]"), "[Choose a map]");
-    p.dialogResults.push_back(FileDialogChoice{"D:\\Downloads\\mymap.map", "mymap.map"});
-    EXPECT_EQ(maps::browseForMap(p, "[Choose a map]"), "D:\\Downloads\\mymap.map");
-    ASSERT_EQ(p.events.size(), 2u);
-    EXPECT_EQ(p.events[0].text, "Maps (*.map)|*.MAP");
-    EXPECT_EQ(p.events[0].filterIndex, 1);
+    EXPECT_EQ(dialogFilterText(steps::mapFileDialog), "Maps (*.map)");
+    EXPECT_EQ(steps::mapFileDialog.patterns, std::vector<std::string>{"*.MAP"});
 }
 
 TEST_F(MapsFixture, OpenStartsTheHexEditorFromTheApplicationFolder)

@@ -98,7 +98,7 @@ TEST(SetWindow, BrowseFillsTheBoxAndACancelKeepsIt)
     frmSet window(p);
     QTest::mouseClick(window.Command3, Qt::LeftButton);
     EXPECT_EQ(window.Text1->text(), "[Choose a map]");
-    p.dialogResults.push_back(FileDialogChoice{"D:\\Downloads\\mymap.map", "mymap.map"});
+    p.dialogResults.push_back("D:\\Downloads\\mymap.map");
     QTest::mouseClick(window.Command3, Qt::LeftButton);
     EXPECT_EQ(window.Text1->text(), "D:\\Downloads\\mymap.map");
     QTest::mouseClick(window.Command3, Qt::LeftButton);

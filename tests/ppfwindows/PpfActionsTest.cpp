@@ -279,13 +279,9 @@ TEST_F(PpfFixture, ListsAndBrowse)
     EXPECT_EQ(ppf::ppfListFolder(p).value_or(""), app + "\\ppf");
     EXPECT_EQ(ppf::mapsListFolder(p).value_or(""), "C:\\Games\\Halo\\maps");
     EXPECT_EQ(ppf::listChoice(p, app + "\\ppf", "mod.ppf"), app + "\\ppf\\mod.ppf");
-    EXPECT_EQ(ppf::browseForPatch(p, "[Choose a PPF]"), "[Choose a PPF]");
-    p.dialogResults.push_back(FileDialogChoice{"D:\\x.map", "x.map"});
-    EXPECT_EQ(ppf::browseForModifiedMap(p, ""), "D:\\x.map");
-    auto dialogs = p.events;
-    ASSERT_EQ(dialogs.size(), 2u);
-    EXPECT_EQ(dialogs[0].text, "PPF (*.ppf)|*.ppf");
-    EXPECT_EQ(dialogs[1].text, "Halo Map file (*.map)|*.map");
+    // Each dialog shows its filter once.
+    EXPECT_EQ(dialogFilterText(ppf::patchFileDialog), "PPF (*.ppf)");
+    EXPECT_EQ(dialogFilterText(ppf::modifiedMapFileDialog), "Halo Map file (*.map)");
 
     FakePlatform q(app);
     EXPECT_FALSE(ppf::ppfListFolder(q));

@@ -291,51 +291,37 @@ TEST_F(ShortcutsFixture, EachSpellingOfAFileReachesTheOneTheOtherWrote)
 
 // --- Browsing --------------------------------------------------------------
 
-TEST_F(ShortcutsFixture, BrowsingUsesTheRowsFilterAndTakesTheFullPath)
+TEST_F(ShortcutsFixture, EachRowsDialogShowsItsFilterOnce)
 {
     struct Case {
         const SettingsWindowLayout* window;
         const char* box;
-        const char* filter;
+        const char* shown;
+        const char* pattern;
     } cases[] = {
-        {&shorcutsLayout(), "Text1", "HMT |halomaptools*.exe"},
-        {&shorcutsLayout(), "Text2", "SparkEdit|sparkedit*.exe"},
-        {&shorcutsLayout(), "Text4", "HHT |hht*.exe"},
-        {&shorcutsLayout(), "Text3", "a10.retail.html |a10.retail.html"},
-        {&shorcutsLayout(), "Text5", "Hmmm |Hmmm*.exe"},
-        {&shorcutsLayout(), "Text6", "BSP remover |bsp*.exe"},
-        {&shorcutsLayout(), "Text7", "Hex editor |*.exe"},
-        {&shorcutsLayout(), "Text8", "Sentinel |*.exe"},
-        {&shorcutsLayout(), "Text9", "Program1 |*.exe"},
-        {&shorcutsLayout(), "Text10", "Program2 |*.exe"},
-        {&ceShorcutsLayout(), "Text1", "Halo CE |haloce.exe"},
-        {&ceShorcutsLayout(), "Text2", "3DMax|*.exe"},
-        {&ceShorcutsLayout(), "Text7", "Halo CE Spy |*.exe"},
-        {&ceShorcutsLayout(), "Text8", "Sentinel |*.exe"},
-        {&ceShorcutsLayout(), "Text3", "Terraedit |*.exe"},
-        {&ceShorcutsLayout(), "Text9", "Program1 |*.exe"},
-        {&ceShorcutsLayout(), "Text10", "Program2 |*.exe"},
+        {&shorcutsLayout(), "Text1", "HMT (halomaptools*.exe)", "halomaptools*.exe"},
+        {&shorcutsLayout(), "Text2", "SparkEdit (sparkedit*.exe)", "sparkedit*.exe"},
+        {&shorcutsLayout(), "Text4", "HHT (hht*.exe)", "hht*.exe"},
+        {&shorcutsLayout(), "Text3", "a10.retail.html (a10.retail.html)", "a10.retail.html"},
+        {&shorcutsLayout(), "Text5", "Hmmm (Hmmm*.exe)", "Hmmm*.exe"},
+        {&shorcutsLayout(), "Text6", "BSP remover (bsp*.exe)", "bsp*.exe"},
+        {&shorcutsLayout(), "Text7", "Hex editor (*.exe)", "*.exe"},
+        {&shorcutsLayout(), "Text8", "Sentinel (*.exe)", "*.exe"},
+        {&shorcutsLayout(), "Text9", "Program1 (*.exe)", "*.exe"},
+        {&shorcutsLayout(), "Text10", "Program2 (*.exe)", "*.exe"},
+        {&ceShorcutsLayout(), "Text1", "Halo CE (haloce.exe)", "haloce.exe"},
+        {&ceShorcutsLayout(), "Text2", "3DMax (*.exe)", "*.exe"},
+        {&ceShorcutsLayout(), "Text7", "Halo CE Spy (*.exe)", "*.exe"},
+        {&ceShorcutsLayout(), "Text8", "Sentinel (*.exe)", "*.exe"},
+        {&ceShorcutsLayout(), "Text3", "Terraedit (*.exe)", "*.exe"},
+        {&ceShorcutsLayout(), "Text9", "Program1 (*.exe)", "*.exe"},
+        {&ceShorcutsLayout(), "Text10", "Program2 (*.exe)", "*.exe"},
     };
     for (const auto& c : cases) {
-        FakePlatform q(app);
-        q.dialogResults.push_back(FileDialogChoice{"E:\\Chosen Folder\\tool.exe", "tool.exe"});
-        EXPECT_EQ(browseForRow(q, row(*c.window, c.box), "old"), "E:\\Chosen Folder\\tool.exe") << c.box;
-        ASSERT_EQ(q.events.size(), 1u);
-        EXPECT_EQ(q.events[0].kind, Event::Kind::Dialog);
-        EXPECT_EQ(q.events[0].text, c.filter) << c.window->windowName << " " << c.box;
-        EXPECT_EQ(q.events[0].filterIndex, 1);
+        const FileDialogRequest dialog = fileDialogFor(row(*c.window, c.box));
+        EXPECT_EQ(dialogFilterText(dialog), c.shown) << c.window->windowName << " " << c.box;
+        EXPECT_EQ(dialog.patterns, std::vector<std::string>{c.pattern}) << c.window->windowName << " " << c.box;
     }
-}
-
-TEST_F(ShortcutsFixture, ACancelledDialogLeavesTheBoxAsItWas)
-{
-    const SettingsWindowLayout& window = shorcutsLayout();
-    p.dialogResults.push_back(FileDialogChoice{"E:\\HMT\\halomaptools.exe", "halomaptools.exe"});
-    p.dialogResults.push_back(std::nullopt);
-    EXPECT_EQ(browseForRow(p, row(window, "Text1"), ""), "E:\\HMT\\halomaptools.exe");
-    // The window's one dialog was last used for another row; a cancel keeps this row's text.
-    EXPECT_EQ(browseForRow(p, row(window, "Text2"), "C:\\Spark\\sparkedit.exe"), "C:\\Spark\\sparkedit.exe");
-    EXPECT_FALSE(p.hasFile(ini("HMT.ini"))) << "browsing writes nothing";
 }
 
 // --- Tool buttons ----------------------------------------------------------

@@ -202,15 +202,15 @@ TEST(ShorcutsWindow, BrowseFillsTheBoxAndACancelKeepsIt)
     FakePlatform p(app);
     Shorcuts window(p);
     window.Text2->setText("C:\\Spark\\sparkedit.exe");
-    p.dialogResults.push_back(FileDialogChoice{"E:\\HMT\\halomaptools.exe", "halomaptools.exe"});
+    p.dialogResults.push_back("E:\\HMT\\halomaptools.exe");
     p.dialogResults.push_back(std::nullopt);
     click(child<QPushButton>(&window, "Command5"));
     click(child<QPushButton>(&window, "Command4"));
     EXPECT_EQ(window.Text1->text(), "E:\\HMT\\halomaptools.exe");
     EXPECT_EQ(window.Text2->text(), "C:\\Spark\\sparkedit.exe");
     ASSERT_EQ(p.events.size(), 2u);
-    EXPECT_EQ(p.events[0].text, "HMT |halomaptools*.exe");
-    EXPECT_EQ(p.events[1].text, "SparkEdit|sparkedit*.exe");
+    EXPECT_EQ(p.events[0].text, "HMT (halomaptools*.exe)");
+    EXPECT_EQ(p.events[1].text, "SparkEdit (sparkedit*.exe)");
 }
 
 TEST(ShorcutsWindow, SetStoresTheBoxAndTheOffsetsRowShowsTheFolder)

@@ -111,7 +111,7 @@ std::unique_ptr<CommandHandle> FakePlatform::runCommand(const std::string& comma
                                                         bool willWait)
 {
     CommandOutcome outcome = commandScript ? commandScript(commandLine) : CommandOutcome{};
-    Event e{Event::Kind::Command, commandLine, style, currentFolder(), willWait, 0};
+    Event e{Event::Kind::Command, commandLine, style, currentFolder(), willWait, {}};
     if (!outcome.starts) {
         e.text += "  [failed to start]";
         events.push_back(e);
@@ -230,12 +230,12 @@ bool FakePlatform::sameFile(const std::string& a, const std::string& b)
 
 void FakePlatform::showMessage(const std::string& text)
 {
-    events.push_back(Event{Event::Kind::Message, text, WindowStyle::Hidden, {}, false, 0});
+    events.push_back(Event{Event::Kind::Message, text, WindowStyle::Hidden, {}, false, {}});
 }
 
 bool FakePlatform::askYesNo(const std::string& text)
 {
-    events.push_back(Event{Event::Kind::Question, text, WindowStyle::Hidden, {}, false, 0});
+    events.push_back(Event{Event::Kind::Question, text, WindowStyle::Hidden, {}, false, {}});
     if (answers.empty())
         return false;
     bool answer = answers.front();
@@ -243,10 +243,9 @@ bool FakePlatform::askYesNo(const std::string& text)
     return answer;
 }
 
-std::optional<FileDialogChoice> FakePlatform::openFileDialog(const FileDialogRequest& request)
+std::optional<std::string> FakePlatform::openFileDialog(const FileDialogRequest& request)
 {
-    Event e{Event::Kind::Dialog, request.filter, WindowStyle::Hidden, {}, false, 0};
-    e.filterIndex = request.filterIndex;
+    Event e{Event::Kind::Dialog, dialogFilterText(request), WindowStyle::Hidden, {}, false, request.patterns};
     events.push_back(e);
     if (dialogResults.empty())
         return std::nullopt;
@@ -258,7 +257,7 @@ std::optional<FileDialogChoice> FakePlatform::openFileDialog(const FileDialogReq
 void FakePlatform::endProgram()
 {
     ended = true;
-    events.push_back(Event{Event::Kind::End, {}, WindowStyle::Hidden, {}, false, 0});
+    events.push_back(Event{Event::Kind::End, {}, WindowStyle::Hidden, {}, false, {}});
 }
 
 } // namespace ozo::testing

@@ -19,11 +19,11 @@ namespace ozo::testing {
 struct Event {
     enum class Kind { Command, Message, Question, Dialog, End };
     Kind kind;
-    std::string text;            // command line, message or question text, dialog filter
+    std::string text;            // command line, message or question text, dialog filter as shown
     WindowStyle style = WindowStyle::Hidden; // commands
     std::string folder;          // current folder when a command started
     bool waited = false;         // the handler waited for the command
-    int filterIndex = 0;         // dialogs
+    std::vector<std::string> patterns; // dialogs: the patterns of the files listed
 };
 
 struct CommandOutcome {
@@ -39,7 +39,7 @@ public:
     // --- Scripting ---
     std::function<CommandOutcome(const std::string& commandLine)> commandScript;
     std::deque<bool> answers;                                  // for askYesNo; No when empty
-    std::deque<std::optional<FileDialogChoice>> dialogResults; // cancel when empty
+    std::deque<std::optional<std::string>> dialogResults;       // chosen paths; cancel when empty
 
     // Files and folders of the fake file system.
     void addFolder(const std::string& path);
@@ -78,7 +78,7 @@ public:
     bool sameFile(const std::string& a, const std::string& b) override;
     void showMessage(const std::string& text) override;
     bool askYesNo(const std::string& text) override;
-    std::optional<FileDialogChoice> openFileDialog(const FileDialogRequest& request) override;
+    std::optional<std::string> openFileDialog(const FileDialogRequest& request) override;
     void endProgram() override;
 
     // Sets the current drive and folder directly (Windows style: "C:\x").

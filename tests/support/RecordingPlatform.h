@@ -17,7 +17,7 @@ public:
     std::vector<std::string> messages;
     std::vector<std::string> questions;
     std::deque<bool> answers;                                   // No when empty
-    std::deque<std::optional<FileDialogChoice>> dialogResults;  // cancel when empty
+    std::deque<std::optional<std::string>> dialogResults;       // chosen paths; cancel when empty
     bool ended = false;
 
     void showMessage(const std::string& text) override { messages.push_back(text); }
@@ -30,7 +30,7 @@ public:
         answers.pop_front();
         return answer;
     }
-    std::optional<FileDialogChoice> openFileDialog(const FileDialogRequest&) override
+    std::optional<std::string> openFileDialog(const FileDialogRequest&) override
     {
         if (dialogResults.empty())
             return std::nullopt;

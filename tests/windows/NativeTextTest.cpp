@@ -6,6 +6,7 @@
 #include "common/Fonts.h"
 #include "common/NativeNames.h"
 #include "desktop/DesktopPlatform.h"
+#include "desktop/NativeText.h"
 #include "maps/MapWindows.h"
 #include "ppf/PpfWindows.h"
 

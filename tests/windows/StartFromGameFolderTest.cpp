@@ -11,6 +11,7 @@
 #include "Startup.h"
 #include "WindowTestSupport.h"
 #include "desktop/DesktopPlatform.h"
+#include "desktop/NativeText.h"
 #include "shortcuts/ShortcutWindows.h"
 
 #include <QApplication>

@@ -24,6 +24,7 @@
 #include "MainWindows.h"
 #include "about/frmAbout.h"
 #include "desktop/DesktopPlatform.h"
+#include "desktop/NativeText.h"
 #include "frmSplash.h"
 #include "maps/MapWindows.h"
 #include "offsets/Offsets.h"
@@ -59,9 +60,9 @@ public:
         note("question (answered No)", text);
         return false;
     }
-    std::optional<ozo::FileDialogChoice> openFileDialog(const ozo::FileDialogRequest& request) override
+    std::optional<std::string> openFileDialog(const ozo::FileDialogRequest& request) override
     {
-        note("file dialog (cancelled)", request.filter);
+        note("file dialog (cancelled)", ozo::dialogFilterText(request));
         return std::nullopt;
     }
     void endProgram() override

@@ -71,7 +71,7 @@ public:
         ADD_FAILURE() << "question: " << text;
         return false;
     }
-    std::optional<FileDialogChoice> openFileDialog(const FileDialogRequest&) override
+    std::optional<std::string> openFileDialog(const FileDialogRequest&) override
     {
         ADD_FAILURE() << "file dialog";
         return std::nullopt;

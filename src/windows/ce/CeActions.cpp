@@ -31,12 +31,6 @@ std::string loadCEdir(Platform& platform)
     return *folder;
 }
 
-std::string pickMap(Platform& platform, const std::string& text)
-{
-    auto choice = platform.openFileDialog(FileDialogRequest{"Maps (*.map)|*.MAP", 1});
-    return choice ? choice->fileName : text;
-}
-
 bool installMap(Platform& platform, const std::string& CEdir, const std::string& mapFile)
 {
     const PathStyle style = platform.pathStyle();

@@ -26,10 +26,6 @@ inline constexpr const char* haloCeMessage = "Can't find file. Make sure you hav
 // empty CEdir (the handlers below then refuse to start anything).
 std::string loadCEdir(Platform& platform);
 
-// "..." (Command3): the map file chosen in the dialog ("Maps (*.map)"), or
-// the text as it was when the dialog is cancelled.
-std::string pickMap(Platform& platform, const std::string& text);
-
 // "Set" (Command5): copies the chosen map into "<CEdir>\maps" and waits for
 // the copy; "Map successfully installed" only once the map is there,
 // otherwise a message that says what is wrong. True when installed.

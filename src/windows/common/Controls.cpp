@@ -1,5 +1,7 @@
 #include "Controls.h"
 
+#include "desktop/NativeText.h"
+
 #include "Fonts.h"
 #include "Twips.h"
 #include "core/MapNames.h"
@@ -157,7 +159,7 @@ void fillList(QListWidget* list, const std::vector<std::string>& names)
 {
     list->clear();
     for (const auto& entry : names)
-        list->addItem(QString::fromLocal8Bit(entry.data(), static_cast<qsizetype>(entry.size())));
+        list->addItem(fromNative(entry));
 }
 
 void setBackground(QWidget* widget, const QColor& colour)

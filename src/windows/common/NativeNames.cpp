@@ -1,6 +1,8 @@
 #include "NativeNames.h"
 
-#include "desktop/DesktopPlatform.h"
+#include "desktop/NativeText.h"
+
+#include <QLineEdit>
 
 #include <algorithm>
 
@@ -22,6 +24,12 @@ std::optional<std::string> nameForSteps(Platform& platform, const QString& text)
         return std::nullopt;
     }
     return native;
+}
+
+void chooseFileInto(Platform& platform, const FileDialogRequest& dialog, QLineEdit& box)
+{
+    if (auto chosen = platform.openFileDialog(dialog))
+        box.setText(fromNative(*chosen));
 }
 
 } // namespace ozo

@@ -7,11 +7,17 @@
 
 #include <QString>
 
+class QLineEdit;
+
 #include <optional>
 #include <string>
 
 namespace ozo {
 
 std::optional<std::string> nameForSteps(Platform& platform, const QString& text);
+
+// "..." and "Browse ...": the player chooses a file in the dialog; the box
+// takes its full path, and keeps its text when the dialog is cancelled.
+void chooseFileInto(Platform& platform, const FileDialogRequest& dialog, QLineEdit& box);
 
 } // namespace ozo

@@ -178,12 +178,6 @@ void setMap(Platform& platform, const std::string& chosenFile, const std::string
     platform.showMessage("Renaming " + fileTitle + " to " + name + ".map failed. " + name + ".map was put back as it was.");
 }
 
-std::string browseForMap(Platform& platform, const std::string& currentText)
-{
-    auto choice = platform.openFileDialog(FileDialogRequest{"Maps (*.map)|*.MAP", 1});
-    return choice ? choice->fileName : currentText;
-}
-
 void openMapInHexEditor(Platform& platform, const std::string& name)
 {
     auto hexEditor = platform.readSettingFile("Hex.ini");

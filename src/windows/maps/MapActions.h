@@ -36,10 +36,6 @@ void saveMap(Platform& platform, const std::string& name, const std::string& new
 // folder, and put back when the rename fails.
 void setMap(Platform& platform, const std::string& chosenFile, const std::string& name);
 
-// "Browse ..." of the Set window: the chosen map file, or the text as it was
-// when the dialog is cancelled.
-std::string browseForMap(Platform& platform, const std::string& currentText);
-
 // "Open": the map in the recorded hex editor.
 void openMapInHexEditor(Platform& platform, const std::string& name);
 

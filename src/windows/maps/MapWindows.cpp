@@ -1,8 +1,9 @@
 #include "MapWindows.h"
 
 #include "common/NativeNames.h"
+#include "steps/Steps.h"
 #include "MapActions.h"
-#include "desktop/DesktopPlatform.h"
+#include "desktop/NativeText.h"
 #include "common/Controls.h"
 
 #include <QComboBox>
@@ -49,7 +50,7 @@ frmSet::frmSet(Platform& platform, QWidget* owner) : QWidget(owner), m_platform(
 
 void frmSet::Command3_Click()
 {
-    Text1->setText(fromNative(maps::browseForMap(m_platform, toNative(Text1->text()))));
+    chooseFileInto(m_platform, steps::mapFileDialog, *Text1);
 }
 
 void frmSet::Command5_Click()

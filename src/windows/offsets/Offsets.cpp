@@ -1,5 +1,7 @@
 #include "Offsets.h"
 
+#include "desktop/NativeText.h"
+
 #include "OffsetsActions.h"
 #include "OffsetsBrowser.h"
 
@@ -83,10 +85,10 @@ void Offsets::Form_Resize()
 
 void Offsets::cboAddress_Click()
 {
-    auto address = offsets::pageAddress(m_platform, cboAddress->currentText().toLocal8Bit().toStdString());
+    auto address = offsets::pageAddress(m_platform, toNative(cboAddress->currentText()));
     if (!address)
         return;
-    if (!brwWebBrowser->navigate(QString::fromLocal8Bit(address->data(), static_cast<qsizetype>(address->size()))))
+    if (!brwWebBrowser->navigate(fromNative(*address)))
         m_platform.showMessage(offsets::offsetsFailureMessage);
 }
 

@@ -1,5 +1,7 @@
 #include "OffsetsBrowser.h"
 
+#include "desktop/NativeText.h"
+
 #include "os/FileSystem.h"
 
 #include <QDir>
@@ -16,7 +18,7 @@ namespace {
 QString resolvedFile(const QString& path)
 {
     const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    return QString::fromLocal8Bit(os::resolvePath(QDir::toNativeSeparators(absolute).toLocal8Bit().toStdString()));
+    return fromNative(os::resolvePath(toNative(QDir::toNativeSeparators(absolute))));
 }
 
 // "http:", "https:", "ftp:", "file:" ... but not a drive letter such as "C:".

@@ -122,18 +122,6 @@ std::string listChoice(Platform& platform, const std::string& listFolder, const 
     return joinPath(platform.pathStyle(), listFolder, fileName);
 }
 
-std::string browseForPatch(Platform& platform, const std::string& currentText)
-{
-    auto choice = platform.openFileDialog(FileDialogRequest{"PPF (*.ppf)|*.ppf", 1});
-    return choice ? choice->fileName : currentText;
-}
-
-std::string browseForModifiedMap(Platform& platform, const std::string& currentText)
-{
-    auto choice = platform.openFileDialog(FileDialogRequest{"Halo Map file (*.map)|*.map", 1});
-    return choice ? choice->fileName : currentText;
-}
-
 void applyPatch(Platform& platform, const std::string& ppfPath, const std::string& name)
 {
     applyOrUndo(platform, ppfPath, name, 'a');

@@ -21,11 +21,9 @@ std::optional<std::string> mapsListFolder(Platform& platform);
 // A click in a file list: "<list folder><sep><file name>".
 std::string listChoice(Platform& platform, const std::string& listFolder, const std::string& fileName);
 
-// "..." of the apply window ("PPF (*.ppf)|*.ppf") and of the make window
-// ("Halo Map file (*.map)|*.map"): the chosen path, or the text as it was
-// when the dialog is cancelled.
-std::string browseForPatch(Platform& platform, const std::string& currentText);
-std::string browseForModifiedMap(Platform& platform, const std::string& currentText);
+// The dialogs of "..." in the apply window and in the make window.
+inline const FileDialogRequest patchFileDialog{"PPF (*.ppf)", {"*.ppf"}};
+inline const FileDialogRequest modifiedMapFileDialog{"Halo Map file (*.map)", {"*.map"}};
 
 // "Apply" and "Undo": the patch named by the box, applied to (or removed from) the map.
 void applyPatch(Platform& platform, const std::string& ppfPath, const std::string& name);

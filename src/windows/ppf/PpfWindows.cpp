@@ -2,7 +2,7 @@
 
 #include "common/NativeNames.h"
 #include "PpfActions.h"
-#include "desktop/DesktopPlatform.h"
+#include "desktop/NativeText.h"
 #include "common/Controls.h"
 
 #include <QComboBox>
@@ -79,7 +79,7 @@ void frmppf::File1_Click()
 
 void frmppf::Command6_Click()
 {
-    Text1->setText(fromNative(ppf::browseForPatch(m_platform, toNative(Text1->text()))));
+    chooseFileInto(m_platform, ppf::patchFileDialog, *Text1);
 }
 
 void frmppf::Command1_Click()
@@ -147,7 +147,7 @@ void frmMakePPF::File1_Click()
 
 void frmMakePPF::ButtonPlus1_Click()
 {
-    Text1->setText(fromNative(ppf::browseForModifiedMap(m_platform, toNative(Text1->text()))));
+    chooseFileInto(m_platform, ppf::modifiedMapFileDialog, *Text1);
 }
 
 void frmMakePPF::ButtonPlus2_Click()

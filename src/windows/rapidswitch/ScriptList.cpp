@@ -3,6 +3,7 @@
 #include "RapidSwitchActions.h"
 
 #include "common/ButtonPlus.h"
+#include "desktop/NativeText.h"
 
 #include <QListWidget>
 
@@ -11,16 +12,6 @@ namespace ozo::rapidswitch {
 namespace {
 
 const char* const folderProperty = "ozoScriptFolder";
-
-QString fromNative(const std::string& text)
-{
-    return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-std::string toNative(const QString& text)
-{
-    return text.toLocal8Bit().toStdString();
-}
 
 } // namespace
 

@@ -61,12 +61,6 @@ std::map<std::string, std::string, std::less<>> loadSettingsRows(Platform& platf
     return texts;
 }
 
-std::string browseForRow(Platform& platform, const SettingsRow& row, const std::string& boxText)
-{
-    auto choice = platform.openFileDialog(FileDialogRequest{dialogFilter(row), 1});
-    return choice ? choice->fileName : boxText;
-}
-
 std::optional<std::string> offsetsFolderFromChoice(PathStyle style, std::string_view chosen)
 {
     constexpr std::string_view page = "a10.retail.html";

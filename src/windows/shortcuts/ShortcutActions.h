@@ -38,11 +38,6 @@ std::string cannotWriteMessage(const std::string& path);
 std::map<std::string, std::string, std::less<>> loadSettingsRows(Platform& platform,
                                                                   const SettingsWindowLayout& window);
 
-// "..." of a row: the full path of the file chosen in the dialog (the row's
-// filter, first entry), or the box's text as it was when the dialog is
-// cancelled.
-std::string browseForRow(Platform& platform, const SettingsRow& row, const std::string& boxText);
-
 // "Set" of a row: stores the box's text in the row's file and gives the box's
 // text afterwards. A tool row stores the text unchanged; the Halo CE row then
 // asks for a restart. The offsets row stores only the folder of the chosen

@@ -54,9 +54,9 @@ int labelTop(const SettingsWindowLayout& window, std::size_t rowIndex)
     return window.rows[rowIndex].boxTop - (rowIndex == 1 ? 240 : 360);
 }
 
-std::string dialogFilter(const SettingsRow& row)
+FileDialogRequest fileDialogFor(const SettingsRow& row)
 {
-    return std::string(row.filterDescription) + "|" + std::string(row.filterPattern);
+    return FileDialogRequest{std::string(row.filterDescription), {std::string(row.filterPattern)}};
 }
 
 const SettingsWindowLayout& shorcutsLayout() { return shorcuts; }

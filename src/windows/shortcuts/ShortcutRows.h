@@ -5,6 +5,8 @@
 // it writes and the file the loading reads (three files are spelled
 // differently by writer and reader; names compare without regard to case), and
 // where the window puts it. Places are in twips of the client area.
+#include "platform/Platform.h"
+
 #include <cstddef>
 #include <span>
 #include <string>
@@ -63,8 +65,8 @@ inline constexpr int closeHeight = 495;
 // a light grey background).
 int labelTop(const SettingsWindowLayout& window, std::size_t rowIndex);
 
-// "description|pattern", the description's trailing blank kept.
-std::string dialogFilter(const SettingsRow& row);
+// The dialog of a row's "...": its description and pattern.
+FileDialogRequest fileDialogFor(const SettingsRow& row);
 
 const SettingsWindowLayout& shorcutsLayout();
 const SettingsWindowLayout& ceShorcutsLayout();

@@ -6,7 +6,7 @@
 #include "common/Controls.h"
 #include "common/Fonts.h"
 #include "common/Twips.h"
-#include "desktop/DesktopPlatform.h"
+#include "desktop/NativeText.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -91,7 +91,7 @@ void ShortcutSettingsWindow::Form_Load()
 void ShortcutSettingsWindow::browseRow(std::size_t row)
 {
     const Row& r = m_rows.at(row);
-    r.box->setText(fromNative(shortcuts::browseForRow(m_platform, *r.row, toNative(r.box->text()))));
+    chooseFileInto(m_platform, shortcuts::fileDialogFor(*r.row), *r.box);
 }
 
 void ShortcutSettingsWindow::storeRow(std::size_t row)

@@ -14,6 +14,10 @@ namespace ozo::steps {
 // the message, e.g. "the map file".
 std::optional<std::string> chosenFileProblem(Platform& platform, const std::string& text, const std::string& what);
 
+// The dialog in which a map file is chosen ("Browse ..." of the Set window,
+// "..." of the CE Mode window).
+inline const FileDialogRequest mapFileDialog{"Maps (*.map)", {"*.MAP"}};
+
 // Starts the command, waits for it and tells whether it started and ended
 // with exit status 0.
 bool runAndWait(Platform& platform, const std::string& commandLine, WindowStyle style);
