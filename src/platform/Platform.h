@@ -72,7 +72,11 @@ public:
     virtual std::optional<std::vector<std::string>> listFiles(const std::string& folder,
                                                               const std::string& pattern) = 0;
     virtual bool deleteFile(const std::string& path) = 0;
+    // Gives a file another name, keeping its content and times; false when
+    // the new name is taken or the rename fails.
+    virtual bool renameFile(const std::string& from, const std::string& to) = 0;
     virtual std::optional<std::string> readFile(const std::string& path) = 0;
+    // Writes a file whole or not at all: a failure leaves the old file.
     virtual bool writeFile(const std::string& path, std::string_view bytes) = 0;
     // Whether new files can be created in the folder.
     virtual bool canWriteIn(const std::string& folder) = 0;

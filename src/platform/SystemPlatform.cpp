@@ -68,6 +68,11 @@ std::optional<std::vector<std::string>> SystemPlatform::listFiles(const std::str
 
 bool SystemPlatform::deleteFile(const std::string& path) { return os::deleteFile(path); }
 
+bool SystemPlatform::renameFile(const std::string& from, const std::string& to)
+{
+    return os::renameFile(from, to);
+}
+
 bool SystemPlatform::canWriteIn(const std::string& folder) { return os::canCreateFilesIn(folder); }
 
 std::optional<std::string> SystemPlatform::readFile(const std::string& path) { return os::readWholeFile(path); }

@@ -232,6 +232,7 @@ TEST_F(MapsFixture, SetReplacesTheStockMapInOrder)
     EXPECT_EQ(p.messages(), std::vector<std::string>{"Map successfully replaced"});
     EXPECT_EQ(p.fileBytes(mapsDir + "bloodgulch.map"), "my map");
     EXPECT_FALSE(p.hasFile(mapsDir + "mymap.map"));
+    EXPECT_FALSE(p.hasFile(mapsDir + "bloodgulch.map.ozo-aside")) << "the stock map kept aside goes at the end";
 }
 
 TEST_F(MapsFixture, SetWithTheStockNameIsOnlyACopy)
@@ -311,6 +312,22 @@ TEST_F(MapsFixture, SetWhoseRenameFailsPutsTheStockMapBack)
     EXPECT_NE(p.messages()[0].find("failed"), std::string::npos);
     EXPECT_EQ(p.fileBytes(mapsDir + "bloodgulch.map"), "stock bloodgulch");
     EXPECT_FALSE(p.hasFile(mapsDir + "mymap.map"));
+    // Renamed back, not written again: its time is its own, so Check still
+    // finds it original.
+    EXPECT_EQ(p.fileFacts(mapsDir + "bloodgulch.map")->modifiedSeconds, 1000);
+    EXPECT_FALSE(p.hasFile(mapsDir + "bloodgulch.map.ozo-aside"));
+}
+
+TEST_F(MapsFixture, SetThatCannotMoveTheStockMapAsideChangesNothing)
+{
+    simulateCommands();
+    p.addFile("D:\\Downloads\\mymap.map", "my map");
+    p.addFile(mapsDir + "bloodgulch.map.ozo-aside", "left from an earlier run");
+    maps::setMap(p, "D:\\Downloads\\mymap.map", "bloodgulch");
+    EXPECT_EQ(p.messages(), std::vector<std::string>{"Can't move bloodgulch.map aside in the maps folder. Nothing was changed."});
+    EXPECT_EQ(p.fileBytes(mapsDir + "bloodgulch.map"), "stock bloodgulch");
+    EXPECT_EQ(p.fileBytes(mapsDir + "bloodgulch.map.ozo-aside"), "left from an earlier run");
+    EXPECT_FALSE(p.hasFile(mapsDir + "mymap.map")) << "the copy is taken away again";
 }
 
 TEST(MapFileDialog, ShowsItsFilterOnceAndListsMapFiles)

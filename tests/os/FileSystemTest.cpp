@@ -130,3 +130,33 @@ TEST(WritableFolders, AProbeFileIsMadeAndRemovedAgain)
     EXPECT_FALSE(os::canCreateFilesIn("/proc"));
 #endif
 }
+
+TEST(RenameFile, KeepsContentAndTimeAndNeverReplacesAFile)
+{
+    TempFolder t;
+    const std::string stock = t.write("maps/bloodgulch.map", "stock");
+    ASSERT_TRUE(setModifiedSeconds(stock, 1100000000));
+    t.write("maps/taken.map", "taken");
+
+    EXPECT_TRUE(os::renameFile(t / "maps/BLOODGULCH.MAP", t / "maps/bloodgulch.map.ozo-aside"));
+    EXPECT_FALSE(os::isFile(stock));
+    EXPECT_EQ(t.read("maps/bloodgulch.map.ozo-aside"), "stock");
+    EXPECT_EQ(os::fileFacts(t / "maps/bloodgulch.map.ozo-aside")->modifiedSeconds, 1100000000);
+
+    EXPECT_FALSE(os::renameFile(t / "maps/bloodgulch.map.ozo-aside", t / "maps/taken.map"));
+    EXPECT_EQ(t.read("maps/taken.map"), "taken");
+    EXPECT_FALSE(os::renameFile(t / "maps/missing.map", t / "maps/new.map"));
+}
+
+TEST(WholeFiles, AFailedWriteLeavesTheOldFileAndNoTemporaryFile)
+{
+    TempFolder t;
+    t.write("ozo/HMT.ini", "C:\\Tools\\HMT.exe\r\n");
+    // A folder stands where the file should go: the write cannot take its place.
+    std::filesystem::create_directory(t.path() / "ozo/Hex.ini");
+    EXPECT_FALSE(os::writeWholeFile(t / "ozo/Hex.ini", "C:\\Tools\\Hex.exe\r\n"));
+    EXPECT_TRUE(os::isFolder(t / "ozo/Hex.ini"));
+    EXPECT_TRUE(os::writeWholeFile(t / "ozo/HMT.ini", "D:\\HMT.exe\r\n"));
+    EXPECT_EQ(t.read("ozo/HMT.ini"), "D:\\HMT.exe\r\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(t.path() / "ozo"), {}), 2) << "no temporary file stays";
+}

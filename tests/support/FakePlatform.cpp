@@ -191,6 +191,18 @@ std::optional<std::vector<std::string>> FakePlatform::listFiles(const std::strin
 
 bool FakePlatform::deleteFile(const std::string& path) { return m_files.erase(key(path)) != 0; }
 
+bool FakePlatform::renameFile(const std::string& from, const std::string& to)
+{
+    auto it = m_files.find(key(from));
+    if (it == m_files.end() || m_files.count(key(to)) || !writableFolderKey(parentKey(key(to))))
+        return false;
+    File moved = it->second;
+    moved.name = std::string(lastComponent(m_style, to));
+    m_files.erase(it);
+    m_files[key(to)] = std::move(moved);
+    return true;
+}
+
 std::optional<std::string> FakePlatform::readFile(const std::string& path)
 {
     auto it = m_files.find(key(path));

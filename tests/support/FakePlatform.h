@@ -75,6 +75,7 @@ public:
     std::optional<std::string> readFile(const std::string& path) override;
     bool writeFile(const std::string& path, std::string_view bytes) override;
     bool canWriteIn(const std::string& folder) override;
+    bool renameFile(const std::string& from, const std::string& to) override;
     bool sameFile(const std::string& a, const std::string& b) override;
     void showMessage(const std::string& text) override;
     bool askYesNo(const std::string& text) override;

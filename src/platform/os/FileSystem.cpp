@@ -5,6 +5,7 @@
 #include "core/PathStyle.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -202,14 +203,60 @@ std::optional<std::string> readWholeFile(std::string_view path)
     return bytes;
 }
 
+namespace {
+
+// Moves a file onto a name, replacing what is there in one step.
+bool replaceWith(const fs::path& from, const fs::path& to)
+{
+#ifdef _WIN32
+    return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+#else
+    return ::rename(from.c_str(), to.c_str()) == 0;
+#endif
+}
+
+} // namespace
+
 bool writeWholeFile(std::string_view path, std::string_view bytes)
 {
-    std::ofstream out(toPath(resolvePath(path)), std::ios::binary | std::ios::trunc);
-    if (!out)
+    const fs::path target = toPath(resolvePath(path));
+#ifdef _WIN32
+    const std::string id = std::to_string(GetCurrentProcessId());
+#else
+    const std::string id = std::to_string(::getpid());
+#endif
+    fs::path temporary = target;
+    temporary += ".ozo-" + id + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (out) {
+            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+            out.close();
+        }
+        if (!out || out.fail()) {
+            std::error_code ec;
+            fs::remove(temporary, ec);
+            return false;
+        }
+    }
+    if (replaceWith(temporary, target))
+        return true;
+    std::error_code ec;
+    fs::remove(temporary, ec);
+    return false;
+}
+
+bool renameFile(std::string_view from, std::string_view to)
+{
+    std::error_code ec;
+    const fs::path source = toPath(resolvePath(from)), target = toPath(resolvePath(to));
+    if (!fs::is_regular_file(source, ec) || fs::exists(target, ec))
         return false;
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    return !out.fail();
+#ifdef _WIN32
+    return MoveFileExW(source.c_str(), target.c_str(), 0) != 0;
+#else
+    return ::rename(source.c_str(), target.c_str()) == 0;
+#endif
 }
 
 bool sameFile(std::string_view a, std::string_view b)

@@ -38,8 +38,13 @@ bool sameFile(std::string_view a, std::string_view b);
 
 // The whole content of a file, or nothing when it cannot be opened or read.
 std::optional<std::string> readWholeFile(std::string_view path);
-// Creates or replaces the file with the bytes given.
+// Creates or replaces the file with the bytes given, whole or not at all: they
+// go into a temporary file beside it, which then takes its name; a failure
+// leaves the old file as it was and removes the temporary file.
 bool writeWholeFile(std::string_view path, std::string_view bytes);
+// Gives a file another name (in the same or another folder of its drive),
+// keeping its content and times; refuses when the new name is taken.
+bool renameFile(std::string_view from, std::string_view to);
 
 // The names (not paths) of the regular files in a folder whose names match a
 // wildcard pattern such as "*.vbs" (without regard to case), sorted without

@@ -155,25 +155,26 @@ void setMap(Platform& platform, const std::string& chosenFile, const std::string
         return;
     }
 
-    // 2. The stock map makes way; its bytes are kept until the rename has worked.
-    std::optional<std::string> stockBytes;
-    if (platform.fileExists(stockMap)) {
-        stockBytes = platform.readFile(stockMap);
-        if (!stockBytes || !platform.deleteFile(stockMap)) {
-            platform.deleteFile(copyInMaps);
-            platform.showMessage("Can't delete " + name + ".map in the maps folder. Nothing was changed.");
-            return;
-        }
+    // 2. The stock map makes way: it is renamed aside, whole, until the copy
+    // has taken its name.
+    const std::string aside = stockMap + ".ozo-aside";
+    const bool hadStock = platform.fileExists(stockMap);
+    if (hadStock && (platform.fileExists(aside) || !platform.renameFile(stockMap, aside))) {
+        platform.deleteFile(copyInMaps);
+        platform.showMessage("Can't move " + name + ".map aside in the maps folder. Nothing was changed.");
+        return;
     }
 
     // 3. The copy takes the stock map's name, waited for.
     if (steps::runAndWait(platform, setRenameCommand(*mapsFolder, fileTitle, name), WindowStyle::Hidden)
         && platform.fileExists(stockMap) && !platform.fileExists(copyInMaps)) {
+        if (hadStock)
+            platform.deleteFile(aside);
         platform.showMessage("Map successfully replaced");
         return;
     }
-    if (stockBytes && !platform.fileExists(stockMap))
-        platform.writeFile(stockMap, *stockBytes);
+    if (hadStock && !platform.fileExists(stockMap))
+        platform.renameFile(aside, stockMap);
     platform.deleteFile(copyInMaps);
     platform.showMessage("Renaming " + fileTitle + " to " + name + ".map failed. " + name + ".map was put back as it was.");
 }
