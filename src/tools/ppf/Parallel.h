@@ -2,10 +2,10 @@
 // Two pieces of work at the same time, where the C++ library has threads
 // (a MinGW tool chain with the win32 thread model has none: there the work
 // runs one piece after the other, with the same result).
-#include <atomic>
 #include <utility>
 
 #if defined(_GLIBCXX_HAS_GTHREADS) || defined(_LIBCPP_VERSION) || defined(_MSC_VER)
+#include <mutex>
 #include <thread>
 #define OZO_PPF_THREADS 1
 #else
@@ -37,30 +37,15 @@ void runBoth(First&& first, Second&& second)
 #endif
 }
 
-// A lock for the rare shared write (an error text) that needs nothing from
-// the thread library.
-class SpinLock {
-public:
-    void lock()
-    {
-        while (m_flag.test_and_set(std::memory_order_acquire)) {
-        }
-    }
-    void unlock() { m_flag.clear(std::memory_order_release); }
-
-private:
-    std::atomic_flag m_flag = ATOMIC_FLAG_INIT;
+// The lock of the rare shared write (an error text): a mutex where there are
+// threads; without them nothing runs at the same time and nothing need lock.
+#if OZO_PPF_THREADS
+using ErrorLock = std::mutex;
+#else
+struct ErrorLock {
+    void lock() {}
+    void unlock() {}
 };
-
-class SpinGuard {
-public:
-    explicit SpinGuard(SpinLock& lock) : m_lock(lock) { m_lock.lock(); }
-    ~SpinGuard() { m_lock.unlock(); }
-    SpinGuard(const SpinGuard&) = delete;
-    SpinGuard& operator=(const SpinGuard&) = delete;
-
-private:
-    SpinLock& m_lock;
-};
+#endif
 
 } // namespace ozo::ppf

@@ -6,6 +6,7 @@
 #include "Target.h"
 
 #include <memory>
+#include <mutex>
 #include <string>
 
 namespace ozo::ppf {
@@ -22,7 +23,7 @@ public:
     bool write(std::uint64_t offset, const void* buffer, std::size_t n) override;
     std::string lastError() const override
     {
-        SpinGuard guard(m_errorLock);
+        std::lock_guard guard(m_errorLock);
         return m_error;
     }
 
@@ -30,7 +31,7 @@ private:
     FileTarget() = default;
     void setError(std::string error)
     {
-        SpinGuard guard(m_errorLock);
+        std::lock_guard guard(m_errorLock);
         m_error = std::move(error);
     }
 #ifdef _WIN32
@@ -39,7 +40,7 @@ private:
     int m_fd = -1;
 #endif
     std::uint64_t m_size = 0;
-    mutable SpinLock m_errorLock; // reads and writes may come from two threads
+    mutable ErrorLock m_errorLock; // reads and writes may come from two threads
     std::string m_error;
 };
 
