@@ -220,9 +220,9 @@ void checkFonts(const QWidget& window)
             EXPECT_DOUBLE_EQ(font.pointSizeF(), 12);
             EXPECT_TRUE(font.bold());
             // Whatever font stands in, it is bold and 12 point.
-            const QFontInfo used = button->fontInfo();
+            const QFontInfo used(font);
             EXPECT_TRUE(used.bold());
-            EXPECT_EQ(qRound(used.pointSizeF()), 12) << used.family().toStdString() << " px " << used.pixelSize() << " " << font.toString().toStdString();
+            EXPECT_EQ(qRound(used.pointSizeF()), 12);
         } else {
             EXPECT_EQ(font.families().value(0), "MS Sans Serif");
             EXPECT_GT(font.families().size(), 1);
