@@ -1,4 +1,4 @@
-// Benchmark of the PPF tools on the case of design.md ("Speed"): two 128 MiB
+// Benchmark of the PPF tools on the case we hold them to: two 128 MiB
 // files that differ in 20,000 scattered runs of 1 to 600 bytes. Each figure
 // is printed as a ratio to a floor measured in the same run:
 //   create (MakePPF3 c -u)  against  cat original modified > /dev/null  (target <= 2x)

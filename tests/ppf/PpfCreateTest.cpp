@@ -1,4 +1,4 @@
-// Creating PPF 3.0 patches: the exact layout of ppf-format.md, checked
+// Creating PPF 3.0 patches: the exact layout of the format, checked
 // against patches built by hand and a byte-by-byte reference.
 #include "Create.h"
 #include "PpfFormat.h"

@@ -1,5 +1,5 @@
 #pragma once
-// Creating a PPF 3.0 patch, byte for byte as ppf-format.md lays it out.
+// Creating a PPF 3.0 patch, byte for byte in the layout that PpfFormat.h reads.
 #include "Apply.h"
 #include "PpfFormat.h"
 #include "Status.h"

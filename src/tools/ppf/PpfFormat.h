@@ -1,6 +1,6 @@
 #pragma once
-// The PPF patch format (see shared/ppf-format.md): reading and checking a
-// whole patch. Pure C++, no I/O: the bytes come from the caller.
+// The PPF patch format (1.0, 2.0 and 3.0, as the modding community uses it):
+// reading and checking a whole patch. Pure C++, no I/O: the bytes come from the caller.
 #include "BigAllocator.h"
 
 #include <cstddef>
