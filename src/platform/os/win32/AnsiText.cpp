@@ -1,6 +1,6 @@
-#include "AnsiText.h"
+// The ANSI code page conversions of Windows.
+#include "os/AnsiText.h"
 
-#ifdef _WIN32
 #include <windows.h>
 
 namespace ozo::os {
@@ -26,4 +26,3 @@ std::string narrowAnsi(std::wstring_view text)
 }
 
 } // namespace ozo::os
-#endif

@@ -1,17 +1,11 @@
-#include "CurrentFolder.h"
+// The current drive and folder on Windows, one current folder per drive.
+#include "os/CurrentFolder.h"
 
-#include "FileSystem.h"
+#include "os/FileSystem.h"
 
-#ifdef _WIN32
 #include <windows.h>
-#else
-#include <unistd.h>
-#include <climits>
-#endif
 
 namespace ozo::os {
-
-#ifdef _WIN32
 
 // Windows keeps one current folder per drive: the folder of the current drive
 // is the process's current folder, and the folder of every other drive lives
@@ -125,31 +119,5 @@ bool setCurrentFolder(std::string_view path)
     rememberFolderOfItsDrive(currentFolder());
     return true;
 }
-
-#else
-
-std::string currentFolder()
-{
-    char buffer[PATH_MAX];
-    if (!::getcwd(buffer, sizeof buffer))
-        return {};
-    return buffer;
-}
-
-bool setCurrentDrive(std::string_view path)
-{
-    (void)path;
-    return true;
-}
-
-bool setCurrentFolder(std::string_view path)
-{
-    std::string resolved = resolvePath(path);
-    if (!isFolder(resolved))
-        return false;
-    return ::chdir(resolved.c_str()) == 0;
-}
-
-#endif
 
 } // namespace ozo::os
