@@ -1,0 +1,130 @@
+// The file functions' POSIX parts: names compare without regard to case
+// through the resolver, as they do on Windows.
+#include "os/FileSystem.h"
+#include "os/SystemFiles.h"
+
+#include "core/PathStyle.h"
+
+#include <cstdio>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace ozo::os {
+
+namespace host {
+
+fs::path toPath(std::string_view text) { return fs::path(std::string(text)); }
+
+std::string fromPath(const fs::path& path) { return path.native(); }
+
+unsigned long processId() { return static_cast<unsigned long>(::getpid()); }
+
+bool replaceFile(const fs::path& from, const fs::path& to) { return ::rename(from.c_str(), to.c_str()) == 0; }
+
+bool moveFile(const fs::path& from, const fs::path& to) { return ::rename(from.c_str(), to.c_str()) == 0; }
+
+} // namespace host
+
+using host::toPath;
+
+namespace {
+
+bool exists(const std::string& path)
+{
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+// The entry of folder whose name equals name without regard to case.
+std::optional<std::string> findEntryIgnoringCase(const std::string& folder, const std::string& name)
+{
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir)
+        return std::nullopt;
+    std::optional<std::string> found;
+    while (dirent* entry = ::readdir(dir)) {
+        std::string_view candidate = entry->d_name;
+        if (equalsIgnoreCase(candidate, name)) {
+            found = std::string(candidate);
+            break;
+        }
+    }
+    ::closedir(dir);
+    return found;
+}
+
+} // namespace
+
+std::string resolvePath(std::string_view path)
+{
+    std::string whole(path);
+    if (whole.empty() || exists(whole))
+        return whole;
+    std::string resolved;
+    std::size_t i = 0;
+    if (whole[0] == '/') {
+        resolved = "/";
+        i = 1;
+    }
+    bool matching = true;
+    while (i <= whole.size()) {
+        std::size_t next = whole.find('/', i);
+        if (next == std::string::npos)
+            next = whole.size();
+        std::string component = whole.substr(i, next - i);
+        if (!component.empty()) {
+            std::string folder = resolved.empty() ? "." : resolved;
+            std::string candidate = (resolved.empty() || resolved.back() == '/') ? resolved + component
+                                                                                    : resolved + "/" + component;
+            if (matching && component != "." && component != ".." && !exists(candidate)) {
+                if (auto entry = findEntryIgnoringCase(folder, component)) {
+                    candidate = (resolved.empty() || resolved.back() == '/') ? resolved + *entry
+                                                                              : resolved + "/" + *entry;
+                } else {
+                    matching = false;
+                }
+            }
+            resolved = candidate;
+        }
+        if (next < whole.size() && next + 1 == whole.size())
+            resolved += '/'; // keep a trailing separator
+        i = next + 1;
+    }
+    return resolved;
+}
+
+std::optional<FileFacts> fileFacts(std::string_view path)
+{
+    std::error_code ec;
+    fs::path p = toPath(resolvePath(path));
+    auto status = fs::status(p, ec);
+    if (ec || !fs::is_regular_file(status))
+        return std::nullopt;
+    FileFacts facts;
+    facts.length = fs::file_size(p, ec);
+    if (ec)
+        return std::nullopt;
+    struct stat st;
+    if (::stat(p.c_str(), &st) != 0)
+        return std::nullopt;
+    facts.modifiedSeconds = static_cast<std::int64_t>(st.st_mtime);
+    return facts;
+}
+
+bool canCreateFilesIn(std::string_view folder)
+{
+    std::string probe = resolvePath(folder);
+    probe += "/.ozo-write-check-" + std::to_string(::getpid()) + ".tmp";
+    int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return true;
+}
+
+} // namespace ozo::os

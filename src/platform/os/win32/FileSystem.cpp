@@ -1,0 +1,69 @@
+// The file functions' Windows parts: 8-bit paths in the ANSI code page,
+// widened for the system's calls.
+#include "os/FileSystem.h"
+#include "os/SystemFiles.h"
+
+#include "os/AnsiText.h"
+
+#include <windows.h>
+
+namespace fs = std::filesystem;
+
+namespace ozo::os {
+
+namespace host {
+
+// std::filesystem would read 8-bit text as UTF-8: paths go through the ANSI
+// code page both ways.
+fs::path toPath(std::string_view text) { return fs::path(widenAnsi(text)); }
+
+std::string fromPath(const fs::path& path) { return narrowAnsi(path.native()); }
+
+unsigned long processId() { return GetCurrentProcessId(); }
+
+bool replaceFile(const fs::path& from, const fs::path& to)
+{
+    return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+bool moveFile(const fs::path& from, const fs::path& to) { return MoveFileExW(from.c_str(), to.c_str(), 0) != 0; }
+
+} // namespace host
+
+using host::toPath;
+
+std::string resolvePath(std::string_view path)
+{
+    return std::string(path);
+}
+
+std::optional<FileFacts> fileFacts(std::string_view path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExW(widenAnsi(path).c_str(), GetFileExInfoStandard, &data)
+        || (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return std::nullopt;
+    // FILETIME counts 100 ns steps since 1601-01-01; whole seconds since 1970,
+    // rounded down.
+    const std::int64_t ticks = static_cast<std::int64_t>((std::uint64_t{data.ftLastWriteTime.dwHighDateTime} << 32)
+                                                         | data.ftLastWriteTime.dwLowDateTime);
+    const std::int64_t sinceEpoch = ticks - 116444736000000000LL;
+    FileFacts facts;
+    facts.modifiedSeconds = sinceEpoch >= 0 ? sinceEpoch / 10000000 : -((-sinceEpoch + 9999999) / 10000000);
+    facts.length = (std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
+    return facts;
+}
+
+bool canCreateFilesIn(std::string_view folder)
+{
+    std::string probe = resolvePath(folder);
+    probe += "\\ozo-write-check-" + std::to_string(GetCurrentProcessId()) + ".tmp";
+    HANDLE file = CreateFileW(toPath(probe).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    CloseHandle(file);
+    return true;
+}
+
+} // namespace ozo::os
