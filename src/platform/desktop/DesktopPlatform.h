@@ -3,8 +3,6 @@
 // boxes, file dialog, busy indication and program end.
 #include "SystemPlatform.h"
 
-#include <QString>
-
 namespace ozo {
 
 class DesktopPlatform : public SystemPlatform {
