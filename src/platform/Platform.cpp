@@ -47,15 +47,15 @@ std::optional<std::string> Platform::mapsFolderOrEnd()
     return folder;
 }
 
-std::optional<std::string> Platform::readSettingFile(std::string_view fileName)
+Result<std::string> Platform::readSettingFile(std::string_view fileName)
 {
     auto text = readFile(applicationFile(fileName));
     if (!text)
-        return std::nullopt;
+        return text.failure();
     return settingValueFromText(*text);
 }
 
-bool Platform::writeSettingFile(std::string_view fileName, std::string_view value)
+Result<> Platform::writeSettingFile(std::string_view fileName, std::string_view value)
 {
     return writeFile(applicationFile(fileName), settingFileText(value));
 }

@@ -3,6 +3,7 @@
 // desktop, behind one interface: the desktop program implements it on the
 // real system, the tests with a fake that records what the handlers do.
 #include "core/PathStyle.h"
+#include "core/Result.h"
 #include "core/WindowStyle.h"
 
 #include <cstdint>
@@ -47,11 +48,11 @@ public:
     // The folder that holds the program, without a trailing separator.
     virtual std::string applicationFolder() const = 0;
 
-    // Starts a command line with a window style and returns at once; nothing
-    // when its program cannot be found or started. willWait tells that the
-    // caller will wait for it (it then runs without a terminal window).
-    virtual std::unique_ptr<CommandHandle> runCommand(const std::string& commandLine, WindowStyle style,
-                                                      bool willWait = false) = 0;
+    // Starts a command line with a window style and returns at once; a
+    // failure when its program cannot be found or started. willWait tells
+    // that the caller will wait for it (it then runs without a terminal window).
+    virtual Result<std::unique_ptr<CommandHandle>> runCommand(const std::string& commandLine, WindowStyle style,
+                                                              bool willWait = false) = 0;
     // Waits for a started command while the program shows that it is busy,
     // keeps painting and takes no other input; gives the exit status.
     virtual int waitFor(CommandHandle& command) = 0;
@@ -71,13 +72,13 @@ public:
     // to case; nothing when the folder cannot be read.
     virtual std::optional<std::vector<std::string>> listFiles(const std::string& folder,
                                                               const std::string& pattern) = 0;
-    virtual bool deleteFile(const std::string& path) = 0;
-    // Gives a file another name, keeping its content and times; false when
-    // the new name is taken or the rename fails.
-    virtual bool renameFile(const std::string& from, const std::string& to) = 0;
-    virtual std::optional<std::string> readFile(const std::string& path) = 0;
+    virtual Result<> deleteFile(const std::string& path) = 0;
+    // Gives a file another name, keeping its content and times; a failure
+    // when the new name is taken or the rename fails.
+    virtual Result<> renameFile(const std::string& from, const std::string& to) = 0;
+    virtual Result<std::string> readFile(const std::string& path) = 0;
     // Writes a file whole or not at all: a failure leaves the old file.
-    virtual bool writeFile(const std::string& path, std::string_view bytes) = 0;
+    virtual Result<> writeFile(const std::string& path, std::string_view bytes) = 0;
     // Whether new files can be created in the folder.
     virtual bool canWriteIn(const std::string& folder) = 0;
     // Two paths that name the same existing file (names compare without regard to case).
@@ -109,10 +110,10 @@ public:
     std::optional<std::string> mapsFolderOrEnd();
 
     // The recorded value of a settings file (its text less a trailing line
-    // break); nothing when it cannot be read.
-    std::optional<std::string> readSettingFile(std::string_view fileName);
-    // Writes the value and CR LF; false when the file cannot be written.
-    bool writeSettingFile(std::string_view fileName, std::string_view value);
+    // break); a failure when it cannot be read.
+    Result<std::string> readSettingFile(std::string_view fileName);
+    // Writes the value and CR LF, whole or not at all.
+    Result<> writeSettingFile(std::string_view fileName, std::string_view value);
 };
 
 } // namespace ozo

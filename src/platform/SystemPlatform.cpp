@@ -26,18 +26,17 @@ PathStyle SystemPlatform::pathStyle() const { return nativePathStyle(); }
 
 std::string SystemPlatform::applicationFolder() const { return m_applicationFolder; }
 
-std::unique_ptr<CommandHandle> SystemPlatform::runCommand(const std::string& commandLine, WindowStyle style,
-                                                          bool willWait)
+Result<std::unique_ptr<CommandHandle>> SystemPlatform::runCommand(const std::string& commandLine, WindowStyle style,
+                                                                  bool willWait)
 {
     os::StartOptions options;
     options.style = style;
     options.waited = willWait;
     options.applicationFolder = m_applicationFolder;
-    m_lastStartError.clear();
-    auto process = os::startCommandLine(commandLine, options, &m_lastStartError);
+    auto process = os::startCommandLine(commandLine, options);
     if (!process)
-        return nullptr;
-    return std::make_unique<SystemCommand>(std::move(process));
+        return process.failure();
+    return std::unique_ptr<CommandHandle>(std::make_unique<SystemCommand>(std::move(*process)));
 }
 
 int SystemPlatform::waitFor(CommandHandle& command) { return command.wait(); }
@@ -66,18 +65,18 @@ std::optional<std::vector<std::string>> SystemPlatform::listFiles(const std::str
     return os::listFiles(folder, pattern);
 }
 
-bool SystemPlatform::deleteFile(const std::string& path) { return os::deleteFile(path); }
+Result<> SystemPlatform::deleteFile(const std::string& path) { return os::deleteFile(path); }
 
-bool SystemPlatform::renameFile(const std::string& from, const std::string& to)
+Result<> SystemPlatform::renameFile(const std::string& from, const std::string& to)
 {
     return os::renameFile(from, to);
 }
 
 bool SystemPlatform::canWriteIn(const std::string& folder) { return os::canCreateFilesIn(folder); }
 
-std::optional<std::string> SystemPlatform::readFile(const std::string& path) { return os::readWholeFile(path); }
+Result<std::string> SystemPlatform::readFile(const std::string& path) { return os::readWholeFile(path); }
 
-bool SystemPlatform::writeFile(const std::string& path, std::string_view bytes)
+Result<> SystemPlatform::writeFile(const std::string& path, std::string_view bytes)
 {
     return os::writeWholeFile(path, bytes);
 }

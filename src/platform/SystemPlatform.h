@@ -13,8 +13,8 @@ public:
     PathStyle pathStyle() const override;
     std::string applicationFolder() const override;
 
-    std::unique_ptr<CommandHandle> runCommand(const std::string& commandLine, WindowStyle style,
-                                              bool willWait = false) override;
+    Result<std::unique_ptr<CommandHandle>> runCommand(const std::string& commandLine, WindowStyle style,
+                                                      bool willWait = false) override;
     int waitFor(CommandHandle& command) override;
 
     std::string currentFolder() const override;
@@ -26,19 +26,15 @@ public:
     bool folderExists(const std::string& path) override;
     std::optional<std::vector<std::string>> listFiles(const std::string& folder,
                                                       const std::string& pattern) override;
-    bool deleteFile(const std::string& path) override;
-    std::optional<std::string> readFile(const std::string& path) override;
-    bool writeFile(const std::string& path, std::string_view bytes) override;
+    Result<> deleteFile(const std::string& path) override;
+    Result<std::string> readFile(const std::string& path) override;
+    Result<> writeFile(const std::string& path, std::string_view bytes) override;
     bool canWriteIn(const std::string& folder) override;
-    bool renameFile(const std::string& from, const std::string& to) override;
+    Result<> renameFile(const std::string& from, const std::string& to) override;
     bool sameFile(const std::string& a, const std::string& b) override;
-
-    // Why the last runCommand could not start its command.
-    const std::string& lastStartError() const { return m_lastStartError; }
 
 private:
     std::string m_applicationFolder;
-    std::string m_lastStartError;
 };
 
 } // namespace ozo

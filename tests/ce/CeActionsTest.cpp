@@ -128,7 +128,7 @@ TEST_F(CeFixture, AFailedCopyIsReportedAsSuch)
         bool landsFile;
         const char* messageStart;
     } cases[] = {
-        {false, 0, false, "Error, could not start the copy of \"D:\\Downloads\\my map.map\""},
+        {false, 0, false, "Error, could not start the copy of \"D:\\Downloads\\my map.map\" (cmd is missing)."},
         {true, 1, false, "The copy of \"D:\\Downloads\\my map.map\" into \"C:\\Games\\Halo CE\\maps\" failed."},
         {true, 0, false, "The copy of \"D:\\Downloads\\my map.map\" into \"C:\\Games\\Halo CE\\maps\" failed."},
         {true, 1, true, "The copy of \"D:\\Downloads\\my map.map\" into \"C:\\Games\\Halo CE\\maps\" failed."},
@@ -138,7 +138,7 @@ TEST_F(CeFixture, AFailedCopyIsReportedAsSuch)
         q.addFolder(ceMaps);
         q.addFile("D:\\Downloads\\my map.map", "my map");
         q.commandScript = [&](const std::string&) {
-            CommandOutcome outcome{c.starts, c.status, {}};
+            CommandOutcome outcome{c.starts, c.status, {}, "cmd is missing"};
             if (c.landsFile)
                 outcome.effect = [&q] { q.addFile(ceMaps + "\\my map.map", "partial"); };
             return outcome;

@@ -184,7 +184,7 @@ TEST(InterpreterCopy, FailuresSayWhyEndNonZeroAndLeaveFilesAlone)
         // A failed copy leaves no half-written or temporary file behind.
         for (const auto& folder : {g.maps, g.ozo})
             for (const auto& entry : fs::directory_iterator(folder))
-                EXPECT_EQ(entry.path().filename().string().rfind(".ozo-copy", 0), std::string::npos) << c.name;
+                EXPECT_EQ(entry.path().filename().string().find(".ozo-"), std::string::npos) << c.name;
     }
 }
 

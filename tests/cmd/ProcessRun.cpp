@@ -71,9 +71,11 @@ RunResult runAndWait(const std::string& commandLine, const std::string& folder, 
         os::StartOptions options;
         options.waited = true;
         options.applicationFolder = applicationFolder;
-        auto process = os::startCommandLine(commandLine, options, &startError);
+        auto process = os::startCommandLine(commandLine, options);
         if (process)
-            result.status = process->wait();
+            result.status = (*process)->wait();
+        else
+            startError = process.reason();
     }
     fs::current_path(previous);
     result.output = readAll(output);

@@ -362,6 +362,17 @@ TEST_F(MapsFixture, OpenWithoutARecordedEditorSaysSoOnce)
     }
 }
 
+TEST_F(MapsFixture, ACopyThatCannotStartIsReportedWithTheReason)
+{
+    p.commandScript = [](const std::string&) { return CommandOutcome{false, 0, {}, "cmd is missing"}; };
+    maps::restoreMap(p, "bloodgulch");
+    maps::saveMap(p, "bloodgulch", "my gulch");
+    EXPECT_EQ(p.messages(), (std::vector<std::string>{
+                                "Error, could not start the copy of bloodgulch.map (cmd is missing).",
+                                "Error, could not start the copy of bloodgulch.map (cmd is missing).",
+                            }));
+}
+
 TEST_F(MapsFixture, OpenWithAnEditorThatCannotStart)
 {
     p.addFile(app + "\\Hex.ini", "C:\\nothing.exe\r\n");

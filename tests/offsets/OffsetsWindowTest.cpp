@@ -22,7 +22,7 @@ using ozo::testing::TempFolder;
 
 namespace {
 
-const char* const failure = "Can't found Offsets.ini or html files";
+const char* const offsetsMissingMessage = "Can't found Offsets.ini or html files";
 
 std::string page(const std::string& title, const std::string& firstOffset)
 {
@@ -168,7 +168,7 @@ TEST_F(OffsetsWindow, NoOffsetsIniOrARemoteAddressSaysSoAndKeepsThePage)
     QTest::keyClick(w->cboAddress, Qt::Key_Return);
     p.addFile(temp / "Halo/ozo/Offsets.ini", "http://offsets.example/\r\n");
     choose(w, "b30");
-    EXPECT_EQ(p.messages(), (std::vector<std::string>{failure, failure, failure}));
+    EXPECT_EQ(p.messages(), (std::vector<std::string>{offsetsMissingMessage, offsetsMissingMessage, offsetsMissingMessage}));
     EXPECT_EQ(comparable(w->brwWebBrowser->pageFile()), comparable(offsetsFolder + "d40.retail.html"));
     EXPECT_TRUE(w->brwWebBrowser->toPlainText().contains("0x0040D000"));
 

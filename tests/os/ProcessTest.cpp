@@ -18,8 +18,8 @@ TEST(StartCommandLine, RunsAndReportsExitStatus)
     options.waited = true;
     auto process = os::startCommandLine("quit3", options);
     ASSERT_TRUE(process);
-    EXPECT_EQ(process->wait(), 3);
-    EXPECT_EQ(process->poll(), 3);
+    EXPECT_EQ((*process)->wait(), 3);
+    EXPECT_EQ((*process)->poll(), 3);
 }
 
 TEST(StartCommandLine, HandsTheArgumentTextOverUnsplit)
@@ -31,7 +31,7 @@ TEST(StartCommandLine, HandsTheArgumentTextOverUnsplit)
     options.waited = true;
     auto process = os::startCommandLine("show copy \"a b.map\" x>y /Y", options);
     ASSERT_TRUE(process);
-    EXPECT_EQ(process->wait(), 0);
+    EXPECT_EQ((*process)->wait(), 0);
     EXPECT_EQ(t.read("ozo/args"), "copy|a b.map|x>y|/Y|");
     EXPECT_EQ(t.read("ozo/raw"), "copy \"a b.map\" x>y /Y");
 }
@@ -39,9 +39,9 @@ TEST(StartCommandLine, HandsTheArgumentTextOverUnsplit)
 TEST(StartCommandLine, FailsForAMissingProgram)
 {
     os::StartOptions options;
-    std::string error;
-    EXPECT_FALSE(os::startCommandLine("/no/such/program arg", options, &error));
-    EXPECT_FALSE(error.empty());
+    auto process = os::startCommandLine("/no/such/program arg", options);
+    ASSERT_FALSE(process);
+    EXPECT_NE(process.reason().find("cannot find"), std::string::npos) << process.reason();
 }
 
 TEST(RawArguments, TrustsTheEnvironmentOnlyWhenItAgreesWithArgv)

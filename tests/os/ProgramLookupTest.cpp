@@ -73,9 +73,10 @@ TEST_F(LookupFixture, UnquotedPathWithBlanksIsTriedPrefixByPrefix)
 
 TEST_F(LookupFixture, MissingProgramsAndNonProgramsFail)
 {
-    std::string error;
-    EXPECT_FALSE(os::planCommandLine("nosuchprogram x", context, &error));
-    EXPECT_FALSE(error.empty());
+    auto missing = os::planCommandLine("nosuchprogram x", context);
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.code(), std::errc::no_such_file_or_directory) << "a missing program may be looked for further";
+    EXPECT_FALSE(missing.reason().empty());
     t.write("current/data.txt", "x");
     EXPECT_FALSE(os::planCommandLine(t / "current/data.txt", context));
     EXPECT_FALSE(os::planCommandLine("", context));
@@ -95,10 +96,10 @@ TEST_F(LookupFixture, BatchFilesRunThroughTheInterpreter)
 TEST_F(LookupFixture, WindowsProgramsNeedWine)
 {
     t.write("Halo CE/haloce.exe", "MZ");
-    std::string error;
-    auto plan = os::planCommandLine(t / "Halo CE/haloce.exe", context, &error);
-    EXPECT_FALSE(plan);
-    EXPECT_NE(error.find("wine"), std::string::npos);
+    auto plan = os::planCommandLine(t / "Halo CE/haloce.exe", context);
+    ASSERT_FALSE(plan);
+    EXPECT_NE(plan.reason().find("wine"), std::string::npos);
+    EXPECT_NE(plan.code(), std::errc::no_such_file_or_directory) << "a program found that cannot run ends the look-up";
 
     std::string wine = t.script("path/wine", "");
     plan = os::planCommandLine(t / "Halo CE/haloce.exe", context);

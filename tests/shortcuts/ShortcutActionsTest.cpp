@@ -29,7 +29,7 @@ const SettingsRow& row(const SettingsWindowLayout& window, std::string_view box)
 class ReadOnlyPlatform : public FakePlatform {
 public:
     using FakePlatform::FakePlatform;
-    bool writeFile(const std::string&, std::string_view) override { return false; }
+    Result<> writeFile(const std::string&, std::string_view) override { return failure("Access is denied"); }
 };
 
 // A fake that notes what CE.ini holds at the moment a message is shown.

@@ -107,20 +107,20 @@ std::vector<std::string> FakePlatform::commandLines() const
     return result;
 }
 
-std::unique_ptr<CommandHandle> FakePlatform::runCommand(const std::string& commandLine, WindowStyle style,
-                                                        bool willWait)
+Result<std::unique_ptr<CommandHandle>> FakePlatform::runCommand(const std::string& commandLine, WindowStyle style,
+                                                                bool willWait)
 {
     CommandOutcome outcome = commandScript ? commandScript(commandLine) : CommandOutcome{};
     Event e{Event::Kind::Command, commandLine, style, currentFolder(), willWait, {}};
     if (!outcome.starts) {
         e.text += "  [failed to start]";
         events.push_back(e);
-        return nullptr;
+        return failure(outcome.whyNotStarted);
     }
     events.push_back(e);
     if (outcome.effect)
         outcome.effect();
-    return std::make_unique<FakeCommand>(outcome.exitStatus);
+    return std::unique_ptr<CommandHandle>(std::make_unique<FakeCommand>(outcome.exitStatus));
 }
 
 int FakePlatform::waitFor(CommandHandle& command) { return command.wait(); }
@@ -189,25 +189,34 @@ std::optional<std::vector<std::string>> FakePlatform::listFiles(const std::strin
     return names;
 }
 
-bool FakePlatform::deleteFile(const std::string& path) { return m_files.erase(key(path)) != 0; }
+Result<> FakePlatform::deleteFile(const std::string& path)
+{
+    if (m_files.erase(key(path)) == 0)
+        return failure("no such file");
+    return {};
+}
 
-bool FakePlatform::renameFile(const std::string& from, const std::string& to)
+Result<> FakePlatform::renameFile(const std::string& from, const std::string& to)
 {
     auto it = m_files.find(key(from));
-    if (it == m_files.end() || m_files.count(key(to)) || !writableFolderKey(parentKey(key(to))))
-        return false;
+    if (it == m_files.end())
+        return failure("no such file");
+    if (m_files.count(key(to)))
+        return failure("the new name is taken");
+    if (!writableFolderKey(parentKey(key(to))))
+        return failure("Access is denied");
     File moved = it->second;
     moved.name = std::string(lastComponent(m_style, to));
     m_files.erase(it);
     m_files[key(to)] = std::move(moved);
-    return true;
+    return {};
 }
 
-std::optional<std::string> FakePlatform::readFile(const std::string& path)
+Result<std::string> FakePlatform::readFile(const std::string& path)
 {
     auto it = m_files.find(key(path));
     if (it == m_files.end())
-        return std::nullopt;
+        return failure("no such file");
     return it->second.bytes;
 }
 
@@ -223,16 +232,16 @@ bool FakePlatform::writableFolderKey(const std::string& folderKey) const
 
 bool FakePlatform::canWriteIn(const std::string& folder) { return writableFolderKey(key(folder)); }
 
-bool FakePlatform::writeFile(const std::string& path, std::string_view bytes)
+Result<> FakePlatform::writeFile(const std::string& path, std::string_view bytes)
 {
     if (!writableFolderKey(parentKey(key(path))))
-        return false;
+        return failure("Access is denied");
     auto& file = m_files[key(path)];
     if (file.name.empty())
         file.name = std::string(lastComponent(m_style, path));
     file.bytes = std::string(bytes);
     file.modifiedSeconds = 2000;
-    return true;
+    return {};
 }
 
 bool FakePlatform::sameFile(const std::string& a, const std::string& b)

@@ -30,6 +30,7 @@ struct CommandOutcome {
     bool starts = true;
     int exitStatus = 0;
     std::function<void()> effect; // what the command does to the files, run when it starts
+    std::string whyNotStarted = "the program cannot be found"; // the failure's reason when it does not start
 };
 
 class FakePlatform : public Platform {
@@ -60,7 +61,7 @@ public:
     // --- Platform ---
     PathStyle pathStyle() const override { return m_style; }
     std::string applicationFolder() const override { return m_applicationFolder; }
-    std::unique_ptr<CommandHandle> runCommand(const std::string& commandLine, WindowStyle style,
+    Result<std::unique_ptr<CommandHandle>> runCommand(const std::string& commandLine, WindowStyle style,
                                               bool willWait = false) override;
     int waitFor(CommandHandle& command) override;
     std::string currentFolder() const override;
@@ -71,11 +72,11 @@ public:
     bool folderExists(const std::string& path) override;
     std::optional<std::vector<std::string>> listFiles(const std::string& folder,
                                                       const std::string& pattern) override;
-    bool deleteFile(const std::string& path) override;
-    std::optional<std::string> readFile(const std::string& path) override;
-    bool writeFile(const std::string& path, std::string_view bytes) override;
+    Result<> deleteFile(const std::string& path) override;
+    Result<std::string> readFile(const std::string& path) override;
+    Result<> writeFile(const std::string& path, std::string_view bytes) override;
     bool canWriteIn(const std::string& folder) override;
-    bool renameFile(const std::string& from, const std::string& to) override;
+    Result<> renameFile(const std::string& from, const std::string& to) override;
     bool sameFile(const std::string& a, const std::string& b) override;
     void showMessage(const std::string& text) override;
     bool askYesNo(const std::string& text) override;

@@ -1,12 +1,13 @@
 #include "FileSystem.h"
 
+#include "os/Files.h"
 #include "os/SystemFiles.h"
 
 #include "core/PathStyle.h"
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -28,67 +29,70 @@ bool isFolder(std::string_view path)
     return fs::is_directory(toPath(resolvePath(path)), ec);
 }
 
-bool deleteFile(std::string_view path)
+namespace {
+
+Failure failureOf(const std::error_code& ec) { return failure(ec.message(), ec); }
+
+} // namespace
+
+Result<> deleteFile(std::string_view path)
 {
     std::error_code ec;
     fs::path p = toPath(resolvePath(path));
     if (!fs::is_regular_file(p, ec))
-        return false;
-    return fs::remove(p, ec) && !ec;
+        return ec ? failureOf(ec) : failure("no such file", std::make_error_code(std::errc::no_such_file_or_directory));
+    if (!fs::remove(p, ec) || ec)
+        return ec ? failureOf(ec) : failure("no such file", std::make_error_code(std::errc::no_such_file_or_directory));
+    return {};
 }
 
-bool createFolder(std::string_view path)
+Result<> createFolder(std::string_view path)
 {
     std::error_code ec;
     fs::path p = toPath(resolvePath(path));
     fs::create_directory(p, ec);
-    return !ec && fs::is_directory(p, ec);
+    if (ec)
+        return failureOf(ec);
+    if (!fs::is_directory(p, ec))
+        return failure("a file of that name is in the way", std::make_error_code(std::errc::file_exists));
+    return {};
 }
 
-
-
-std::optional<std::string> readWholeFile(std::string_view path)
+Result<std::string> readWholeFile(std::string_view path)
 {
-    std::ifstream in(toPath(resolvePath(path)), std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        return std::nullopt;
+    std::string bytes;
+    if (auto read = readWholeFileInto(path, bytes); !read)
+        return read.failure();
     return bytes;
 }
 
-bool writeWholeFile(std::string_view path, std::string_view bytes)
+Result<> writeWholeFile(std::string_view path, std::string_view bytes)
 {
-    const fs::path target = toPath(resolvePath(path));
-    fs::path temporary = target;
-    temporary += ".ozo-" + std::to_string(host::processId()) + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (out) {
-            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-            out.close();
-        }
-        if (!out || out.fail()) {
-            std::error_code ec;
-            fs::remove(temporary, ec);
-            return false;
-        }
-    }
-    if (host::replaceFile(temporary, target))
-        return true;
-    std::error_code ec;
-    fs::remove(temporary, ec);
-    return false;
+    auto file = NewFile::create(path);
+    if (!file)
+        return file.failure();
+    if (auto written = file->append(bytes); !written)
+        return written;
+    return file->commit();
 }
 
-bool renameFile(std::string_view from, std::string_view to)
+Result<> renameFile(std::string_view from, std::string_view to)
 {
     std::error_code ec;
     const fs::path source = toPath(resolvePath(from)), target = toPath(resolvePath(to));
-    if (!fs::is_regular_file(source, ec) || fs::exists(target, ec))
-        return false;
-    return host::moveFile(source, target);
+    if (!fs::is_regular_file(source, ec))
+        return failure("no such file", std::make_error_code(std::errc::no_such_file_or_directory));
+    if (fs::exists(target, ec))
+        return failure("the new name is taken", std::make_error_code(std::errc::file_exists));
+    if (!host::moveFile(source, target))
+        return host::lastSystemFailure();
+    return {};
+}
+
+std::string host::temporaryNameBeside(std::string_view path)
+{
+    static std::atomic<unsigned> counter{0};
+    return std::string(path) + ".ozo-" + std::to_string(processId()) + "-" + std::to_string(counter++) + ".tmp";
 }
 
 bool sameFile(std::string_view a, std::string_view b)

@@ -3,6 +3,8 @@
 // command interpreter stand-in and the companion tools goes through
 // resolvePath, so that names compare without regard to case on POSIX as they
 // do on Windows.
+#include "core/Result.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -26,8 +28,11 @@ struct FileFacts {
 std::optional<FileFacts> fileFacts(std::string_view path);
 bool isFile(std::string_view path);
 bool isFolder(std::string_view path);
-bool deleteFile(std::string_view path);
-bool createFolder(std::string_view path);
+// A file the system can run, by the path as given (not resolved): on POSIX a
+// regular file with its execute bit for this user, on Windows any file.
+bool isExecutableFile(std::string_view path);
+Result<> deleteFile(std::string_view path);
+Result<> createFolder(std::string_view path);
 // Whether a new file can be created in the folder: a probe file is made and
 // removed again (a folder can be read-only for this user without saying so
 // in its attributes, as under "Program Files" without elevation).
@@ -36,15 +41,15 @@ bool canCreateFilesIn(std::string_view folder);
 // Two paths that name the same existing file or folder.
 bool sameFile(std::string_view a, std::string_view b);
 
-// The whole content of a file, or nothing when it cannot be opened or read.
-std::optional<std::string> readWholeFile(std::string_view path);
-// Creates or replaces the file with the bytes given, whole or not at all: they
-// go into a temporary file beside it, which then takes its name; a failure
-// leaves the old file as it was and removes the temporary file.
-bool writeWholeFile(std::string_view path, std::string_view bytes);
+// The whole content of a regular file (readWholeFileInto in Files.h fills a
+// buffer of another kind).
+Result<std::string> readWholeFile(std::string_view path);
+// Creates or replaces the file with the bytes given, whole or not at all (a
+// NewFile, Files.h): a failure leaves the old file as it was.
+Result<> writeWholeFile(std::string_view path, std::string_view bytes);
 // Gives a file another name (in the same or another folder of its drive),
 // keeping its content and times; refuses when the new name is taken.
-bool renameFile(std::string_view from, std::string_view to);
+Result<> renameFile(std::string_view from, std::string_view to);
 
 // The names (not paths) of the regular files in a folder whose names match a
 // wildcard pattern such as "*.vbs" (without regard to case), sorted without

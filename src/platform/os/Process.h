@@ -1,6 +1,7 @@
 #pragma once
 // Starting a command line as a new process. The call returns at once with a
 // handle; the caller may wait on it and read the exit status, or drop it.
+#include "core/Result.h"
 #include "core/WindowStyle.h"
 
 #include <memory>
@@ -29,9 +30,8 @@ struct StartOptions {
     std::string applicationFolder;
 };
 
-// Starts the command line; nothing when its program cannot be found or
-// started (error says why).
-std::unique_ptr<Process> startCommandLine(std::string_view commandLine, const StartOptions& options,
-                                          std::string* error = nullptr);
+// Starts the command line; a failure when its program cannot be found or
+// started.
+Result<std::unique_ptr<Process>> startCommandLine(std::string_view commandLine, const StartOptions& options);
 
 } // namespace ozo::os

@@ -2,16 +2,13 @@
 
 #include "CurrentFolder.h"
 #include "FileSystem.h"
+#include "Files.h"
 
 #include "core/PathStyle.h"
 #include "core/Quoting.h"
 
 #include <cstdlib>
-
-#ifndef _WIN32
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
+#include <cstring>
 
 namespace ozo::os {
 
@@ -22,14 +19,21 @@ bool endsWithIgnoringCase(std::string_view text, std::string_view suffix)
     return text.size() >= suffix.size() && equalsIgnoreCase(text.substr(text.size() - suffix.size()), suffix);
 }
 
-bool isExecutableFile(const std::string& path)
+// No program of that name: the next candidate may be tried.
+Failure notFound(std::string reason)
 {
-#ifdef _WIN32
-    return isFile(path);
-#else
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
-#endif
+    return failure(std::move(reason), std::make_error_code(std::errc::no_such_file_or_directory));
+}
+
+bool isNotFound(const Failure& failure)
+{
+    return failure.code == std::errc::no_such_file_or_directory;
+}
+
+// A program was found and cannot be run here.
+Failure cannotRun(std::string reason)
+{
+    return failure(std::move(reason), std::make_error_code(std::errc::executable_format_error));
 }
 
 std::string processSearchPath()
@@ -118,28 +122,27 @@ public:
         return findOnSearchPath(name, m_searchPath);
     }
 
-    // The plan for a program text and the argument text that follows it.
-    std::optional<LaunchPlan> plan(std::string_view programText, std::string_view rest, std::string* error) const
+    // The plan for a program text and the argument text that follows it; a
+    // failure that isNotFound() when the text names no program.
+    Result<LaunchPlan> plan(std::string_view programText, std::string_view rest) const
     {
         const bool bare = programText.find('/') == std::string_view::npos;
         const std::string arguments = trimLeft(rest);
         if (bare && (equalsIgnoreCase(programText, "explorer.exe") || equalsIgnoreCase(programText, "explorer")))
-            return opener(trimBoth(arguments), error);
+            return opener(trimBoth(arguments));
         if (bare && (equalsIgnoreCase(programText, "notepad") || equalsIgnoreCase(programText, "notepad.exe")))
-            return textEditor(arguments, error);
+            return textEditor(arguments);
 
         auto file = findFile(programText);
         if (!file) {
             if (bare && (equalsIgnoreCase(programText, "wscript") || equalsIgnoreCase(programText, "wscript.exe")))
-                return throughWine("wscript", arguments, error);
-            return std::nullopt;
+                return throughWine("wscript", arguments);
+            return notFound("cannot find the program \"" + std::string(programText) + "\"");
         }
         if (endsWithIgnoringCase(*file, ".bat") || endsWithIgnoringCase(*file, ".cmd")) {
             auto interpreter = findFile("cmd");
-            if (!interpreter) {
-                setError(error, "no command interpreter \"cmd\" to run " + *file);
-                return std::nullopt;
-            }
+            if (!interpreter)
+                return cannotRun("no command interpreter \"cmd\" to run " + *file);
             LaunchPlan plan;
             plan.program = *interpreter;
             plan.rawArguments = "/c " + quoteWindowsArgument(*file) + (arguments.empty() ? "" : " " + arguments);
@@ -150,11 +153,9 @@ public:
             return plan;
         }
         if ((endsWithIgnoringCase(*file, ".exe") || endsWithIgnoringCase(*file, ".com")) && !isElf(*file))
-            return throughWine(*file, arguments, error);
-        if (!isExecutableFile(*file)) {
-            setError(error, *file + " is not a program");
-            return std::nullopt;
-        }
+            return throughWine(*file, arguments);
+        if (!isExecutableFile(*file))
+            return cannotRun(*file + " is not a program");
         LaunchPlan plan;
         plan.program = *file;
         plan.rawArguments = arguments;
@@ -165,25 +166,18 @@ public:
     }
 
 private:
-    static void setError(std::string* error, std::string text)
-    {
-        if (error)
-            *error = std::move(text);
-    }
-
     static bool isElf(const std::string& path)
     {
-        auto bytes = readWholeFile(path);
-        return bytes && bytes->size() >= 4 && bytes->compare(0, 4, "\x7f" "ELF") == 0;
+        auto file = ExistingFile::open(path, ExistingFile::Access::Read);
+        char magic[4];
+        return file && file->readAt(0, magic, sizeof magic) && std::memcmp(magic, "\x7f" "ELF", 4) == 0;
     }
 
-    std::optional<LaunchPlan> opener(const std::string& target, std::string* error) const
+    Result<LaunchPlan> opener(const std::string& target) const
     {
         auto program = onSearchPath("xdg-open");
-        if (!program) {
-            setError(error, "no desktop opener (xdg-open) is installed");
-            return std::nullopt;
-        }
+        if (!program)
+            return cannotRun("no desktop opener (xdg-open) is installed");
         LaunchPlan plan;
         plan.program = *program;
         plan.rawArguments = target;
@@ -191,7 +185,7 @@ private:
         return plan;
     }
 
-    std::optional<LaunchPlan> textEditor(const std::string& arguments, std::string* error) const
+    Result<LaunchPlan> textEditor(const std::string& arguments) const
     {
         for (const char* editor : {"gnome-text-editor", "gedit", "kate", "mousepad", "pluma", "xed", "featherpad",
                                    "leafpad", "xdg-open"}) {
@@ -203,18 +197,14 @@ private:
                 return plan;
             }
         }
-        setError(error, "no text editor is installed");
-        return std::nullopt;
+        return cannotRun("no text editor is installed");
     }
 
-    std::optional<LaunchPlan> throughWine(const std::string& program, const std::string& arguments,
-                                          std::string* error) const
+    Result<LaunchPlan> throughWine(const std::string& program, const std::string& arguments) const
     {
         auto wine = onSearchPath("wine");
-        if (!wine) {
-            setError(error, program + " is a Windows program and wine is not installed");
-            return std::nullopt;
-        }
+        if (!wine)
+            return cannotRun(program + " is a Windows program and wine is not installed");
         LaunchPlan plan;
         plan.program = *wine;
         plan.rawArguments = quoteWindowsArgument(program) + (arguments.empty() ? "" : " " + arguments);
@@ -242,47 +232,33 @@ std::optional<std::string> findOnSearchPath(std::string_view name, std::string_v
     return std::nullopt;
 }
 
-std::optional<LaunchPlan> planCommandLine(std::string_view commandLine, const LookupContext& context,
-                                          std::string* error)
+Result<LaunchPlan> planCommandLine(std::string_view commandLine, const LookupContext& context)
 {
     Resolver resolver(context);
     std::string_view line = commandLine;
     while (!line.empty() && (line.front() == ' ' || line.front() == '\t'))
         line.remove_prefix(1);
-    if (line.empty()) {
-        if (error)
-            *error = "the command line is empty";
-        return std::nullopt;
-    }
+    if (line.empty())
+        return notFound("the command line is empty");
     if (line.front() == '"') {
         std::size_t close = line.find('"', 1);
         std::string_view program = line.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1);
         std::string_view rest = close == std::string_view::npos ? std::string_view() : line.substr(close + 1);
-        auto plan = resolver.plan(program, rest, error);
-        if (!plan && error && error->empty())
-            *error = "cannot find the program \"" + std::string(program) + "\"";
-        return plan;
+        return resolver.plan(program, rest);
     }
     std::size_t end = 0;
     for (;;) {
         end = line.find(' ', end);
         std::string_view program = line.substr(0, end);
         std::string_view rest = end == std::string_view::npos ? std::string_view() : line.substr(end);
-        std::string attemptError;
-        if (auto plan = resolver.plan(program, rest, &attemptError))
+        auto plan = resolver.plan(program, rest);
+        if (plan || !isNotFound(plan.failure()))
             return plan;
-        if (!attemptError.empty()) {
-            if (error)
-                *error = attemptError;
-            return std::nullopt;
-        }
         if (end == std::string_view::npos)
             break;
         ++end;
     }
-    if (error)
-        *error = "cannot find the program of \"" + std::string(line) + "\"";
-    return std::nullopt;
+    return notFound("cannot find the program of \"" + std::string(line) + "\"");
 }
 
 std::string rawArgumentsOfThisProcess(int argc, char** argv)

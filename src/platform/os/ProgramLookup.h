@@ -12,6 +12,8 @@
 // by the interpreter stand-in "cmd"); a .exe or .com (run through wine when
 // it is installed). explorer.exe and notepad map to the desktop's opener and
 // text editor; wscript is the one on the search path, else "wine wscript".
+#include "core/Result.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,10 +43,10 @@ inline constexpr const char* rawArgumentsVariable = "OZO_RAW_ARGUMENTS";
 // the Windows quoting rules.
 std::string rawArgumentsOfThisProcess(int argc, char** argv);
 
-// The plan for a command line, or nothing when no program can be found or the
-// program found cannot be started here (error says why).
-std::optional<LaunchPlan> planCommandLine(std::string_view commandLine, const LookupContext& context,
-                                          std::string* error = nullptr);
+// The plan for a command line; a failure when no program can be found
+// (its code then is std::errc::no_such_file_or_directory) or the program
+// found cannot be started here.
+Result<LaunchPlan> planCommandLine(std::string_view commandLine, const LookupContext& context);
 
 // The path of an executable file with this name in the search path folders.
 std::optional<std::string> findOnSearchPath(std::string_view name, std::string_view searchPath = {});

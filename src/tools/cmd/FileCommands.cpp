@@ -189,9 +189,8 @@ int copyCommand(std::string_view arguments, bool inBatch)
                 continue;
             }
         }
-        std::string problem = copyFileKeepingTime(source, target);
-        if (!problem.empty()) {
-            writeErrorLine(problem);
+        if (auto copy = copyFileKeepingTime(source, target); !copy) {
+            writeErrorLine(copy.reason());
             ++failed;
         } else {
             ++copied;

@@ -1,6 +1,8 @@
 #pragma once
 // Copying one file as the interpreter's copy does: the bytes and the
 // last-modified time.
+#include "core/Result.h"
+
 #include <string>
 
 namespace ozo::cmd {
@@ -13,8 +15,8 @@ namespace ozo::cmd {
 // link is followed to the file it names. Copying a file onto itself is
 // refused and leaves it untouched.
 //
-// Gives an empty text on success, otherwise the reason in the interpreter's
-// words ("The system cannot find the file specified.", ...).
-std::string copyFileKeepingTime(const std::string& source, const std::string& target);
+// A failure gives the reason in the interpreter's words ("The system cannot
+// find the file specified.", ...).
+Result<> copyFileKeepingTime(const std::string& source, const std::string& target);
 
 } // namespace ozo::cmd

@@ -276,14 +276,13 @@ int Shell::runProgram(std::string_view commandText)
     const std::string commandLine = "\"" + host + "\"" + rest;
     os::LookupContext context;
     context.applicationFolder = m_applicationFolder;
-    std::string error;
-    auto plan = os::planCommandLine(commandLine, context, &error);
+    auto plan = os::planCommandLine(commandLine, context);
     if (!plan) {
-        if (error.empty() || error.rfind("cannot find", 0) == 0) {
+        if (plan.code() == std::errc::no_such_file_or_directory) {
             writeErrorLine("'" + program->text + "' is not recognized as an internal or external command,");
             writeErrorLine("operable program or batch file.");
         } else {
-            writeErrorLine(error);
+            writeErrorLine(plan.reason());
         }
         return unknownProgramStatus;
     }
@@ -299,12 +298,12 @@ int Shell::runProgram(std::string_view commandText)
     os::StartOptions options;
     options.waited = true;
     options.applicationFolder = m_applicationFolder;
-    auto process = os::startCommandLine(commandLine, options, &error);
+    auto process = os::startCommandLine(commandLine, options);
     if (!process) {
-        writeErrorLine(error);
+        writeErrorLine(process.reason());
         return unknownProgramStatus;
     }
-    return process->wait();
+    return (*process)->wait();
 }
 
 int Shell::runIf(std::string_view text)

@@ -67,15 +67,14 @@ int launch(const std::string& commandLine, const Launch& how, const std::string&
     options.style = how.style;
     options.waited = how.wait;
     options.applicationFolder = applicationFolder;
-    std::string error;
-    auto process = os::startCommandLine(commandLine, options, &error);
+    auto process = os::startCommandLine(commandLine, options);
     if (!previous.empty() && ::chdir(previous.c_str()) != 0)
         writeErrorLine("The current folder " + previous + " is gone.");
     if (!process) {
-        writeErrorLine(failurePrefix + error);
+        writeErrorLine(failurePrefix + process.reason());
         return 1;
     }
-    return how.wait ? process->wait() : 0;
+    return how.wait ? (*process)->wait() : 0;
 }
 
 } // namespace
@@ -139,12 +138,11 @@ int startCommand(std::string_view arguments, const std::string& applicationFolde
     os::LookupContext context;
     context.applicationFolder = applicationFolder;
     const std::string commandLine = "\"" + host + "\"" + rest;
-    std::string error;
-    if (!os::planCommandLine(commandLine, context, &error)) {
-        if (error.empty() || error.rfind("cannot find", 0) == 0)
+    if (auto plan = os::planCommandLine(commandLine, context); !plan) {
+        if (plan.code() == std::errc::no_such_file_or_directory)
             writeErrorLine("The system cannot find the file " + target.text + ".");
         else
-            writeErrorLine("Cannot start " + target.text + ": " + error);
+            writeErrorLine("Cannot start " + target.text + ": " + plan.reason());
         return 1;
     }
     return launch(commandLine, how, applicationFolder, "Cannot start " + target.text + ": ");

@@ -44,7 +44,7 @@ int main(int argc, char** argv)
     auto namesAProgram = [&](std::string_view text) {
         ozo::os::LookupContext context;
         context.applicationFolder = applicationFolder;
-        return ozo::os::planCommandLine("\"" + hostPath(text) + "\"", context).has_value();
+        return ozo::os::planCommandLine("\"" + hostPath(text) + "\"", context).ok();
     };
     const Invocation invocation = parseInvocation(ozo::os::rawArgumentsOfThisProcess(argc, argv), namesAProgram);
     switch (invocation.kind) {

@@ -67,10 +67,10 @@ bool installMap(Platform& platform, const std::string& CEdir, const std::string&
 
     auto copy = platform.runCommand(installMapCommand(style, mapFile, CEdir), WindowStyle::NormalFocus, true);
     if (!copy) {
-        platform.showMessage("Error, could not start the copy of \"" + mapFile + "\".");
+        platform.showMessage("Error, could not start the copy of \"" + mapFile + "\" (" + copy.reason() + ").");
         return false;
     }
-    const int status = platform.waitFor(*copy);
+    const int status = platform.waitFor(**copy);
     if (status != 0 || !platform.fileExists(installed)) {
         platform.showMessage("The copy of \"" + mapFile + "\" into \"" + mapsFolder
                              + "\" failed. The map was not installed.");
@@ -121,7 +121,7 @@ bool playHaloCe(Platform& platform, const std::string& CEdir, const std::functio
         started = platform.setCurrentDrive(CEdir) && platform.setCurrentFolder(CEdir)
             && platform.runCommand(ceProgramCommand(platform.pathStyle(), CEdir, "haloce.exe"),
                                    WindowStyle::MinimizedFocus)
-                != nullptr;
+                   .ok();
         if (!started)
             platform.showMessage(haloCeMessage);
     } else {

@@ -43,9 +43,10 @@ void restoreMap(Platform& platform, const std::string& name)
     }
     if (!steps::requireBackupCopy(platform, name))
         return;
-    if (!platform.runCommand(restoreMapCommand(platform.pathStyle(), platform.applicationFolder(), *mapsFolder, name),
-                             WindowStyle::NormalFocus))
-        platform.showMessage("Error, could not start the copy of " + name + ".map.");
+    auto copy = platform.runCommand(restoreMapCommand(platform.pathStyle(), platform.applicationFolder(), *mapsFolder, name),
+                                    WindowStyle::NormalFocus);
+    if (!copy)
+        platform.showMessage("Error, could not start the copy of " + name + ".map (" + copy.reason() + ").");
 }
 
 CompareResult Compare(Platform& platform, const std::string& map1, const std::string& Map2)
@@ -105,9 +106,11 @@ void saveMap(Platform& platform, const std::string& name, const std::string& new
     const std::string target = joinPath(platform.pathStyle(), folder, newName + ".map");
     if (!steps::mayReplace(platform, target, newName + ".map", "\"Downloaded Maps\""))
         return;
-    if (!platform.runCommand(saveMapCommand(platform.pathStyle(), platform.applicationFolder(), *mapsFolder, name, newName),
-                             WindowStyle::NormalFocus))
-        platform.showMessage("Error, could not start the copy of " + name + ".map.");
+    auto copy = platform.runCommand(
+        saveMapCommand(platform.pathStyle(), platform.applicationFolder(), *mapsFolder, name, newName),
+        WindowStyle::NormalFocus);
+    if (!copy)
+        platform.showMessage("Error, could not start the copy of " + name + ".map (" + copy.reason() + ").");
 }
 
 void setMap(Platform& platform, const std::string& chosenFile, const std::string& name)

@@ -82,8 +82,10 @@ void applyOrUndo(Platform& platform, const std::string& ppfPath, const std::stri
     auto job = checkPatchJob(platform, *mapsFolder, ppfPath, name);
     if (!job || !placePatch(platform, *job))
         return;
-    const bool applied = steps::runAndWait(platform, applyPatchCommand(platform.pathStyle(), mode, name, job->ppfName),
-                                           WindowStyle::NormalFocus);
+    const bool applied
+        = steps::runAndWait(platform, applyPatchCommand(platform.pathStyle(), mode, name, job->ppfName),
+                            WindowStyle::NormalFocus)
+              .ok();
     if (applied)
         platform.showMessage(mode == 'a' ? "Patch successfully applied" : "Patch successfully Undone");
     else
@@ -164,8 +166,8 @@ void addUndoData(Platform& platform, const std::string& ppfPath, const std::stri
     }
     if (!placePatch(platform, *job))
         return;
-    const bool applied = steps::runAndWait(platform, applyPatchCommand(style, 'a', name, job->ppfName),
-                                           WindowStyle::NormalFocus);
+    const bool applied
+        = steps::runAndWait(platform, applyPatchCommand(style, 'a', name, job->ppfName), WindowStyle::NormalFocus).ok();
     removeTemporaryCopy(platform, *job);
     if (!applied) {
         platform.showMessage("Applying " + job->ppfName + " to " + name + ".map failed.");

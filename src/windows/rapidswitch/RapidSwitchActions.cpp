@@ -60,7 +60,7 @@ void editMapnames(Platform& platform)
             platform.showMessage(editMapnamesErrorMessage);
             return;
         }
-        const int status = platform.waitFor(*write);
+        const int status = platform.waitFor(**write);
         if (status != 0 || !platform.fileExists(list)) {
             platform.showMessage("Error, can't create the map-name list \"" + list
                                  + "\". Make sure the maps folder exists and can be written.");
@@ -78,7 +78,7 @@ void removeBsp(Platform& platform)
         return;
     auto commandLine = platform.readSettingFile("BSPRem.ini");
     const bool started = commandLine && !commandLine->empty() && platform.setCurrentFolder(*mapsFolder)
-        && platform.runCommand(*commandLine, WindowStyle::NormalFocus) != nullptr;
+        && platform.runCommand(*commandLine, WindowStyle::NormalFocus).ok();
     if (!started)
         platform.showMessage(setShortcutMessage);
     platform.returnToApplicationFolder();

@@ -96,7 +96,7 @@ bool startRecordedTool(Platform& platform, std::string_view settingFile, const s
                        bool resetFolder)
 {
     auto path = platform.readSettingFile(settingFile);
-    const bool started = path && !path->empty() && platform.runCommand(*path, WindowStyle::NormalFocus) != nullptr;
+    const bool started = path && !path->empty() && platform.runCommand(*path, WindowStyle::NormalFocus).ok();
     if (!started)
         platform.showMessage(failureMessage);
     if (resetFolder)
@@ -125,7 +125,7 @@ bool pressHalo(Platform& platform, const std::function<void()>& untickPlayFrame)
     const bool started = platform.enterApplicationFolder()
         && platform.runCommand(haloCommand(platform.pathStyle(), platform.applicationFolder()),
                                WindowStyle::MinimizedFocus)
-            != nullptr;
+               .ok();
     if (!started)
         platform.showMessage(haloBatMessage);
     if (untickPlayFrame)

@@ -38,10 +38,14 @@ bool checkWritableFolders(Platform& platform)
     return true;
 }
 
-bool runAndWait(Platform& platform, const std::string& commandLine, WindowStyle style)
+Result<> runAndWait(Platform& platform, const std::string& commandLine, WindowStyle style)
 {
     auto command = platform.runCommand(commandLine, style, true);
-    return command && platform.waitFor(*command) == 0;
+    if (!command)
+        return command.failure();
+    if (const int status = platform.waitFor(**command); status != 0)
+        return failure("it ended with exit status " + std::to_string(status));
+    return {};
 }
 
 bool requireBackupCopy(Platform& platform, const std::string& name)

@@ -18,9 +18,9 @@ std::optional<std::string> chosenFileProblem(Platform& platform, const std::stri
 // "..." of the CE Mode window).
 inline const FileDialogRequest mapFileDialog{"Maps (*.map)", {"*.MAP"}};
 
-// Starts the command, waits for it and tells whether it started and ended
-// with exit status 0.
-bool runAndWait(Platform& platform, const std::string& commandLine, WindowStyle style);
+// Starts the command and waits for it; a failure when it cannot start or
+// ends with an exit status other than 0.
+Result<> runAndWait(Platform& platform, const std::string& commandLine, WindowStyle style);
 
 // True when the map has its backup copy; otherwise says so and gives false.
 bool requireBackupCopy(Platform& platform, const std::string& name);

@@ -23,8 +23,6 @@ std::string fromPath(const fs::path& path) { return path.native(); }
 
 unsigned long processId() { return static_cast<unsigned long>(::getpid()); }
 
-bool replaceFile(const fs::path& from, const fs::path& to) { return ::rename(from.c_str(), to.c_str()) == 0; }
-
 bool moveFile(const fs::path& from, const fs::path& to) { return ::rename(from.c_str(), to.c_str()) == 0; }
 
 } // namespace host
@@ -113,6 +111,13 @@ std::optional<FileFacts> fileFacts(std::string_view path)
         return std::nullopt;
     facts.modifiedSeconds = static_cast<std::int64_t>(st.st_mtime);
     return facts;
+}
+
+bool isExecutableFile(std::string_view path)
+{
+    const std::string file(path);
+    struct stat st;
+    return ::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(file.c_str(), X_OK) == 0;
 }
 
 bool canCreateFilesIn(std::string_view folder)

@@ -99,19 +99,14 @@ void wrapInTerminal(LaunchPlan& plan, const StartOptions& options)
 
 } // namespace
 
-std::unique_ptr<Process> startCommandLine(std::string_view commandLine, const StartOptions& options,
-                                          std::string* error)
+Result<std::unique_ptr<Process>> startCommandLine(std::string_view commandLine, const StartOptions& options)
 {
     reapOrphans();
     LookupContext context;
     context.applicationFolder = options.applicationFolder;
-    std::string lookupError;
-    auto plan = planCommandLine(commandLine, context, &lookupError);
-    if (!plan) {
-        if (error)
-            *error = lookupError.empty() ? "cannot find the program of \"" + std::string(commandLine) + "\"" : lookupError;
-        return nullptr;
-    }
+    auto plan = planCommandLine(commandLine, context);
+    if (!plan)
+        return plan.failure();
     const std::string rawArguments = plan->rawArguments;
     wrapInTerminal(*plan, options);
 
@@ -137,12 +132,10 @@ std::unique_ptr<Process> startCommandLine(std::string_view commandLine, const St
 
     pid_t pid = 0;
     int rc = ::posix_spawn(&pid, plan->program.c_str(), nullptr, nullptr, argv.data(), envp.data());
-    if (rc != 0) {
-        if (error)
-            *error = "cannot start " + plan->program + ": " + std::strerror(rc);
-        return nullptr;
-    }
-    return std::make_unique<PosixProcess>(pid);
+    if (rc != 0)
+        return failure("cannot start " + plan->program + ": " + std::strerror(rc),
+                       std::error_code(rc, std::generic_category()));
+    return std::unique_ptr<Process>(std::make_unique<PosixProcess>(pid));
 }
 
 } // namespace ozo::os

@@ -21,11 +21,6 @@ std::string fromPath(const fs::path& path) { return narrowAnsi(path.native()); }
 
 unsigned long processId() { return GetCurrentProcessId(); }
 
-bool replaceFile(const fs::path& from, const fs::path& to)
-{
-    return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-}
-
 bool moveFile(const fs::path& from, const fs::path& to) { return MoveFileExW(from.c_str(), to.c_str(), 0) != 0; }
 
 } // namespace host
@@ -53,6 +48,8 @@ std::optional<FileFacts> fileFacts(std::string_view path)
     facts.length = (std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
     return facts;
 }
+
+bool isExecutableFile(std::string_view path) { return isFile(path); }
 
 bool canCreateFilesIn(std::string_view folder)
 {

@@ -2,6 +2,7 @@
 #include "os/Process.h"
 
 #include "os/AnsiText.h"
+#include "os/SystemFiles.h"
 
 #include <windows.h>
 #include <vector>
@@ -130,8 +131,7 @@ std::optional<ApplicationFolderProgram> findInApplicationFolder(std::string_view
 
 } // namespace
 
-std::unique_ptr<Process> startCommandLine(std::string_view commandLine, const StartOptions& options,
-                                          std::string* error)
+Result<std::unique_ptr<Process>> startCommandLine(std::string_view commandLine, const StartOptions& options)
 {
     // CreateProcess finds the program itself: a quoted first part, or an
     // unquoted path tried prefix by prefix (with ".exe" appended to a name
@@ -158,12 +158,12 @@ std::unique_ptr<Process> startCommandLine(std::string_view commandLine, const St
     DWORD flags = options.style == WindowStyle::Hidden ? CREATE_NO_WINDOW : CREATE_NEW_CONSOLE;
     if (!CreateProcessW(application.empty() ? nullptr : application.c_str(), buffer.data(), nullptr, nullptr, FALSE,
                         flags, nullptr, nullptr, &startup, &info)) {
-        if (error)
-            *error = "cannot start \"" + std::string(commandLine) + "\" (error " + std::to_string(GetLastError()) + ")";
-        return nullptr;
+        Failure why = host::lastSystemFailure();
+        why.reason = "cannot start \"" + std::string(commandLine) + "\": " + why.reason;
+        return why;
     }
     CloseHandle(info.hThread);
-    return std::make_unique<WindowsProcess>(info.hProcess);
+    return std::unique_ptr<Process>(std::make_unique<WindowsProcess>(info.hProcess));
 }
 
 } // namespace ozo::os

@@ -1,0 +1,107 @@
+#pragma once
+// Open files: an existing file read (and written) at offsets, and a new file
+// that is written whole or not at all. The program, the interpreter stand-in
+// and the companion tools read and write files through these two.
+#include "core/Result.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace ozo::os {
+
+// The handle of a closed file (-1 is no descriptor and INVALID_HANDLE_VALUE).
+inline constexpr std::intptr_t noHandle = -1;
+
+// An existing regular file, opened for reading or for reading and writing.
+// Reads and writes at an offset may come from two threads at once.
+class ExistingFile {
+public:
+    enum class Access { Read, ReadWrite };
+    static Result<ExistingFile> open(std::string_view path, Access access);
+
+    ExistingFile(ExistingFile&& other) noexcept;
+    ExistingFile& operator=(ExistingFile&& other) noexcept;
+    ExistingFile(const ExistingFile&) = delete;
+    ExistingFile& operator=(const ExistingFile&) = delete;
+    ~ExistingFile();
+
+    // The length when the file was opened.
+    std::uint64_t size() const { return m_size; }
+    // Exactly n bytes at the offset; a file that ends before them fails.
+    Result<> readAt(std::uint64_t offset, void* buffer, std::size_t n) const;
+    // Exactly n bytes at the offset.
+    Result<> writeAt(std::uint64_t offset, const void* buffer, std::size_t n);
+
+private:
+    friend class NewFile;
+    explicit ExistingFile(std::intptr_t handle, std::uint64_t size) : m_handle(handle), m_size(size) {}
+    void close();
+
+    std::intptr_t m_handle; // a descriptor on POSIX, a HANDLE on Windows; noHandle when closed
+    std::uint64_t m_size;
+};
+
+// A file being written: the bytes go to a temporary file beside the final
+// path, which takes the final name on commit() (replacing a file of that
+// name in one step). Until then the final path is untouched, and a NewFile
+// dropped without commit() removes its temporary file, so a failure never
+// leaves a half-written file under the final name. On POSIX a file it
+// replaces passes its permission bits on, and a symbolic link at the final
+// path stays: the file it names is replaced.
+class NewFile {
+public:
+    static Result<NewFile> create(std::string_view path);
+
+    NewFile(NewFile&& other) noexcept;
+    NewFile& operator=(NewFile&& other) noexcept;
+    NewFile(const NewFile&) = delete;
+    NewFile& operator=(const NewFile&) = delete;
+    ~NewFile();
+
+    Result<> append(const void* buffer, std::size_t n);
+    Result<> append(std::string_view bytes) { return append(bytes.data(), bytes.size()); }
+    // Appends the whole of another file, inside the system where it can.
+    Result<> appendAll(const ExistingFile& source);
+    // Gives the new file the last-modified time of another (to the system's
+    // precision); set after the last append.
+    Result<> takeModifiedTimeOf(const ExistingFile& source);
+    // Gives the new file the permissions of another, less those the process
+    // does not grant new files (nothing to do on Windows).
+    Result<> takePermissionsOf(const ExistingFile& source);
+    // Closes the file and gives it the final name.
+    Result<> commit();
+
+    const std::string& finalPath() const { return m_final; }
+
+private:
+    NewFile(std::intptr_t handle, std::string final, std::string temporary)
+        : m_handle(handle), m_final(std::move(final)), m_temporary(std::move(temporary))
+    {
+    }
+    Result<> closeHandle();
+    void discard();
+
+    std::intptr_t m_handle;
+    std::string m_final;
+    std::string m_temporary; // empty once committed or moved from
+};
+
+// The whole content of a regular file into a buffer with resize() and
+// data() (a std::string, a vector of bytes).
+template <class Buffer>
+Result<> readWholeFileInto(std::string_view path, Buffer& bytes)
+{
+    auto file = ExistingFile::open(path, ExistingFile::Access::Read);
+    if (!file)
+        return file.failure();
+    if (file->size() > static_cast<std::uint64_t>(bytes.max_size()) || file->size() > (std::uint64_t{1} << 40))
+        return failure("the file is too large");
+    bytes.resize(static_cast<std::size_t>(file->size()));
+    if (bytes.empty())
+        return {};
+    return file->readAt(0, bytes.data(), bytes.size());
+}
+
+} // namespace ozo::os

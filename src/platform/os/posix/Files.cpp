@@ -1,0 +1,240 @@
+// Open files on POSIX: descriptors, pread and pwrite, a temporary file made
+// with O_EXCL beside the final path and renamed over it.
+#include "os/Files.h"
+
+#include "os/FileSystem.h"
+#include "os/SystemFiles.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#if defined(__linux__)
+#include <sys/sendfile.h>
+#endif
+
+namespace ozo::os {
+
+namespace host {
+
+Failure systemFailure(int code)
+{
+    return failure(std::strerror(code), std::error_code(code, std::generic_category()));
+}
+
+Failure lastSystemFailure() { return systemFailure(errno); }
+
+Result<> closeFile(std::intptr_t handle)
+{
+    // A delayed write error (a full disk on a network share) shows here.
+    if (::close(static_cast<int>(handle)) != 0 && errno != EINTR)
+        return lastSystemFailure();
+    return {};
+}
+
+void removeFile(const std::string& path) { ::unlink(path.c_str()); }
+
+Result<> replaceFile(const std::string& from, const std::string& to)
+{
+    if (::rename(from.c_str(), to.c_str()) != 0)
+        return lastSystemFailure();
+    return {};
+}
+
+} // namespace host
+
+using host::lastSystemFailure;
+
+namespace {
+
+int descriptor(std::intptr_t handle) { return static_cast<int>(handle); }
+
+mode_t processUmask()
+{
+    static const mode_t mask = [] {
+        mode_t m = ::umask(0);
+        ::umask(m);
+        return m;
+    }();
+    return mask;
+}
+
+Result<> writeAllAt(int fd, const char* p, std::size_t n, std::uint64_t offset, bool positioned)
+{
+    while (n > 0) {
+        ssize_t put = positioned ? ::pwrite(fd, p, n, static_cast<off_t>(offset)) : ::write(fd, p, n);
+        if (put < 0) {
+            if (errno == EINTR)
+                continue;
+            return lastSystemFailure();
+        }
+        if (put == 0)
+            return failure("nothing could be written", std::make_error_code(std::errc::io_error));
+        p += put;
+        n -= static_cast<std::size_t>(put);
+        offset += static_cast<std::uint64_t>(put);
+    }
+    return {};
+}
+
+} // namespace
+
+Result<ExistingFile> ExistingFile::open(std::string_view path, Access access)
+{
+    const std::string resolved = resolvePath(path);
+    const int flags = (access == Access::ReadWrite ? O_RDWR : O_RDONLY) | O_CLOEXEC;
+    int fd;
+    do
+        fd = ::open(resolved.c_str(), flags);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return lastSystemFailure();
+    ExistingFile file(fd, 0);
+    struct stat st;
+    if (::fstat(fd, &st) != 0)
+        return lastSystemFailure();
+    if (!S_ISREG(st.st_mode))
+        return S_ISDIR(st.st_mode) ? failure("it is a folder", std::make_error_code(std::errc::is_a_directory))
+                                   : failure("not a regular file", std::make_error_code(std::errc::invalid_argument));
+    file.m_size = static_cast<std::uint64_t>(st.st_size);
+    return file;
+}
+
+Result<> ExistingFile::readAt(std::uint64_t offset, void* buffer, std::size_t n) const
+{
+    auto* p = static_cast<char*>(buffer);
+    while (n > 0) {
+        ssize_t got = ::pread(descriptor(m_handle), p, n, static_cast<off_t>(offset));
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return lastSystemFailure();
+        }
+        if (got == 0)
+            return failure("unexpected end of file", std::make_error_code(std::errc::io_error));
+        p += got;
+        n -= static_cast<std::size_t>(got);
+        offset += static_cast<std::uint64_t>(got);
+    }
+    return {};
+}
+
+Result<> ExistingFile::writeAt(std::uint64_t offset, const void* buffer, std::size_t n)
+{
+    return writeAllAt(descriptor(m_handle), static_cast<const char*>(buffer), n, offset, true);
+}
+
+Result<NewFile> NewFile::create(std::string_view path)
+{
+    std::string final = resolvePath(path);
+    // A symbolic link stays: the file it names is the one replaced.
+    struct stat existing;
+    if (::lstat(final.c_str(), &existing) == 0 && S_ISLNK(existing.st_mode)) {
+        if (char* real = ::realpath(final.c_str(), nullptr)) {
+            final = real;
+            std::free(real);
+        }
+    }
+    const bool replaces = ::stat(final.c_str(), &existing) == 0;
+    if (replaces && S_ISDIR(existing.st_mode))
+        return failure("it is a folder", std::make_error_code(std::errc::is_a_directory));
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string temporary = host::temporaryNameBeside(final);
+        int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            if (replaces && S_ISREG(existing.st_mode))
+                ::fchmod(fd, existing.st_mode & 07777);
+            return NewFile(fd, std::move(final), std::move(temporary));
+        }
+        if (errno != EEXIST && errno != EINTR)
+            return lastSystemFailure();
+    }
+    return failure("cannot create a temporary file beside it", std::make_error_code(std::errc::file_exists));
+}
+
+Result<> NewFile::append(const void* buffer, std::size_t n)
+{
+    return writeAllAt(descriptor(m_handle), static_cast<const char*>(buffer), n, 0, false);
+}
+
+Result<> NewFile::appendAll(const ExistingFile& source)
+{
+    const int in = descriptor(source.m_handle), out = descriptor(m_handle);
+    constexpr std::size_t chunk = std::size_t(1) << 30;
+    bool copiedAny = false;
+#if defined(__linux__)
+    // Inside the kernel where the file systems allow it: copy_file_range,
+    // then sendfile; otherwise through a buffer.
+    off_t from = 0;
+    for (;;) {
+        ssize_t n = ::copy_file_range(in, &from, out, nullptr, chunk, 0);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && !copiedAny
+            && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP || errno == EBADF))
+            break;
+        if (n < 0)
+            return lastSystemFailure();
+        if (n == 0)
+            return {};
+        copiedAny = true;
+    }
+    for (;;) {
+        ssize_t n = ::sendfile(out, in, &from, chunk);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && !copiedAny && (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP))
+            break;
+        if (n < 0)
+            return lastSystemFailure();
+        if (n == 0)
+            return {};
+        copiedAny = true;
+    }
+#else
+    const off_t from = 0;
+#endif
+    std::vector<char> buffer(std::size_t(1) << 20);
+    for (std::uint64_t at = static_cast<std::uint64_t>(from);;) {
+        ssize_t got = ::pread(in, buffer.data(), buffer.size(), static_cast<off_t>(at));
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return lastSystemFailure();
+        }
+        if (got == 0)
+            return {};
+        if (auto put = append(buffer.data(), static_cast<std::size_t>(got)); !put)
+            return put;
+        at += static_cast<std::uint64_t>(got);
+    }
+}
+
+Result<> NewFile::takeModifiedTimeOf(const ExistingFile& source)
+{
+    struct stat st;
+    if (::fstat(descriptor(source.m_handle), &st) != 0)
+        return lastSystemFailure();
+    // The access time is now.
+    const struct timespec times[2] = {{0, UTIME_NOW}, st.st_mtim};
+    if (::futimens(descriptor(m_handle), times) != 0)
+        return lastSystemFailure();
+    return {};
+}
+
+Result<> NewFile::takePermissionsOf(const ExistingFile& source)
+{
+    struct stat st;
+    if (::fstat(descriptor(source.m_handle), &st) != 0)
+        return lastSystemFailure();
+    if (::fchmod(descriptor(m_handle), st.st_mode & 0777 & ~processUmask()) != 0)
+        return lastSystemFailure();
+    return {};
+}
+
+} // namespace ozo::os
