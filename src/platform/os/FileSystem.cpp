@@ -78,15 +78,18 @@ Result<> writeWholeFile(std::string_view path, std::string_view bytes)
 
 Result<> renameFile(std::string_view from, std::string_view to)
 {
-    std::error_code ec;
-    const fs::path source = toPath(resolvePath(from)), target = toPath(resolvePath(to));
-    if (!fs::is_regular_file(source, ec))
+    const std::string source = resolvePath(from);
+    if (!isFile(source) && !isFolder(source))
         return failure("no such file", std::make_error_code(std::errc::no_such_file_or_directory));
-    if (fs::exists(target, ec))
+    const PathStyle style = nativePathStyle();
+    const std::string_view name = lastComponent(style, to);
+    const std::string_view folder = to.substr(0, to.size() - name.size());
+    const std::string target = (folder.empty() ? std::string() : resolvePath(folder)) + std::string(name);
+    // The same file under a name that differs only in case.
+    const bool onlyTheCaseChanges = sameFile(source, target);
+    if (!onlyTheCaseChanges && (existsExactly(target) || existsExactly(resolvePath(target))))
         return failure("the new name is taken", std::make_error_code(std::errc::file_exists));
-    if (!host::moveFile(source, target))
-        return host::lastSystemFailure();
-    return {};
+    return host::moveFile(source, target, onlyTheCaseChanges);
 }
 
 std::string host::temporaryNameBeside(std::string_view path)

@@ -28,6 +28,9 @@ struct FileFacts {
 std::optional<FileFacts> fileFacts(std::string_view path);
 bool isFile(std::string_view path);
 bool isFolder(std::string_view path);
+// Whether a file, folder or link of exactly this spelling exists (not
+// resolved, not followed).
+bool existsExactly(std::string_view path);
 // A file the system can run, by the path as given (not resolved): on POSIX a
 // regular file with its execute bit for this user, on Windows any file.
 bool isExecutableFile(std::string_view path);
@@ -47,8 +50,11 @@ Result<std::string> readWholeFile(std::string_view path);
 // Creates or replaces the file with the bytes given, whole or not at all (a
 // NewFile, Files.h): a failure leaves the old file as it was.
 Result<> writeWholeFile(std::string_view path, std::string_view bytes);
-// Gives a file another name (in the same or another folder of its drive),
-// keeping its content and times; refuses when the new name is taken.
+// Gives a file (or folder) another name (in the same or another folder of its drive),
+// keeping its content and times. The new name's folder is resolved and its
+// last name kept as given, so that a name may change only in case; any
+// other file of that name, in any case, refuses the rename
+// (std::errc::file_exists).
 Result<> renameFile(std::string_view from, std::string_view to);
 
 // The names (not paths) of the regular files in a folder whose names match a

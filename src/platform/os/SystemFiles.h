@@ -29,7 +29,9 @@ std::string temporaryNameBeside(std::string_view path);
 std::filesystem::path toPath(std::string_view text);
 std::string fromPath(const std::filesystem::path& path);
 unsigned long processId();
-// Gives a file a name that is free (the caller has looked).
-bool moveFile(const std::filesystem::path& from, const std::filesystem::path& to);
+// Gives a file another name, never replacing a file of that name (where the
+// file system can say so in one step); replace allows it, for a name that
+// differs only in case.
+Result<> moveFile(const std::string& from, const std::string& to, bool replace);
 
 } // namespace ozo::os::host

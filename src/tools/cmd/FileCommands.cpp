@@ -17,8 +17,6 @@
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace ozo::cmd {
@@ -28,19 +26,6 @@ namespace {
 constexpr std::string_view syntaxError = "The syntax of the command is incorrect.";
 constexpr std::string_view fileNotFound = "The system cannot find the file specified.";
 constexpr std::string_view pathNotFound = "The system cannot find the path specified.";
-
-bool exists(const std::string& path)
-{
-    struct stat st;
-    return ::lstat(path.c_str(), &st) == 0;
-}
-
-bool sameFile(const std::string& a, const std::string& b)
-{
-    struct stat sa, sb;
-    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev
-        && sa.st_ino == sb.st_ino;
-}
 
 std::string copiedLine(int count)
 {
@@ -99,7 +84,7 @@ int copyCommand(std::string_view arguments, bool inBatch)
             ask = true;
         } else if (isSwitch(word, "/b") || isSwitch(word, "/v") || isSwitch(word, "/z")) {
             // binary copies, verified by the file system, restartable: all as usual
-        } else if (!word.quoted && word.text.find('+') != std::string::npos && !exists(hostPath(word.text))) {
+        } else if (!word.quoted && word.text.find('+') != std::string::npos && !os::existsExactly(hostPath(word.text))) {
             writeErrorLine("Joining files with + is not supported by this interpreter's copy.");
             return 1;
         } else {
@@ -177,7 +162,7 @@ int copyCommand(std::string_view arguments, bool inBatch)
         target = os::resolvePath(target);
         if (listNames)
             writeOutputLine(source);
-        if (ask && !replaceAll && os::isFile(target) && !sameFile(source, target)) {
+        if (ask && !replaceAll && os::isFile(target) && !os::sameFile(source, target)) {
             Answer answer = askToReplace(target);
             if (answer == Answer::All)
                 replaceAll = true;
@@ -234,7 +219,7 @@ int renameCommand(std::string_view arguments)
     } else {
         source = os::resolvePath(sourceHost);
     }
-    if (!exists(source)) {
+    if (!os::existsExactly(source)) {
         writeErrorLine(fileNotFound);
         return 1;
     }
@@ -243,25 +228,15 @@ int renameCommand(std::string_view arguments)
     const std::string target = joinHost(source.find('/') == std::string::npos ? std::string() : folder, newName);
     if (nameOf(source) == newName)
         return 0;
-    const std::string existing = os::resolvePath(target);
-    const bool onlyTheCaseChanges = exists(existing) && sameFile(existing, source);
-    if (exists(existing) && !onlyTheCaseChanges) {
-        writeErrorLine("A duplicate file name exists, or the file cannot be found.");
-        return 1;
-    }
-    int result = onlyTheCaseChanges ? ::rename(source.c_str(), target.c_str())
-                                    : ::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE);
-    if (result != 0 && !onlyTheCaseChanges && (errno == EINVAL || errno == ENOSYS)) {
-        // A file system without the exclusive form: the name was free above.
-        result = ::rename(source.c_str(), target.c_str());
-    }
-    if (result != 0) {
-        if (errno == EEXIST || errno == ENOTEMPTY)
+    if (auto renamed = os::renameFile(source, target); !renamed) {
+        const std::error_code why = renamed.code();
+        if (why == std::errc::file_exists || why == std::errc::directory_not_empty)
             writeErrorLine("A duplicate file name exists, or the file cannot be found.");
-        else if (errno == EACCES || errno == EPERM || errno == EBUSY || errno == EROFS)
+        else if (why == std::errc::permission_denied || why == std::errc::operation_not_permitted
+                 || why == std::errc::device_or_resource_busy || why == std::errc::read_only_file_system)
             writeErrorLine("Access is denied.");
         else
-            writeErrorLine(std::strerror(errno));
+            writeErrorLine(renamed.reason());
         return 1;
     }
     return 0;
@@ -277,7 +252,7 @@ int makeFolderCommand(std::string_view arguments)
     int status = 0;
     for (const auto& word : words) {
         const std::string path = resolvedPath(word.text);
-        if (exists(path)) {
+        if (os::existsExactly(path)) {
             writeErrorLine("A subdirectory or file " + word.text + " already exists.");
             status = 1;
             continue;

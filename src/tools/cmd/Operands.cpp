@@ -5,17 +5,9 @@
 
 #include "core/PathStyle.h"
 
-#include <sys/stat.h>
-
 namespace ozo::cmd {
 
 namespace {
-
-bool existsExactly(const std::string& path)
-{
-    struct stat st;
-    return ::lstat(path.c_str(), &st) == 0;
-}
 
 bool isSeparatorChar(char c)
 {
@@ -27,7 +19,7 @@ bool isSeparatorChar(char c)
 std::string hostPath(std::string_view operand)
 {
     std::string path(operand);
-    if (path.find('\\') == std::string::npos || existsExactly(path))
+    if (path.find('\\') == std::string::npos || os::existsExactly(path))
         return path;
     for (char& c : path)
         if (c == '\\')

@@ -18,7 +18,6 @@
 #include <charconv>
 #include <cstdlib>
 
-#include <sys/stat.h>
 
 extern char** environ;
 
@@ -67,8 +66,7 @@ bool pathExists(std::string_view operand)
         auto matches = wildcardMatches(host);
         return matches && !matches->empty();
     }
-    struct stat st;
-    return ::lstat(os::resolvePath(host).c_str(), &st) == 0;
+    return os::existsExactly(os::resolvePath(host));
 }
 
 std::optional<int> parseNumber(std::string_view text)

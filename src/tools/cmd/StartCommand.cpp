@@ -5,6 +5,7 @@
 #include "Output.h"
 
 #include "os/CurrentFolder.h"
+#include "os/Files.h"
 #include "os/FileSystem.h"
 #include "os/Process.h"
 #include "os/ProgramLookup.h"
@@ -13,7 +14,6 @@
 
 #include <cstring>
 
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace ozo::cmd {
@@ -33,14 +33,15 @@ bool isProgramFile(const std::string& path)
     for (const char* extension : {".bat", ".cmd", ".exe", ".com"})
         if (endsWithIgnoringCase(path, extension))
             return true;
-    if (::access(path.c_str(), X_OK) != 0)
+    if (!os::isExecutableFile(path))
         return false;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    auto file = os::ExistingFile::open(path, os::ExistingFile::Access::Read);
+    if (!file)
         return false;
     char head[4] = {};
-    ssize_t n = ::read(fd, head, sizeof head);
-    ::close(fd);
+    const std::size_t n = file->size() < sizeof head ? static_cast<std::size_t>(file->size()) : sizeof head;
+    if (!file->readAt(0, head, n))
+        return false;
     return (n >= 4 && std::memcmp(head, "\x7f" "ELF", 4) == 0) || (n >= 2 && head[0] == '#' && head[1] == '!');
 }
 

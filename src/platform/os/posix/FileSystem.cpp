@@ -5,6 +5,7 @@
 
 #include "core/PathStyle.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
@@ -23,7 +24,18 @@ std::string fromPath(const fs::path& path) { return path.native(); }
 
 unsigned long processId() { return static_cast<unsigned long>(::getpid()); }
 
-bool moveFile(const fs::path& from, const fs::path& to) { return ::rename(from.c_str(), to.c_str()) == 0; }
+Result<> moveFile(const std::string& from, const std::string& to, bool replace)
+{
+    int result = replace ? ::rename(from.c_str(), to.c_str())
+                         : ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+    if (result != 0 && !replace && (errno == EINVAL || errno == ENOSYS)) {
+        // A file system without the exclusive form: the caller found the name free.
+        result = ::rename(from.c_str(), to.c_str());
+    }
+    if (result != 0)
+        return lastSystemFailure();
+    return {};
+}
 
 } // namespace host
 
@@ -111,6 +123,12 @@ std::optional<FileFacts> fileFacts(std::string_view path)
         return std::nullopt;
     facts.modifiedSeconds = static_cast<std::int64_t>(st.st_mtime);
     return facts;
+}
+
+bool existsExactly(std::string_view path)
+{
+    struct stat st;
+    return ::lstat(std::string(path).c_str(), &st) == 0;
 }
 
 bool isExecutableFile(std::string_view path)

@@ -21,7 +21,12 @@ std::string fromPath(const fs::path& path) { return narrowAnsi(path.native()); }
 
 unsigned long processId() { return GetCurrentProcessId(); }
 
-bool moveFile(const fs::path& from, const fs::path& to) { return MoveFileExW(from.c_str(), to.c_str(), 0) != 0; }
+Result<> moveFile(const std::string& from, const std::string& to, bool replace)
+{
+    if (!MoveFileExW(toPath(from).c_str(), toPath(to).c_str(), replace ? MOVEFILE_REPLACE_EXISTING : 0))
+        return lastSystemFailure();
+    return {};
+}
 
 } // namespace host
 
@@ -50,6 +55,11 @@ std::optional<FileFacts> fileFacts(std::string_view path)
 }
 
 bool isExecutableFile(std::string_view path) { return isFile(path); }
+
+bool existsExactly(std::string_view path)
+{
+    return GetFileAttributesW(widenAnsi(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
 
 bool canCreateFilesIn(std::string_view folder)
 {
