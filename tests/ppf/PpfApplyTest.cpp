@@ -10,14 +10,15 @@
 
 using namespace ozo::ppf;
 using namespace ozo::ppf::testing;
+using ozo::Result;
 
 namespace {
 
 Patch parse(const std::string& bytes)
 {
     auto r = readPatch(std::string_view(bytes));
-    EXPECT_TRUE(r.patch) << r.error;
-    return r.patch ? std::move(*r.patch) : Patch{};
+    EXPECT_TRUE(r.ok()) << reasonOf(r);
+    return r.ok() ? std::move(*r) : Patch{};
 }
 
 std::string pattern(std::size_t n, int seed = 0)
@@ -83,14 +84,14 @@ TEST(PpfApply, Ppf2SizeMismatchIsRefusedWithoutATerminalAndAskedWithOne)
     Patch p = parse(ppf2(static_cast<std::uint32_t>(original.size() + 1), original.substr(0x9320, 1024),
                          {{7, "x", ""}}));
     MemoryTarget target(original);
-    Outcome refused = applyPatch(p, target);
-    EXPECT_EQ(refused.status, Status::Mismatch);
-    EXPECT_NE(refused.message.find("bytes long"), std::string::npos) << refused.message;
+    Result<> refused = applyPatch(p, target);
+    EXPECT_EQ(statusOf(refused), Status::Mismatch);
+    EXPECT_NE(reasonOf(refused).find("bytes long"), std::string::npos) << reasonOf(refused);
     EXPECT_EQ(target.writes, 0);
 
     int asked = 0;
-    Outcome declined = applyPatch(p, target, answering(false, &asked));
-    EXPECT_EQ(declined.status, Status::Declined);
+    Result<> declined = applyPatch(p, target, answering(false, &asked));
+    EXPECT_EQ(statusOf(declined), Status::Declined);
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(target.writes, 0);
     EXPECT_TRUE(sameBytes(target.bytes, original));
@@ -115,9 +116,9 @@ TEST(PpfApply, Ppf3BlockMismatchIsAskedAndTheImageTypePicksTheBlock)
         std::string other = original;
         other[at + 1023] = static_cast<char>(~other[at + 1023]);
         MemoryTarget target(other);
-        Outcome refused = applyPatch(parse(ppf3(o, {{3, "q", ""}})), target);
-        EXPECT_EQ(refused.status, Status::Mismatch);
-        EXPECT_NE(refused.message.find("validation block"), std::string::npos) << refused.message;
+        Result<> refused = applyPatch(parse(ppf3(o, {{3, "q", ""}})), target);
+        EXPECT_EQ(statusOf(refused), Status::Mismatch);
+        EXPECT_NE(reasonOf(refused).find("validation block"), std::string::npos) << reasonOf(refused);
         EXPECT_EQ(target.writes, 0);
     }
 }
@@ -127,8 +128,8 @@ TEST(PpfApply, TargetTooShortForTheBlockCountsAsAMismatch)
     Ppf3Options o;
     o.validation = true;
     MemoryTarget target(pattern(100));
-    Outcome outcome = applyPatch(parse(ppf3(o, {{3, "q", ""}})), target);
-    EXPECT_EQ(outcome.status, Status::Mismatch);
+    Result<> outcome = applyPatch(parse(ppf3(o, {{3, "q", ""}})), target);
+    EXPECT_EQ(statusOf(outcome), Status::Mismatch);
     EXPECT_EQ(target.writes, 0);
 }
 
@@ -138,9 +139,9 @@ TEST(PpfApply, RecordsPastTheEndOfTheFileAreRefused)
                                      ppf3({}, {{0xFFFFFFFFFF00ull, "far", ""}})}) {
         MemoryTarget target(pattern(100));
         int asked = 0;
-        Outcome outcome = applyPatch(parse(bytes), target, answering(true, &asked));
-        EXPECT_EQ(outcome.status, Status::Mismatch);
-        EXPECT_NE(outcome.message.find("past the end"), std::string::npos) << outcome.message;
+        Result<> outcome = applyPatch(parse(bytes), target, answering(true, &asked));
+        EXPECT_EQ(statusOf(outcome), Status::Mismatch);
+        EXPECT_NE(reasonOf(outcome).find("past the end"), std::string::npos) << reasonOf(outcome);
         EXPECT_EQ(target.writes, 0);
         EXPECT_EQ(asked, 0);
     }
@@ -171,17 +172,17 @@ TEST(PpfApply, UndoChecksTheRecordsBeforeWriting)
     for (const SpanTuning& tuning : kTunings) {
         // Not applied at all.
         MemoryTarget untouched(a);
-        Outcome outcome = undoPatch(p, untouched, {}, tuning);
-        EXPECT_EQ(outcome.status, Status::NotApplied);
-        EXPECT_NE(outcome.message.find("offset 0x64"), std::string::npos) << outcome.message;
+        Result<> outcome = undoPatch(p, untouched, {}, tuning);
+        EXPECT_EQ(statusOf(outcome), Status::NotApplied);
+        EXPECT_NE(reasonOf(outcome).find("offset 0x64"), std::string::npos) << reasonOf(outcome);
         EXPECT_EQ(untouched.writes, 0);
         // Applied, then one byte of the second record changed.
         std::string changed = b;
         changed[40001] = 'Q';
         MemoryTarget partly(changed);
         outcome = undoPatch(p, partly, {}, tuning);
-        EXPECT_EQ(outcome.status, Status::NotApplied);
-        EXPECT_NE(outcome.message.find("offset 0x9C41"), std::string::npos) << outcome.message;
+        EXPECT_EQ(statusOf(outcome), Status::NotApplied);
+        EXPECT_NE(reasonOf(outcome).find("offset 0x9C41"), std::string::npos) << reasonOf(outcome);
         EXPECT_EQ(partly.writes, 0);
         EXPECT_TRUE(sameBytes(partly.bytes, changed));
     }
@@ -205,8 +206,8 @@ TEST(PpfApply, UndoComparesTheBlockAsThePatchedFileHoldsIt)
     std::string other = b;
     other[0x9320 + 500] = static_cast<char>(~other[0x9320 + 500]);
     MemoryTarget changed(other);
-    EXPECT_EQ(undoPatch(p, changed).status, Status::Mismatch);
-    EXPECT_EQ(undoPatch(p, changed, answering(false, &asked)).status, Status::Declined);
+    EXPECT_EQ(statusOf(undoPatch(p, changed)), Status::Mismatch);
+    EXPECT_EQ(statusOf(undoPatch(p, changed, answering(false, &asked))), Status::Declined);
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(changed.writes, 0);
     ASSERT_TRUE(undoPatch(p, changed, answering(true, &asked)).ok());
@@ -219,8 +220,8 @@ TEST(PpfApply, UndoNeedsA30PatchWithUndoData)
 {
     const std::string a = pattern(1000);
     MemoryTarget target(a);
-    EXPECT_EQ(undoPatch(parse(ppf1({{1, "x", ""}})), target).status, Status::BadPatch);
-    EXPECT_EQ(undoPatch(parse(ppf3({}, {{1, "x", ""}})), target).status, Status::BadPatch);
+    EXPECT_EQ(statusOf(undoPatch(parse(ppf1({{1, "x", ""}})), target)), Status::BadPatch);
+    EXPECT_EQ(statusOf(undoPatch(parse(ppf3({}, {{1, "x", ""}})), target)), Status::BadPatch);
     EXPECT_EQ(target.writes, 0);
 }
 
@@ -262,9 +263,9 @@ TEST(PpfApply, AFailedUndoWritePutsTheFileBack)
         for (long failing : {1L, writes / 2 + 1, writes}) {
             MemoryTarget target(b);
             target.failWrite = failing;
-            Outcome outcome = undoPatch(p, target, {}, tuning);
-            EXPECT_EQ(outcome.status, Status::FileError);
-            EXPECT_NE(outcome.message.find("put back"), std::string::npos) << outcome.message;
+            Result<> outcome = undoPatch(p, target, {}, tuning);
+            EXPECT_EQ(statusOf(outcome), Status::FileError);
+            EXPECT_NE(reasonOf(outcome).find("put back"), std::string::npos) << reasonOf(outcome);
             EXPECT_TRUE(sameBytes(target.bytes, b));
         }
     }

@@ -8,6 +8,7 @@
 
 using namespace ozo::ppf;
 using namespace ozo::ppf::testing;
+using ozo::Result;
 
 namespace {
 
@@ -16,8 +17,8 @@ std::string create(const std::string& a, const std::string& b, const CreateOptio
 {
     MemoryTarget original(a), modified(b);
     MemorySink out;
-    Outcome outcome = createPatch(original, modified, out, options, {}, report);
-    EXPECT_TRUE(outcome.ok()) << outcome.message;
+    Result<> outcome = createPatch(original, modified, out, options, {}, report);
+    EXPECT_TRUE(outcome.ok()) << reasonOf(outcome);
     return out.bytes;
 }
 
@@ -92,14 +93,14 @@ TEST(PpfCreate, LongRunsAreSplitAt255Bytes)
     CreateOptions o;
     o.validation = false;
     auto r = readPatch(std::string_view(create(a, b, o)));
-    ASSERT_TRUE(r.patch) << r.error;
-    ASSERT_EQ(r.patch->records.size(), 3u);
-    EXPECT_EQ(r.patch->records[0].offset, 100u);
-    EXPECT_EQ(r.patch->count(r.patch->records[0]), 255u);
-    EXPECT_EQ(r.patch->records[1].offset, 355u);
-    EXPECT_EQ(r.patch->count(r.patch->records[1]), 255u);
-    EXPECT_EQ(r.patch->records[2].offset, 610u);
-    EXPECT_EQ(r.patch->count(r.patch->records[2]), 90u);
+    ASSERT_TRUE(r.ok()) << reasonOf(r);
+    ASSERT_EQ(r->records.size(), 3u);
+    EXPECT_EQ(r->records[0].offset, 100u);
+    EXPECT_EQ(r->count(r->records[0]), 255u);
+    EXPECT_EQ(r->records[1].offset, 355u);
+    EXPECT_EQ(r->count(r->records[1]), 255u);
+    EXPECT_EQ(r->records[2].offset, 610u);
+    EXPECT_EQ(r->count(r->records[2]), 90u);
 }
 
 TEST(PpfCreate, RunsAreSplitAtEvery1MiBBoundaryAndNowhereElse)
@@ -118,10 +119,10 @@ TEST(PpfCreate, RunsAreSplitAtEvery1MiBBoundaryAndNowhereElse)
     const std::string p = create(a, b, o);
     EXPECT_TRUE(sameBytes(p, referencePatch(a, b, true, true)));
     auto r = readPatch(std::string_view(p));
-    ASSERT_TRUE(r.patch) << r.error;
+    ASSERT_TRUE(r.ok()) << reasonOf(r);
     std::vector<std::pair<std::uint64_t, std::size_t>> got;
-    for (const auto& rec : r.patch->records)
-        got.emplace_back(rec.offset, r.patch->count(rec));
+    for (const auto& rec : r->records)
+        got.emplace_back(rec.offset, r->count(rec));
     const std::vector<std::pair<std::uint64_t, std::size_t>> expected = {
         {128 * 1024 - 7, 20}, {mib - 10, 10}, {mib, 10},        {2 * mib - 255, 255},
         {2 * mib, 3},         {3 * mib - 100, 100}, {3 * mib, 100}, {3 * mib + 4990, 10}};
@@ -182,8 +183,8 @@ TEST(PpfCreate, FilesOfDifferentSizesAreRefused)
 {
     MemoryTarget original(pattern(100)), modified(pattern(101));
     MemorySink out;
-    Outcome outcome = createPatch(original, modified, out, {});
-    EXPECT_EQ(outcome.status, Status::Mismatch);
+    Result<> outcome = createPatch(original, modified, out, {});
+    EXPECT_EQ(statusOf(outcome), Status::Mismatch);
     EXPECT_TRUE(out.bytes.empty());
 }
 
@@ -194,9 +195,9 @@ TEST(PpfCreate, FileIdTextIsCutAt3072Bytes)
     o.validation = false;
     o.fileId = std::string(4000, 'z');
     auto r = readPatch(std::string_view(create(a, flip(a, 1, 1), o)));
-    ASSERT_TRUE(r.patch) << r.error;
-    ASSERT_TRUE(r.patch->fileId);
-    EXPECT_EQ(*r.patch->fileId, std::string(3072, 'z'));
+    ASSERT_TRUE(r.ok()) << reasonOf(r);
+    ASSERT_TRUE(r->fileId);
+    EXPECT_EQ(*r->fileId, std::string(3072, 'z'));
 }
 
 TEST(PpfCreate, FirstDifferenceFindsEveryPosition)

@@ -12,6 +12,7 @@
 
 using namespace ozo::ppf;
 using namespace ozo::ppf::testing;
+using ozo::Result;
 
 namespace {
 
@@ -67,10 +68,10 @@ TEST(PpfFuzz, MutatedPatchesNeverCrashHangOrWriteWhenRefused)
             mutate(random, patch, original.size());
 
         const auto before = std::chrono::steady_clock::now();
-        ReadResult read = readPatch(std::string_view(patch));
-        if (!read.patch) {
+        Result<Patch> read = readPatch(std::string_view(patch));
+        if (!read.ok()) {
             ++unreadable;
-            EXPECT_FALSE(read.error.empty());
+            EXPECT_FALSE(reasonOf(read).empty());
         } else {
             for (int mode = 0; mode < 4; ++mode) {
                 MemoryTarget target(original);
@@ -80,16 +81,16 @@ TEST(PpfFuzz, MutatedPatchesNeverCrashHangOrWriteWhenRefused)
                 SpanTuning tuning;
                 if (mode % 2)
                     tuning = {0, 64};
-                Outcome outcome = mode % 2 ? undoPatch(*read.patch, target, hooks, tuning)
-                                           : applyPatch(*read.patch, target, hooks, tuning);
+                Result<> outcome = mode % 2 ? undoPatch(*read, target, hooks, tuning)
+                                            : applyPatch(*read, target, hooks, tuning);
                 if (outcome.ok()) {
                     ++applied;
                     EXPECT_EQ(target.bytes.size(), original.size());
                 } else {
                     ++refused;
-                    EXPECT_EQ(target.writes, 0) << "iteration " << i << ": " << outcome.message;
+                    EXPECT_EQ(target.writes, 0) << "iteration " << i << ": " << reasonOf(outcome);
                     EXPECT_TRUE(target.bytes == original) << "iteration " << i;
-                    EXPECT_FALSE(outcome.message.empty());
+                    EXPECT_FALSE(reasonOf(outcome).empty());
                 }
             }
         }

@@ -7,42 +7,43 @@
 
 using namespace ozo::ppf;
 using namespace ozo::ppf::testing;
+using ozo::Result;
 
 namespace {
 
 std::string block(char fill) { return std::string(1024, fill); }
 
-ReadResult read(const std::string& bytes) { return readPatch(std::string_view(bytes)); }
+Result<Patch> read(const std::string& bytes) { return readPatch(std::string_view(bytes)); }
 
 } // namespace
 
 TEST(PpfRead, ReadsPpf1)
 {
     auto r = read(ppf1({{0x10, "abc", ""}, {0x2, "Z", ""}}, "one"));
-    ASSERT_TRUE(r.patch) << r.error;
-    EXPECT_EQ(r.patch->version, Version::Ppf1);
-    EXPECT_EQ(r.patch->description, description50("one"));
-    ASSERT_EQ(r.patch->records.size(), 2u);
-    EXPECT_EQ(r.patch->records[0].offset, 0x10u);
-    EXPECT_EQ(r.patch->count(r.patch->records[0]), 3u);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(r.patch->newData(r.patch->records[0])), 3), "abc");
-    EXPECT_EQ(r.patch->records[1].offset, 2u);
-    EXPECT_FALSE(r.patch->validation);
-    EXPECT_FALSE(r.patch->fileId);
+    ASSERT_TRUE(r.ok()) << reasonOf(r);
+    EXPECT_EQ(r->version, Version::Ppf1);
+    EXPECT_EQ(r->description, description50("one"));
+    ASSERT_EQ(r->records.size(), 2u);
+    EXPECT_EQ(r->records[0].offset, 0x10u);
+    EXPECT_EQ(r->count(r->records[0]), 3u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(r->newData(r->records[0])), 3), "abc");
+    EXPECT_EQ(r->records[1].offset, 2u);
+    EXPECT_FALSE(r->validation);
+    EXPECT_FALSE(r->fileId);
 }
 
 TEST(PpfRead, ReadsPpf2WithSizeBlockAndFileId)
 {
     auto r = read(ppf2(123456, block('B'), {{0x9320, "xy", ""}}, std::string("made by hand")));
-    ASSERT_TRUE(r.patch) << r.error;
-    EXPECT_EQ(r.patch->version, Version::Ppf2);
-    EXPECT_EQ(r.patch->originalSize, 123456u);
-    EXPECT_TRUE(r.patch->validation);
-    EXPECT_EQ(r.patch->blockOffset, 0x9320u);
-    EXPECT_EQ(r.patch->block()[0], 'B');
-    ASSERT_EQ(r.patch->records.size(), 1u);
-    ASSERT_TRUE(r.patch->fileId);
-    EXPECT_EQ(*r.patch->fileId, "made by hand");
+    ASSERT_TRUE(r.ok()) << reasonOf(r);
+    EXPECT_EQ(r->version, Version::Ppf2);
+    EXPECT_EQ(r->originalSize, 123456u);
+    EXPECT_TRUE(r->validation);
+    EXPECT_EQ(r->blockOffset, 0x9320u);
+    EXPECT_EQ(r->block()[0], 'B');
+    ASSERT_EQ(r->records.size(), 1u);
+    ASSERT_TRUE(r->fileId);
+    EXPECT_EQ(*r->fileId, "made by hand");
 }
 
 TEST(PpfRead, ReadsPpf3Variants)
@@ -64,8 +65,8 @@ TEST(PpfRead, ReadsPpf3Variants)
         o.block = block('V');
         o.fileId = c.fileId;
         auto r = read(ppf3(o, {{5, "new", "old"}, {0x100000000ull, std::string(255, 'n'), std::string(255, 'o')}}));
-        ASSERT_TRUE(r.patch) << r.error;
-        const Patch& p = *r.patch;
+        ASSERT_TRUE(r.ok()) << reasonOf(r);
+        const Patch& p = *r;
         EXPECT_EQ(p.version, Version::Ppf3);
         EXPECT_EQ(p.imageType, c.imageType);
         EXPECT_EQ(p.validation, c.validation);
@@ -76,16 +77,17 @@ TEST(PpfRead, ReadsPpf3Variants)
         EXPECT_EQ(p.records[1].offset, 0x100000000ull);
         EXPECT_EQ(p.count(p.records[1]), 255u);
         EXPECT_EQ(p.recordBytes, 258u);
-        if (c.undo)
+        if (c.undo) {
             EXPECT_EQ(std::string(reinterpret_cast<const char*>(p.originalData(p.records[0])), 3), "old");
+        }
     }
 }
 
 TEST(PpfRead, AcceptsAPatchWithoutRecords)
 {
     auto r = read(ppf3({}, {}));
-    ASSERT_TRUE(r.patch) << r.error;
-    EXPECT_TRUE(r.patch->records.empty());
+    ASSERT_TRUE(r.ok()) << reasonOf(r);
+    EXPECT_TRUE(r->records.empty());
 }
 
 TEST(PpfRead, RecordDataThatEndsLikeAFileIdAreaIsStillData)
@@ -93,9 +95,9 @@ TEST(PpfRead, RecordDataThatEndsLikeAFileIdAreaIsStillData)
     // The last record's data ends in ".DIZ" and two more bytes: no file-id
     // area, since its begin marker is missing.
     auto r = read(ppf3({}, {{0, "xxxx.DIZ\x05", ""}}));
-    ASSERT_TRUE(r.patch) << r.error;
-    EXPECT_FALSE(r.patch->fileId);
-    ASSERT_EQ(r.patch->records.size(), 1u);
+    ASSERT_TRUE(r.ok()) << reasonOf(r);
+    EXPECT_FALSE(r->fileId);
+    ASSERT_EQ(r->records.size(), 1u);
 }
 
 TEST(PpfRead, RefusesMalformedPatches)
@@ -149,12 +151,12 @@ TEST(PpfRead, RefusesMalformedPatches)
              {"file-id begin marker broken", brokenMarker, "truncated"},
          }) {
         auto r = read(c.bytes);
-        EXPECT_FALSE(r.patch) << c.name;
-        EXPECT_NE(r.error.find(c.errorPart), std::string::npos) << c.name << ": " << r.error;
+        EXPECT_EQ(statusOf(r), Status::BadPatch) << c.name;
+        EXPECT_NE(reasonOf(r).find(c.errorPart), std::string::npos) << c.name << ": " << reasonOf(r);
     }
     auto text = read(changedText);
-    ASSERT_TRUE(text.patch) << text.error;
-    EXPECT_EQ(text.patch->fileId, std::optional<std::string>("Xext"));
+    ASSERT_TRUE(text.ok()) << reasonOf(text);
+    EXPECT_EQ(text->fileId, std::optional<std::string>("Xext"));
 }
 
 TEST(PpfRead, FileIdAreaOfBothVersionsRoundTrips)
@@ -174,8 +176,8 @@ TEST(PpfRead, DescribesAPatch)
     o.description = "My mod";
     o.fileId = "Readme";
     auto r = read(ppf3(o, {{1, "ab", "AB"}}));
-    ASSERT_TRUE(r.patch) << r.error;
-    const std::string text = describePatch(*r.patch);
+    ASSERT_TRUE(r.ok()) << reasonOf(r);
+    const std::string text = describePatch(*r);
     for (const char* part : {"PPF 3.0", "My mod\n", "BIN", "on (block at 0x9320)", "Undo data:    yes",
                              "Records:      1 (2 bytes)", "Readme"})
         EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;

@@ -1,6 +1,9 @@
 #pragma once
 // Patches built by hand for the PPF tests, independent of the library's own
 // writer, and a byte-by-byte reference of the creator's layout.
+#include "Status.h"
+#include "core/Result.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,6 +13,26 @@
 #include <vector>
 
 namespace ozo::ppf::testing {
+
+// The status a step ended with: Ok on success, else the status its failure
+// carries; a failure that carries none shows as -1, so that a lost status is
+// caught.
+template <class T>
+Status statusOf(const Result<T>& result)
+{
+    if (result.ok())
+        return Status::Ok;
+    if (result.code().category() != statusCategory())
+        return static_cast<Status>(-1);
+    return static_cast<Status>(result.code().value());
+}
+
+// Why a step failed; empty on success.
+template <class T>
+std::string reasonOf(const Result<T>& result)
+{
+    return result.ok() ? std::string() : result.reason();
+}
 
 struct HandRecord {
     std::uint64_t offset;

@@ -420,6 +420,7 @@ TEST_F(Tools, MissingFilesAndWrongCommandLines)
         {true, {"a", some, dir / "missing.ppf"}, 2},
         {true, {"a", dir / "missing.map", write("p.ppf", ppf1({{0, "a", ""}}))}, 2},
         {true, {"a", some, some}, 1},
+        {true, {"a", dir.str(), write("p.ppf", ppf1({{0, "a", ""}}))}, 2}, // the file is a folder
         {false, {}, 1},
         {false, {"q"}, 1},
         {false, {"c", some, some}, 1},
@@ -427,6 +428,7 @@ TEST_F(Tools, MissingFilesAndWrongCommandLines)
         {false, {"c", "-z", some, some, dir / "o.ppf"}, 1},
         {false, {"c", dir / "missing", some, dir / "o.ppf"}, 2},
         {false, {"c", some, some, some}, 1},
+        {false, {"c", some, some, dir / "no such folder/o.ppf"}, 2},
         {false, {"s", dir / "missing.ppf"}, 2},
         {false, {"s", some}, 3},
     };

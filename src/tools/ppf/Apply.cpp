@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 namespace ozo::ppf {
 
@@ -98,9 +99,14 @@ void overlay(const Patch& patch, const Plan& plan, const Span& span, bool origin
         put(index);
 }
 
-std::string readFailure(const Target& target, std::uint64_t offset)
+Failure readFailure(std::uint64_t offset, const Result<>& read)
 {
-    return "cannot read the file at offset " + hex(offset) + ": " + target.lastError();
+    return failure("cannot read the file at offset " + hex(offset) + ": " + read.reason(), Status::FileError);
+}
+
+Failure writeFailure(std::uint64_t offset, const Result<>& write)
+{
+    return failure("cannot write the file at offset " + hex(offset) + ": " + write.reason(), Status::FileError);
 }
 
 // The spans [first, second) and [second, end) of a plan: the halves that two
@@ -129,7 +135,7 @@ Halves halves(const Plan& plan, const SpanTuning& tuning)
 }
 
 struct WriteResult {
-    Outcome outcome;
+    Result<> outcome;
     std::size_t failedAt = 0; // the span that failed; spans before it are written
 };
 
@@ -148,20 +154,19 @@ WriteResult writeSpans(const Patch& patch, const Plan& plan, std::size_t from, s
         const std::size_t length = static_cast<std::size_t>(span.end - span.offset);
         if (span.first == span.last) {
             const Record& r = patch.records[plan.order[span.first]];
-            if (!target.write(r.offset, original ? patch.originalData(r) : patch.newData(r), length))
-                return {Outcome::failure(Status::FileError, "cannot write the file at offset " + hex(r.offset) + ": "
-                                                                + target.lastError()),
-                        s};
+            const std::uint8_t* data = original ? patch.originalData(r) : patch.newData(r);
+            if (Result<> written = target.write(r.offset, data, length); !written)
+                return {writeFailure(r.offset, written), s};
         } else {
             if (buffer.size() < length)
                 buffer.resize(length);
-            if (!span.covered && !target.read(span.offset, buffer.data(), length))
-                return {Outcome::failure(Status::FileError, readFailure(target, span.offset)), s};
+            if (!span.covered) {
+                if (Result<> read = target.read(span.offset, buffer.data(), length); !read)
+                    return {readFailure(span.offset, read), s};
+            }
             overlay(patch, plan, span, original, buffer.data(), scratch);
-            if (!target.write(span.offset, buffer.data(), length))
-                return {Outcome::failure(Status::FileError, "cannot write the file at offset " + hex(span.offset)
-                                                                + ": " + target.lastError()),
-                        s};
+            if (Result<> written = target.write(span.offset, buffer.data(), length); !written)
+                return {writeFailure(span.offset, written), s};
         }
         const std::uint64_t done = recordsDone += span.last + 1 - span.first;
         if (hooks && hooks->progress && done - reported >= 4096) {
@@ -169,18 +174,18 @@ WriteResult writeSpans(const Patch& patch, const Plan& plan, std::size_t from, s
             hooks->progress(done, total);
         }
     }
-    return {Outcome::success(), to};
+    return {Result<>(), to};
 }
 
 // Writes every span, in two halves at once where the plan is large. On a
 // failure, failed holds for each half the span that failed (spans before it
 // in that half are written).
-Outcome writeAll(const Patch& patch, const Plan& plan, Target& target, bool original, const Hooks& hooks,
-                 const SpanTuning& tuning, std::vector<std::pair<std::size_t, std::size_t>>& written)
+Result<> writeAll(const Patch& patch, const Plan& plan, Target& target, bool original, const Hooks& hooks,
+                  const SpanTuning& tuning, std::vector<std::pair<std::size_t, std::size_t>>& written)
 {
     const Halves h = halves(plan, tuning);
     std::atomic<std::uint64_t> recordsDone{0};
-    WriteResult first, second{Outcome::success(), plan.spans.size()};
+    WriteResult first, second{Result<>(), plan.spans.size()};
     if (h.second == plan.spans.size()) {
         first = writeSpans(patch, plan, 0, plan.spans.size(), target, original, recordsDone, &hooks);
     } else {
@@ -202,13 +207,14 @@ Outcome writeAll(const Patch& patch, const Plan& plan, Target& target, bool orig
         return second.outcome;
     if (hooks.progress)
         hooks.progress(patch.records.size(), patch.records.size());
-    return Outcome::success();
+    return {};
 }
 
-// True when the spans [from, to) hold every record's new data (as a target
-// that the patch was applied to holds it); else at says where they do not.
-bool holdsNewData(const Patch& patch, const Plan& plan, std::size_t from, std::size_t to, Target& target,
-                  std::uint64_t& at, Outcome& failure)
+// Where the spans [from, to) first fail to hold the records' new data (as a
+// target that the patch was applied to holds it); nothing when they hold it
+// all.
+Result<std::optional<std::uint64_t>> missingNewData(const Patch& patch, const Plan& plan, std::size_t from,
+                                                    std::size_t to, Target& target)
 {
     Bytes current, expected;
     std::vector<std::uint32_t> scratch;
@@ -219,10 +225,8 @@ bool holdsNewData(const Patch& patch, const Plan& plan, std::size_t from, std::s
             current.resize(length);
         if (span.overlap && expected.size() < length)
             expected.resize(length);
-        if (!target.read(span.offset, current.data(), length)) {
-            failure = Outcome::failure(Status::FileError, readFailure(target, span.offset));
-            return false;
-        }
+        if (Result<> read = target.read(span.offset, current.data(), length); !read)
+            return readFailure(span.offset, read);
         if (!span.overlap) {
             // Each record's new data must be there.
             for (std::size_t k = span.first; k <= span.last; ++k) {
@@ -234,8 +238,7 @@ bool holdsNewData(const Patch& patch, const Plan& plan, std::size_t from, std::s
                     std::size_t i = 0;
                     while (held[i] == data[i])
                         ++i;
-                    at = r.offset + i;
-                    return false;
+                    return std::optional<std::uint64_t>(r.offset + i);
                 }
             }
             continue;
@@ -247,76 +250,67 @@ bool holdsNewData(const Patch& patch, const Plan& plan, std::size_t from, std::s
             std::size_t k = 0;
             while (expected[k] == current[k])
                 ++k;
-            at = span.offset + k;
-            return false;
+            return std::optional<std::uint64_t>(span.offset + k);
         }
     }
-    return true;
+    return std::optional<std::uint64_t>();
 }
 
-bool holdsNewData(const Patch& patch, const Plan& plan, const SpanTuning& tuning, Target& target, std::uint64_t& at,
-                  Outcome& failure)
+// The same for every span, in two halves at once where the plan is large; the
+// first half's finding comes first.
+Result<std::optional<std::uint64_t>> missingNewData(const Patch& patch, const Plan& plan, const SpanTuning& tuning,
+                                                    Target& target)
 {
     const Halves h = halves(plan, tuning);
     if (h.second == plan.spans.size())
-        return holdsNewData(patch, plan, 0, plan.spans.size(), target, at, failure);
-    bool firstOk = false, secondOk = false;
-    std::uint64_t secondAt = 0;
-    Outcome secondFailure;
-    runBoth([&] { firstOk = holdsNewData(patch, plan, 0, h.second, target, at, failure); },
-            [&] {
-                secondOk = holdsNewData(patch, plan, h.second, plan.spans.size(), target, secondAt, secondFailure);
-            });
-    if (!firstOk)
-        return false;
-    if (!secondOk) {
-        at = secondAt;
-        failure = secondFailure;
-        return false;
-    }
-    return true;
+        return missingNewData(patch, plan, 0, plan.spans.size(), target);
+    Result<std::optional<std::uint64_t>> first = std::optional<std::uint64_t>();
+    Result<std::optional<std::uint64_t>> second = std::optional<std::uint64_t>();
+    runBoth([&] { first = missingNewData(patch, plan, 0, h.second, target); },
+            [&] { second = missingNewData(patch, plan, h.second, plan.spans.size(), target); });
+    if (!first || *first)
+        return first;
+    return second;
 }
 
-Outcome ask(const Hooks& hooks, const std::string& concern, const char* what)
+Result<> ask(const Hooks& hooks, const std::string& concern, const char* what)
 {
     if (!hooks.confirm)
-        return Outcome::failure(Status::Mismatch, concern + "; " + what + " refused (no terminal to ask)");
+        return failure(concern + "; " + what + " refused (no terminal to ask)", Status::Mismatch);
     if (!hooks.confirm(concern))
-        return Outcome::failure(Status::Declined, concern + "; " + what + " cancelled");
-    return Outcome::success();
+        return failure(concern + "; " + what + " cancelled", Status::Declined);
+    return {};
 }
 
-Outcome checkEnd(const Plan& plan, const Target& target)
+Result<> checkEnd(const Plan& plan, const Target& target)
 {
     if (plan.end > target.size())
-        return Outcome::failure(Status::Mismatch, "the patch writes up to offset " + hex(plan.end - 1)
-                                                      + ", past the end of the file (" + std::to_string(target.size())
-                                                      + " bytes)");
-    return Outcome::success();
+        return failure("the patch writes up to offset " + hex(plan.end - 1) + ", past the end of the file ("
+                           + std::to_string(target.size()) + " bytes)",
+                       Status::Mismatch);
+    return {};
 }
 
-// Compares the target's validation block with expected (1024 bytes); empty
+// Compares the target's validation block with expected (1024 bytes): empty
 // when they agree, else what differs.
-std::string compareBlock(Target& target, std::uint64_t offset, const std::uint8_t* expected, Outcome& failure)
+Result<std::string> compareBlock(Target& target, std::uint64_t offset, const std::uint8_t* expected)
 {
     if (target.size() < offset + kBlockSize)
         return "the file is too short to hold the validation block (1024 bytes at " + hex(offset) + ")";
     std::uint8_t block[kBlockSize];
-    if (!target.read(offset, block, kBlockSize)) {
-        failure = Outcome::failure(Status::FileError, "cannot read the file's validation block: " + target.lastError());
-        return {};
-    }
+    if (Result<> read = target.read(offset, block, kBlockSize); !read)
+        return failure("cannot read the file's validation block: " + read.reason(), Status::FileError);
     if (std::memcmp(block, expected, kBlockSize) != 0)
         return "the file's validation block (1024 bytes at " + hex(offset) + ") differs from the patch's";
-    return {};
+    return std::string();
 }
 
 } // namespace
 
-Outcome applyPatch(const Patch& patch, Target& target, const Hooks& hooks, const SpanTuning& tuning)
+Result<> applyPatch(const Patch& patch, Target& target, const Hooks& hooks, const SpanTuning& tuning)
 {
     const Plan plan = makePlan(patch, tuning);
-    if (Outcome end = checkEnd(plan, target); !end.ok())
+    if (Result<> end = checkEnd(plan, target); !end)
         return end;
 
     std::string concern;
@@ -324,51 +318,49 @@ Outcome applyPatch(const Patch& patch, Target& target, const Hooks& hooks, const
         concern = "the file is " + std::to_string(target.size()) + " bytes long, the patch was made for a file of "
                   + std::to_string(patch.originalSize) + " bytes";
     if (patch.validation) {
-        Outcome failure;
-        std::string block = compareBlock(target, patch.blockOffset, patch.block(), failure);
-        if (!failure.ok())
-            return failure;
-        if (!block.empty())
-            concern += (concern.empty() ? "" : ", and ") + block;
+        Result<std::string> block = compareBlock(target, patch.blockOffset, patch.block());
+        if (!block)
+            return block.failure();
+        if (!block->empty())
+            concern += (concern.empty() ? "" : ", and ") + *block;
     }
     if (!concern.empty()) {
-        if (Outcome answer = ask(hooks, concern, "patching"); !answer.ok())
+        if (Result<> answer = ask(hooks, concern, "patching"); !answer)
             return answer;
     }
 
     std::vector<std::pair<std::size_t, std::size_t>> written;
-    Outcome outcome = writeAll(patch, plan, target, false, hooks, tuning, written);
-    if (!outcome.ok()) {
+    Result<> outcome = writeAll(patch, plan, target, false, hooks, tuning, written);
+    if (!outcome) {
         bool touched = false;
         for (const auto& [from, to] : written)
             touched = touched || to > from;
         if (touched)
-            outcome.message += " (the file is partly patched)";
+            return failure(outcome.reason() + " (the file is partly patched)", outcome.code());
     }
     return outcome;
 }
 
-Outcome undoPatch(const Patch& patch, Target& target, const Hooks& hooks, const SpanTuning& tuning)
+Result<> undoPatch(const Patch& patch, Target& target, const Hooks& hooks, const SpanTuning& tuning)
 {
     if (patch.version != Version::Ppf3)
-        return Outcome::failure(Status::BadPatch,
-                                "only PPF 3.0 patches can be undone (this is a " + versionName(patch.version) + " patch)");
+        return failure("only PPF 3.0 patches can be undone (this is a " + versionName(patch.version) + " patch)",
+                       Status::BadPatch);
     if (!patch.undoData)
-        return Outcome::failure(Status::BadPatch, "the patch holds no undo data");
+        return failure("the patch holds no undo data", Status::BadPatch);
 
     const Plan plan = makePlan(patch, tuning);
-    if (Outcome end = checkEnd(plan, target); !end.ok())
+    if (Result<> end = checkEnd(plan, target); !end)
         return end;
 
     // The target must hold the patch's new data at every record.
-    std::uint64_t at = 0;
-    Outcome failure;
-    if (!holdsNewData(patch, plan, tuning, target, at, failure)) {
-        if (!failure.ok())
-            return failure;
-        return Outcome::failure(Status::NotApplied, "the file does not hold the patch's data at offset " + hex(at)
-                                                        + ": the patch is not applied to it");
-    }
+    Result<std::optional<std::uint64_t>> missing = missingNewData(patch, plan, tuning, target);
+    if (!missing)
+        return missing.failure();
+    if (*missing)
+        return failure("the file does not hold the patch's data at offset " + hex(**missing)
+                           + ": the patch is not applied to it",
+                       Status::NotApplied);
 
     // The block holds original bytes: compare it as the patched file holds it.
     if (patch.validation) {
@@ -383,24 +375,25 @@ Outcome undoPatch(const Patch& patch, Target& target, const Hooks& hooks, const 
                 std::memcpy(expected + (from - blockStart), patch.newData(r) + (from - r.offset),
                             static_cast<std::size_t>(to - from));
         }
-        std::string concern = compareBlock(target, blockStart, expected, failure);
-        if (!failure.ok())
-            return failure;
-        if (!concern.empty()) {
-            if (Outcome answer = ask(hooks, concern, "undo"); !answer.ok())
+        Result<std::string> concern = compareBlock(target, blockStart, expected);
+        if (!concern)
+            return concern.failure();
+        if (!concern->empty()) {
+            if (Result<> answer = ask(hooks, *concern, "undo"); !answer)
                 return answer;
         }
     }
 
     std::vector<std::pair<std::size_t, std::size_t>> written;
-    Outcome outcome = writeAll(patch, plan, target, true, hooks, tuning, written);
-    if (!outcome.ok()) {
+    Result<> outcome = writeAll(patch, plan, target, true, hooks, tuning, written);
+    if (!outcome) {
         // The file held the new data before: put it back where undo wrote.
         bool back = true;
         std::atomic<std::uint64_t> ignored{0};
         for (const auto& [from, to] : written)
             back = writeSpans(patch, plan, from, to, target, false, ignored, nullptr).outcome.ok() && back;
-        outcome.message += back ? " (the file was put back as it was)" : " (the file is partly undone)";
+        const char* state = back ? " (the file was put back as it was)" : " (the file is partly undone)";
+        return failure(outcome.reason() + state, outcome.code());
     }
     return outcome;
 }

@@ -31,7 +31,9 @@ struct SpanTuning {
     std::uint64_t parallelFrom = 8u << 20;
 };
 
-Outcome applyPatch(const Patch& patch, Target& target, const Hooks& hooks = {}, const SpanTuning& tuning = {});
-Outcome undoPatch(const Patch& patch, Target& target, const Hooks& hooks = {}, const SpanTuning& tuning = {});
+// A failure carries its Status as its code and one line without the
+// program's name.
+Result<> applyPatch(const Patch& patch, Target& target, const Hooks& hooks = {}, const SpanTuning& tuning = {});
+Result<> undoPatch(const Patch& patch, Target& target, const Hooks& hooks = {}, const SpanTuning& tuning = {});
 
 } // namespace ozo::ppf

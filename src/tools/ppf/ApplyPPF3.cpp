@@ -71,20 +71,20 @@ int run(int argc, char** argv)
     const std::string patchPath = argv[3];
 
     if (ozo::os::sameFile(file, patchPath))
-        return finishWith(kProgram, Outcome::failure(Status::Usage, "the file and the patch are the same file"));
+        return finishWith(kProgram, ozo::failure("the file and the patch are the same file", Status::Usage));
 
     Bytes bytes;
-    std::string error;
-    if (!readFile(patchPath, bytes, error))
-        return finishWith(kProgram,
-                          Outcome::failure(Status::FileError, "cannot read the patch \"" + patchPath + "\": " + error));
-    ReadResult read = readPatch(std::move(bytes));
-    if (!read.patch)
-        return finishWith(kProgram, Outcome::failure(Status::BadPatch, "\"" + patchPath + "\": " + read.error));
+    if (ozo::Result<> read = readFile(patchPath, bytes); !read)
+        return finishWith(kProgram, ozo::failure("cannot read the patch \"" + patchPath + "\": " + read.reason(),
+                                                 Status::FileError));
+    ozo::Result<Patch> patch = readPatch(std::move(bytes));
+    if (!patch)
+        return finishWith(kProgram, ozo::failure("\"" + patchPath + "\": " + patch.reason(), patch.code()));
 
-    auto target = FileTarget::open(file, FileTarget::Mode::ReadWrite, error);
+    ozo::Result<FileTarget> target = FileTarget::open(file, FileTarget::Mode::ReadWrite);
     if (!target)
-        return finishWith(kProgram, Outcome::failure(Status::FileError, "cannot open \"" + file + "\": " + error));
+        return finishWith(kProgram,
+                          ozo::failure("cannot open \"" + file + "\": " + target.reason(), Status::FileError));
 
     Progress progress(undo ? "Undoing" : "Patching");
     Hooks hooks;
@@ -92,10 +92,10 @@ int run(int argc, char** argv)
         hooks.confirm = askToGoOn;
     hooks.progress = [&](std::uint64_t done, std::uint64_t total) { progress.update(done, total); };
 
-    Outcome outcome = undo ? undoPatch(*read.patch, *target, hooks) : applyPatch(*read.patch, *target, hooks);
+    ozo::Result<> outcome = undo ? undoPatch(*patch, *target, hooks) : applyPatch(*patch, *target, hooks);
     progress.finish();
-    if (!outcome.ok())
-        outcome.message = "\"" + file + "\": " + outcome.message;
+    if (!outcome)
+        outcome = ozo::failure("\"" + file + "\": " + outcome.reason(), outcome.code());
     else if (stdoutIsTerminal())
         std::printf("%s \"%s\".\n", undo ? "Patch undone on" : "Patch applied to", file.c_str());
     return finishWith(kProgram, outcome);

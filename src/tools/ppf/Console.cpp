@@ -95,11 +95,11 @@ void printError(const char* program, const std::string& message)
     std::fflush(stderr);
 }
 
-int finishWith(const char* program, const Outcome& outcome)
+int finishWith(const char* program, const Result<>& result)
 {
-    if (!outcome.ok())
-        printError(program, outcome.message);
-    return static_cast<int>(outcome.status);
+    if (!result)
+        printError(program, result.reason());
+    return exitStatus(result);
 }
 
 int runGuarded(const char* program, int (*run)(int, char**), int argc, char** argv)

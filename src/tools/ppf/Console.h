@@ -36,8 +36,9 @@ bool askToGoOn(const std::string& concern);
 // "<program>: <message>" on stderr, one line.
 void printError(const char* program, const std::string& message);
 
-// Exits with the outcome's status after printing its message when it failed.
-int finishWith(const char* program, const Outcome& outcome);
+// The exit status of a step's result (exitStatus in Status.h), after
+// printing its reason when it failed.
+int finishWith(const char* program, const Result<>& result);
 
 // Runs a tool's work; memory running out or any other exception ends it with
 // a one-line error and the file-error status.

@@ -59,14 +59,19 @@ public:
         if (undo)
             std::memcpy(p + 9 + count, undo, count);
     }
-    bool flushIfFull() { return !m_sink || m_buffer.size() < kFlushAt || flush(); }
-    bool flush()
+    Result<> flushIfFull()
+    {
+        if (!m_sink || m_buffer.size() < kFlushAt)
+            return {};
+        return flush();
+    }
+    Result<> flush()
     {
         if (!m_sink || m_buffer.empty())
-            return true;
-        bool ok = m_sink->append(m_buffer.data(), m_buffer.size());
+            return {};
+        Result<> appended = m_sink->append(m_buffer.data(), m_buffer.size());
         m_buffer.clear();
-        return ok;
+        return appended;
     }
     std::size_t size() const { return m_buffer.size(); }
     const Bytes& bytes() const { return m_buffer; }
@@ -122,14 +127,18 @@ std::string patchHeader(const CreateOptions& options, bool validation, const std
 
 namespace {
 
+Failure writeFailure(const Result<>& append)
+{
+    return failure("cannot write the patch: " + append.reason(), Status::FileError);
+}
+
 // Compares the files from begin (a multiple of the chunk size) up to end,
 // or until output holds more than stopAbove bytes at a chunk boundary;
 // stoppedAt tells where it stopped. Runs never cross a chunk boundary, so
 // that the records of separate chunk ranges simply follow one another.
-Outcome compareRange(Target& original, Target& modified, std::uint64_t begin, std::uint64_t end, Buffered& output,
-                     bool undo, std::uint64_t stopAbove, std::uint64_t& stoppedAt,
-                     std::atomic<std::uint64_t>& bytesDone, const Hooks* hooks, const std::uint64_t size,
-                     const char*& failedFile)
+Result<> compareRange(Target& original, Target& modified, std::uint64_t begin, std::uint64_t end,
+                      Buffered& output, bool undo, std::uint64_t stopAbove, std::uint64_t& stoppedAt,
+                      std::atomic<std::uint64_t>& bytesDone, const Hooks* hooks, const std::uint64_t size)
 {
     // The files are read in pieces small enough to stay in the processor's
     // cache; a piece divides the 1 MiB chunk, and a run that reaches the end
@@ -150,14 +159,10 @@ Outcome compareRange(Target& original, Target& modified, std::uint64_t begin, st
     stoppedAt = end;
     for (std::uint64_t base = begin; base < end; base += kReadPiece) {
         const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(kReadPiece, end - base));
-        if (!original.read(base, bufferA.data(), n)) {
-            failedFile = "original";
-            return Outcome::failure(Status::FileError, "cannot read the original: " + original.lastError());
-        }
-        if (!modified.read(base, bufferB.data(), n)) {
-            failedFile = "modified";
-            return Outcome::failure(Status::FileError, "cannot read the modified file: " + modified.lastError());
-        }
+        if (Result<> read = original.read(base, bufferA.data(), n); !read)
+            return failure("cannot read the original: " + read.reason(), Status::FileError);
+        if (Result<> read = modified.read(base, bufferB.data(), n); !read)
+            return failure("cannot read the modified file: " + read.reason(), Status::FileError);
         const std::uint8_t* a = bufferA.data();
         const std::uint8_t* b = bufferB.data();
         std::size_t i = 0;
@@ -185,10 +190,8 @@ Outcome compareRange(Target& original, Target& modified, std::uint64_t begin, st
         const bool chunkEnds = pieceEnd % kCreateChunk == 0 || pieceEnd == end;
         if (open && chunkEnds)
             closeRun(); // a run never crosses a chunk boundary
-        if (!output.flushIfFull()) {
-            failedFile = "patch";
-            return Outcome::failure(Status::FileError, "cannot write the patch");
-        }
+        if (Result<> flushed = output.flushIfFull(); !flushed)
+            return writeFailure(flushed);
         if (chunkEnds) {
             const std::uint64_t done = bytesDone += pieceEnd - (pieceEnd - 1) / kCreateChunk * kCreateChunk;
             if (hooks && hooks->progress)
@@ -199,25 +202,27 @@ Outcome compareRange(Target& original, Target& modified, std::uint64_t begin, st
             }
         }
     }
-    return Outcome::success();
+    return {};
 }
 
 } // namespace
 
-Outcome createPatch(Target& original, Target& modified, Sink& out, const CreateOptions& options, const Hooks& hooks,
-                    CreateReport* report)
+Result<> createPatch(Target& original, Target& modified, Sink& out, const CreateOptions& options, const Hooks& hooks,
+                     CreateReport* report)
 {
     const std::uint64_t size = original.size();
     if (modified.size() != size)
-        return Outcome::failure(Status::Mismatch, "the original (" + std::to_string(size) + " bytes) and the modified file ("
-                                                      + std::to_string(modified.size())
-                                                      + " bytes) differ in size");
+        return failure("the original (" + std::to_string(size) + " bytes) and the modified file ("
+                           + std::to_string(modified.size()) + " bytes) differ in size",
+                       Status::Mismatch);
 
     const std::uint64_t blockOffset = blockOffsetFor(options.imageType);
     const bool validation = options.validation && size >= blockOffset + kBlockSize;
     std::uint8_t block[kBlockSize] = {};
-    if (validation && !original.read(blockOffset, block, kBlockSize))
-        return Outcome::failure(Status::FileError, "cannot read the original: " + original.lastError());
+    if (validation) {
+        if (Result<> read = original.read(blockOffset, block, kBlockSize); !read)
+            return failure("cannot read the original: " + read.reason(), Status::FileError);
+    }
 
     Buffered output(&out);
     const std::string header = patchHeader(options, validation, block);
@@ -230,46 +235,45 @@ Outcome createPatch(Target& original, Target& modified, Sink& out, const CreateO
     const std::uint64_t chunks = (size + kCreateChunk - 1) / kCreateChunk;
     const std::uint64_t middle = size >= options.parallelFrom && chunks >= 2 ? chunks / 2 * kCreateChunk : size;
     std::atomic<std::uint64_t> bytesDone{0};
-    const char* failedFile = nullptr;
-    const char* helperFailedFile = nullptr;
     std::uint64_t stopped = size, helperStopped = size;
-    Outcome first, second;
+    Result<> first, second;
     Buffered helperOutput(nullptr);
-    auto writeFailure = [&] { return Outcome::failure(Status::FileError, "cannot write the patch: " + out.lastError()); };
     if (middle == size) {
         first = compareRange(original, modified, 0, size, output, options.undoData, ~std::uint64_t{0}, stopped,
-                             bytesDone, &hooks, size, failedFile);
+                             bytesDone, &hooks, size);
     } else {
         runBoth(
             [&] {
                 first = compareRange(original, modified, 0, middle, output, options.undoData, ~std::uint64_t{0},
-                                     stopped, bytesDone, &hooks, size, failedFile);
+                                     stopped, bytesDone, &hooks, size);
             },
             [&] {
                 second = compareRange(original, modified, middle, size, helperOutput, options.undoData,
-                                      options.helperLimit, helperStopped, bytesDone, nullptr, size, helperFailedFile);
+                                      options.helperLimit, helperStopped, bytesDone, nullptr, size);
             });
-        if (first.ok() && !second.ok())
+        if (first && !second)
             return second;
-        if (first.ok()) {
-            if (!output.flush() || !out.append(helperOutput.bytes().data(), helperOutput.size()))
-                return writeFailure();
+        if (first) {
+            if (Result<> flushed = output.flush(); !flushed)
+                return writeFailure(flushed);
+            if (Result<> appended = out.append(helperOutput.bytes().data(), helperOutput.size()); !appended)
+                return writeFailure(appended);
             output.records += helperOutput.records;
             output.differing += helperOutput.differing;
             if (helperStopped < size)
                 first = compareRange(original, modified, helperStopped, size, output, options.undoData,
-                                     ~std::uint64_t{0}, stopped, bytesDone, &hooks, size, failedFile);
+                                     ~std::uint64_t{0}, stopped, bytesDone, &hooks, size);
         }
     }
-    if (!first.ok())
-        return failedFile && std::string(failedFile) == "patch" ? writeFailure() : first;
+    if (!first)
+        return first;
 
     if (options.fileId) {
         const std::string area = fileIdArea(Version::Ppf3, *options.fileId);
         output.append(area.data(), area.size());
     }
-    if (!output.flush())
-        return writeFailure();
+    if (Result<> flushed = output.flush(); !flushed)
+        return writeFailure(flushed);
     if (hooks.progress && size == 0)
         hooks.progress(0, 0);
     if (report) {
@@ -277,7 +281,7 @@ Outcome createPatch(Target& original, Target& modified, Sink& out, const CreateO
         report->records = output.records;
         report->differingBytes = output.differing;
     }
-    return Outcome::success();
+    return {};
 }
 
 } // namespace ozo::ppf

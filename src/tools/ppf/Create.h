@@ -30,9 +30,10 @@ struct CreateReport {
 // The 60 or 1084 header bytes ("PPF30", 2, description, flags, block).
 std::string patchHeader(const CreateOptions& options, bool validation, const std::uint8_t* block);
 
-// Compares original and modified (same size) and writes the patch to out.
-Outcome createPatch(Target& original, Target& modified, Sink& out, const CreateOptions& options,
-                    const Hooks& hooks = {}, CreateReport* report = nullptr);
+// Compares original and modified (same size) and writes the patch to out. A
+// failure carries its Status as its code.
+Result<> createPatch(Target& original, Target& modified, Sink& out, const CreateOptions& options,
+                     const Hooks& hooks = {}, CreateReport* report = nullptr);
 
 // The position of the first byte in [from, n) where a and b differ, or n.
 std::size_t firstDifference(const std::uint8_t* a, const std::uint8_t* b, std::size_t from, std::size_t n);

@@ -10,15 +10,15 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using namespace ozo::ppf;
-    ReadResult read = readPatch(std::string_view(reinterpret_cast<const char*>(data), size));
-    if (!read.patch)
+    ozo::Result<Patch> patch = readPatch(std::string_view(reinterpret_cast<const char*>(data), size));
+    if (!patch)
         return 0;
     std::string original(40000, '\0');
     for (std::size_t i = 0; i < original.size(); ++i)
         original[i] = static_cast<char>(i * 7);
     for (bool undo : {false, true}) {
         MemoryTarget target(original);
-        Outcome outcome = undo ? undoPatch(*read.patch, target) : applyPatch(*read.patch, target);
+        ozo::Result<> outcome = undo ? undoPatch(*patch, target) : applyPatch(*patch, target);
         if (!outcome.ok() && (target.writes != 0 || target.bytes != original))
             std::abort();
         if (target.bytes.size() != original.size())

@@ -45,7 +45,7 @@ int usage(const std::string& problem)
     return static_cast<int>(Status::Usage);
 }
 
-int fail(Status status, const std::string& message) { return finishWith(kProgram, Outcome::failure(status, message)); }
+int fail(Status status, const std::string& message) { return finishWith(kProgram, ozo::failure(message, status)); }
 
 std::string quoted(const std::string& path) { return "\"" + path + "\""; }
 
@@ -94,37 +94,38 @@ int create(const std::vector<std::string>& args)
     if (ozo::os::sameFile(patchPath, originalPath) || ozo::os::sameFile(patchPath, modifiedPath))
         return fail(Status::Usage, "the patch " + quoted(patchPath) + " would replace one of the files it is made from");
 
-    std::string error;
     if (fileIdPath) {
         std::string text;
-        if (!readFile(*fileIdPath, text, error))
-            return fail(Status::FileError, "cannot read the file-id file " + quoted(*fileIdPath) + ": " + error);
+        if (ozo::Result<> read = readFile(*fileIdPath, text); !read)
+            return fail(Status::FileError,
+                        "cannot read the file-id file " + quoted(*fileIdPath) + ": " + read.reason());
         options.fileId = std::move(text);
     }
-    auto original = FileTarget::open(originalPath, FileTarget::Mode::Read, error);
+    ozo::Result<FileTarget> original = FileTarget::open(originalPath, FileTarget::Mode::Read);
     if (!original)
-        return fail(Status::FileError, "cannot open the original " + quoted(originalPath) + ": " + error);
-    auto modified = FileTarget::open(modifiedPath, FileTarget::Mode::Read, error);
+        return fail(Status::FileError, "cannot open the original " + quoted(originalPath) + ": " + original.reason());
+    ozo::Result<FileTarget> modified = FileTarget::open(modifiedPath, FileTarget::Mode::Read);
     if (!modified)
-        return fail(Status::FileError, "cannot open the modified file " + quoted(modifiedPath) + ": " + error);
+        return fail(Status::FileError,
+                    "cannot open the modified file " + quoted(modifiedPath) + ": " + modified.reason());
     if (original->size() != modified->size())
         return fail(Status::Mismatch, "the original " + quoted(originalPath) + " (" + std::to_string(original->size())
                                           + " bytes) and the modified file " + quoted(modifiedPath) + " ("
                                           + std::to_string(modified->size()) + " bytes) differ in size");
-    auto out = OutputFile::create(patchPath, error);
+    ozo::Result<OutputFile> out = OutputFile::create(patchPath);
     if (!out)
-        return fail(Status::FileError, "cannot create the patch " + quoted(patchPath) + ": " + error);
+        return fail(Status::FileError, "cannot create the patch " + quoted(patchPath) + ": " + out.reason());
 
     Progress progress("Comparing");
     Hooks hooks;
     hooks.progress = [&](std::uint64_t done, std::uint64_t total) { progress.update(done, total); };
     CreateReport report;
-    Outcome outcome = createPatch(*original, *modified, *out, options, hooks, &report);
+    ozo::Result<> outcome = createPatch(*original, *modified, *out, options, hooks, &report);
     progress.finish();
-    if (!outcome.ok())
-        return fail(outcome.status, quoted(patchPath) + ": " + outcome.message);
-    if (!out->commit(error))
-        return fail(Status::FileError, "cannot write the patch " + quoted(patchPath) + ": " + error);
+    if (!outcome)
+        return finishWith(kProgram, ozo::failure(quoted(patchPath) + ": " + outcome.reason(), outcome.code()));
+    if (ozo::Result<> committed = out->commit(); !committed)
+        return fail(Status::FileError, "cannot write the patch " + quoted(patchPath) + ": " + committed.reason());
     if (stdoutIsTerminal()) {
         if (options.validation && !report.validation)
             std::printf("Validation is off: the original is too short to hold the validation block.\n");
@@ -135,32 +136,25 @@ int create(const std::vector<std::string>& args)
     return 0;
 }
 
-bool loadPatch(const std::string& path, Patch& patch, int& status)
+ozo::Result<Patch> loadPatch(const std::string& path)
 {
     Bytes bytes;
-    std::string error;
-    if (!readFile(path, bytes, error)) {
-        status = fail(Status::FileError, "cannot read the patch " + quoted(path) + ": " + error);
-        return false;
-    }
-    ReadResult read = readPatch(std::move(bytes));
-    if (!read.patch) {
-        status = fail(Status::BadPatch, quoted(path) + ": " + read.error);
-        return false;
-    }
-    patch = std::move(*read.patch);
-    return true;
+    if (ozo::Result<> read = readFile(path, bytes); !read)
+        return ozo::failure("cannot read the patch " + quoted(path) + ": " + read.reason(), Status::FileError);
+    ozo::Result<Patch> patch = readPatch(std::move(bytes));
+    if (!patch)
+        return ozo::failure(quoted(path) + ": " + patch.reason(), patch.code());
+    return patch;
 }
 
 int show(const std::vector<std::string>& args)
 {
     if (args.size() != 1)
         return usage("s needs exactly one patch");
-    Patch patch;
-    int status = 0;
-    if (!loadPatch(args[0], patch, status))
-        return status;
-    std::fputs(describePatch(patch).c_str(), stdout);
+    ozo::Result<Patch> patch = loadPatch(args[0]);
+    if (!patch)
+        return finishWith(kProgram, patch.failure());
+    std::fputs(describePatch(*patch).c_str(), stdout);
     return std::fflush(stdout) == 0 ? 0 : static_cast<int>(Status::FileError);
 }
 
@@ -170,32 +164,32 @@ int addFileId(const std::vector<std::string>& args)
         return usage("a needs a patch and a file");
     const std::string& patchPath = args[0];
     const std::string& textPath = args[1];
-    Patch patch;
-    int status = 0;
-    if (!loadPatch(patchPath, patch, status))
-        return status;
-    if (patch.version == Version::Ppf1)
+    ozo::Result<Patch> patch = loadPatch(patchPath);
+    if (!patch)
+        return finishWith(kProgram, patch.failure());
+    if (patch->version == Version::Ppf1)
         return fail(Status::BadPatch, quoted(patchPath) + ": a PPF 1.0 patch cannot hold a file-id area");
-    if (patch.fileId)
+    if (patch->fileId)
         return fail(Status::BadPatch, quoted(patchPath) + ": the patch already has a file-id area");
-    std::string text, error;
-    if (!readFile(textPath, text, error))
-        return fail(Status::FileError, "cannot read the file-id file " + quoted(textPath) + ": " + error);
+    std::string text;
+    if (ozo::Result<> read = readFile(textPath, text); !read)
+        return fail(Status::FileError, "cannot read the file-id file " + quoted(textPath) + ": " + read.reason());
 
-    const std::string area = fileIdArea(patch.version, text);
-    Bytes bytes = std::move(patch.bytes);
+    const std::string area = fileIdArea(patch->version, text);
+    Bytes bytes = std::move(patch->bytes);
     bytes.insert(bytes.end(), area.begin(), area.end());
-    ReadResult check = readPatch(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-    if (!check.patch || !check.patch->fileId)
+    ozo::Result<Patch> check = readPatch(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    if (!check || !check->fileId)
         return fail(Status::BadPatch, quoted(patchPath) + ": the file-id area cannot be added to this patch");
 
-    auto out = OutputFile::create(patchPath, error);
+    ozo::Result<OutputFile> out = OutputFile::create(patchPath);
     if (!out)
-        return fail(Status::FileError, "cannot write the patch " + quoted(patchPath) + ": " + error);
-    if (!out->append(bytes.data(), bytes.size()))
-        return fail(Status::FileError, "cannot write the patch " + quoted(patchPath) + ": " + out->lastError());
-    if (!out->commit(error))
-        return fail(Status::FileError, "cannot write the patch " + quoted(patchPath) + ": " + error);
+        return fail(Status::FileError, "cannot write the patch " + quoted(patchPath) + ": " + out.reason());
+    ozo::Result<> written = out->append(bytes.data(), bytes.size());
+    if (written)
+        written = out->commit();
+    if (!written)
+        return fail(Status::FileError, "cannot write the patch " + quoted(patchPath) + ": " + written.reason());
     if (stdoutIsTerminal())
         std::printf("File-id area added to %s.\n", quoted(patchPath).c_str());
     return 0;

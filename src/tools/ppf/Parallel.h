@@ -5,7 +5,6 @@
 #include <utility>
 
 #if defined(_GLIBCXX_HAS_GTHREADS) || defined(_LIBCPP_VERSION) || defined(_MSC_VER)
-#include <mutex>
 #include <thread>
 #define OZO_PPF_THREADS 1
 #else
@@ -36,16 +35,5 @@ void runBoth(First&& first, Second&& second)
     second();
 #endif
 }
-
-// The lock of the rare shared write (an error text): a mutex where there are
-// threads; without them nothing runs at the same time and nothing need lock.
-#if OZO_PPF_THREADS
-using ErrorLock = std::mutex;
-#else
-struct ErrorLock {
-    void lock() {}
-    void unlock() {}
-};
-#endif
 
 } // namespace ozo::ppf

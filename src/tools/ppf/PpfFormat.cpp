@@ -17,8 +17,10 @@ std::string hex(std::uint64_t v)
     return text;
 }
 
+Failure badPatch(std::string reason) { return failure(std::move(reason), Status::BadPatch); }
+
 // Reads the records of [begin, end). Every record must lie wholly inside.
-bool readRecords(Patch& patch, std::size_t begin, std::size_t end, std::string& error)
+Result<> readRecords(Patch& patch, std::size_t begin, std::size_t end)
 {
     const bool wide = patch.version == Version::Ppf3;
     const std::size_t offsetBytes = wide ? 8 : 4;
@@ -37,35 +39,28 @@ bool readRecords(Patch& patch, std::size_t begin, std::size_t end, std::string& 
             __builtin_prefetch(patch.at(fetched));
 #endif
         const std::size_t index = records.size() + 1;
-        if (end - pos < offsetBytes + 1) {
-            error = "record " + number(index) + " at patch byte " + number(pos) + " is truncated (its header needs "
-                    + number(offsetBytes + 1) + " bytes, " + number(end - pos) + " are left)";
-            return false;
-        }
+        if (end - pos < offsetBytes + 1)
+            return badPatch("record " + number(index) + " at patch byte " + number(pos)
+                            + " is truncated (its header needs " + number(offsetBytes + 1) + " bytes, "
+                            + number(end - pos) + " are left)");
         const std::uint64_t offset = readLittle(patch.at(pos), static_cast<int>(offsetBytes));
         const std::size_t length = patch.at(pos + offsetBytes)[0];
-        if (length == 0) {
-            error = "record " + number(index) + " at patch byte " + number(pos) + " has a length of 0";
-            return false;
-        }
+        if (length == 0)
+            return badPatch("record " + number(index) + " at patch byte " + number(pos) + " has a length of 0");
         const std::size_t body = length * copies;
-        if (end - pos - offsetBytes - 1 < body) {
-            error = "record " + number(index) + " at patch byte " + number(pos) + " is truncated (it needs "
-                    + number(body) + " data bytes, " + number(end - pos - offsetBytes - 1) + " are left)";
-            return false;
-        }
-        if (offset > kMaxTargetEnd - length) {
-            error = "record " + number(index) + " at patch byte " + number(pos) + " has an impossible offset ("
-                    + hex(offset) + ")";
-            return false;
-        }
+        if (end - pos - offsetBytes - 1 < body)
+            return badPatch("record " + number(index) + " at patch byte " + number(pos) + " is truncated (it needs "
+                            + number(body) + " data bytes, " + number(end - pos - offsetBytes - 1) + " are left)");
+        if (offset > kMaxTargetEnd - length)
+            return badPatch("record " + number(index) + " at patch byte " + number(pos)
+                            + " has an impossible offset (" + hex(offset) + ")");
         records.push_back(Record{offset, pos + offsetBytes + 1});
         total += length;
         pos += offsetBytes + 1 + body;
     }
     patch.records = std::move(records);
     patch.recordBytes = total;
-    return true;
+    return {};
 }
 
 // The file-id area at the end of a 2.0 or 3.0 patch, when its markers are all
@@ -103,37 +98,30 @@ std::string versionName(Version version)
     return "PPF";
 }
 
-ReadResult readPatch(std::string_view bytes)
+Result<Patch> readPatch(std::string_view bytes)
 {
     Bytes copy(bytes.size());
     std::copy(bytes.begin(), bytes.end(), copy.begin());
     return readPatch(std::move(copy));
 }
 
-ReadResult readPatch(Bytes bytes)
+Result<Patch> readPatch(Bytes bytes)
 {
-    ReadResult result;
     Patch patch;
     patch.bytes = std::move(bytes);
     const std::size_t size = patch.bytes.size();
     std::string_view all(reinterpret_cast<const char*>(patch.bytes.data()), size);
 
-    if (size < 5 || all.substr(0, 3) != "PPF" || all[3] < '1' || all[3] > '3' || all[4] != '0') {
-        result.error = "not a PPF patch (the file does not start with PPF10, PPF20 or PPF30)";
-        return result;
-    }
+    if (size < 5 || all.substr(0, 3) != "PPF" || all[3] < '1' || all[3] > '3' || all[4] != '0')
+        return badPatch("not a PPF patch (the file does not start with PPF10, PPF20 or PPF30)");
     patch.version = static_cast<Version>(all[3] - '0');
-    if (size < kHeaderSize) {
-        result.error = "the header is truncated (" + number(size) + " bytes, a PPF header needs "
-                       + number(kHeaderSize) + ")";
-        return result;
-    }
+    if (size < kHeaderSize)
+        return badPatch("the header is truncated (" + number(size) + " bytes, a PPF header needs "
+                        + number(kHeaderSize) + ")");
     const int method = patch.at(5)[0];
-    if (method != static_cast<int>(patch.version) - 1) {
-        result.error = "the encoding method byte (" + number(method) + ") does not agree with "
-                       + versionName(patch.version);
-        return result;
-    }
+    if (method != static_cast<int>(patch.version) - 1)
+        return badPatch("the encoding method byte (" + number(method) + ") does not agree with "
+                        + versionName(patch.version));
     patch.description = std::string(all.substr(6, kDescriptionSize));
 
     std::size_t recordsBegin = kHeaderSize;
@@ -141,46 +129,36 @@ ReadResult readPatch(Bytes bytes)
     case Version::Ppf1:
         break;
     case Version::Ppf2:
-        if (size < kRecordsWithBlock) {
-            result.error = "the header is truncated (" + number(size) + " bytes, a PPF 2.0 header needs "
-                           + number(kRecordsWithBlock) + ")";
-            return result;
-        }
+        if (size < kRecordsWithBlock)
+            return badPatch("the header is truncated (" + number(size) + " bytes, a PPF 2.0 header needs "
+                            + number(kRecordsWithBlock) + ")");
         patch.originalSize = static_cast<std::uint32_t>(readLittle(patch.at(56), 4));
         patch.validation = true;
         patch.blockOffset = kBlockOffsetBin;
         recordsBegin = kRecordsWithBlock;
         break;
     case Version::Ppf3: {
-        if (size < kRecordsWithoutBlock) {
-            result.error = "the header is truncated (" + number(size) + " bytes, a PPF 3.0 header needs at least "
-                           + number(kRecordsWithoutBlock) + ")";
-            return result;
-        }
+        if (size < kRecordsWithoutBlock)
+            return badPatch("the header is truncated (" + number(size) + " bytes, a PPF 3.0 header needs at least "
+                            + number(kRecordsWithoutBlock) + ")");
         const std::uint8_t imageType = patch.at(56)[0];
         const std::uint8_t validation = patch.at(57)[0];
         const std::uint8_t undo = patch.at(58)[0];
-        if (imageType > 1) {
-            result.error = "unknown image type " + number(imageType) + " (0 = BIN, 1 = GI)";
-            return result;
-        }
-        if (validation > 1 || undo > 1) {
-            result.error = "malformed header (validation flag " + number(validation) + ", undo flag "
-                           + number(undo) + "; each must be 0 or 1)";
-            return result;
-        }
+        if (imageType > 1)
+            return badPatch("unknown image type " + number(imageType) + " (0 = BIN, 1 = GI)");
+        if (validation > 1 || undo > 1)
+            return badPatch("malformed header (validation flag " + number(validation) + ", undo flag "
+                            + number(undo) + "; each must be 0 or 1)");
         patch.imageType = imageType;
         patch.validation = validation == 1;
         patch.undoData = undo == 1;
         patch.blockOffset = blockOffsetFor(imageType);
         recordsBegin = kRecordsWithoutBlock;
         if (patch.validation) {
-            if (size < kRecordsWithBlock) {
-                result.error = "the header is truncated (" + number(size)
-                               + " bytes, a PPF 3.0 header with a validation block needs "
-                               + number(kRecordsWithBlock) + ")";
-                return result;
-            }
+            if (size < kRecordsWithBlock)
+                return badPatch("the header is truncated (" + number(size)
+                                + " bytes, a PPF 3.0 header with a validation block needs "
+                                + number(kRecordsWithBlock) + ")");
             recordsBegin = kRecordsWithBlock;
         }
         break;
@@ -190,29 +168,21 @@ ReadResult readPatch(Bytes bytes)
     // Records run to the file-id area when there is one, else to the end. Should
     // a record's data happen to end like a file-id area, the reading without
     // the area is tried as well.
-    std::string error;
     if (patch.version != Version::Ppf1) {
         if (auto area = findFileId(patch, recordsBegin)) {
-            if (readRecords(patch, recordsBegin, area->first, error)) {
+            Result<> records = readRecords(patch, recordsBegin, area->first);
+            if (records) {
                 patch.fileId = std::move(area->second);
-                result.patch = std::move(patch);
-                return result;
+                return patch;
             }
-            std::string ignored;
-            if (readRecords(patch, recordsBegin, size, ignored)) {
-                result.patch = std::move(patch);
-                return result;
-            }
-            result.error = error;
-            return result;
+            if (readRecords(patch, recordsBegin, size))
+                return patch;
+            return records.failure();
         }
     }
-    if (!readRecords(patch, recordsBegin, size, error)) {
-        result.error = error;
-        return result;
-    }
-    result.patch = std::move(patch);
-    return result;
+    if (Result<> records = readRecords(patch, recordsBegin, size); !records)
+        return records.failure();
+    return patch;
 }
 
 std::string fileIdArea(Version version, std::string_view text)

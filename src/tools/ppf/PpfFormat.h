@@ -2,6 +2,8 @@
 // The PPF patch format (1.0, 2.0 and 3.0, as the modding community uses it):
 // reading and checking a whole patch. Pure C++, no I/O: the bytes come from the caller.
 #include "BigAllocator.h"
+#include "Status.h"
+#include "core/Result.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -68,15 +70,11 @@ struct Patch {
     const std::uint8_t* originalData(const Record& r) const { return newData(r) + count(r); }
 };
 
-struct ReadResult {
-    std::optional<Patch> patch;
-    std::string error; // why the bytes are not a usable patch
-};
-
 // Reads and checks a whole patch: magic and method, header, every record
-// inside the file, the file-id area. Never reads outside the bytes given.
-ReadResult readPatch(Bytes bytes);
-ReadResult readPatch(std::string_view bytes);
+// inside the file, the file-id area. Never reads outside the bytes given. A
+// patch it refuses fails with Status::BadPatch and says why.
+Result<Patch> readPatch(Bytes bytes);
+Result<Patch> readPatch(std::string_view bytes);
 
 // "PPF 1.0", "PPF 2.0", "PPF 3.0".
 std::string versionName(Version version);

@@ -1,12 +1,18 @@
 #pragma once
-// The outcome of a tool step, and the exit statuses of ApplyPPF3 and
-// MakePPF3 (documented in README.md).
-#include <string>
+// The exit statuses of ApplyPPF3 and MakePPF3 (documented in README.md), as
+// the error codes of the tools' failures: a step returns ozo::Result<> and a
+// failure carries its status as its code, so that
+// failure("...", Status::Mismatch) makes one and result.code() ==
+// Status::Mismatch tells it apart.
+#include "core/Result.h"
+
+#include <system_error>
+#include <type_traits>
 
 namespace ozo::ppf {
 
 enum class Status {
-    Ok = 0,
+    Ok = 0,           // no failure
     Usage = 1,        // wrong command line
     FileError = 2,    // a file cannot be opened, read, written or created
     BadPatch = 3,     // not a PPF patch, malformed or truncated, or unfit for the command (undo of a
@@ -17,13 +23,33 @@ enum class Status {
     Declined = 6,     // the question on the terminal was answered no
 };
 
-struct Outcome {
-    Status status = Status::Ok;
-    std::string message; // one line, without the program's name
+} // namespace ozo::ppf
 
-    bool ok() const { return status == Status::Ok; }
-    static Outcome success() { return {}; }
-    static Outcome failure(Status status, std::string message) { return {status, std::move(message)}; }
-};
+template <>
+struct std::is_error_code_enum<ozo::ppf::Status> : std::true_type {};
+
+namespace ozo::ppf {
+
+// The category of the tools' statuses ("ppf").
+const std::error_category& statusCategory() noexcept;
+
+inline std::error_code make_error_code(Status status) noexcept
+{
+    return {static_cast<int>(status), statusCategory()};
+}
+
+// The exit status for a step's result: 0 on success, else the status its
+// failure carries. A failure without a status of the tools (a reason passed
+// on from the system unchanged) counts as a file error.
+template <class T>
+int exitStatus(const Result<T>& result)
+{
+    if (result.ok())
+        return 0;
+    const std::error_code code = result.code();
+    if (code.category() == statusCategory() && code.value() != 0)
+        return code.value();
+    return static_cast<int>(Status::FileError);
+}
 
 } // namespace ozo::ppf
