@@ -67,12 +67,11 @@ TEST_F(PpfEndToEnd, AddUndoDataRecreatesAPatchThatCanBeUndone)
     const std::string plain = pathIn(g.app, "ppf/plain.ppf");
     os::StartOptions options;
     options.waited = true;
-    std::string error;
     auto make = os::startCommandLine("\"" + pathIn(g.app, std::string("MakePPF3") + programSuffix) + "\" c \"" + g.maps
                                          + "bloodgulch.map\" \"" + modifiedMap + "\" \"" + plain + "\"",
-                                     options, &error);
-    ASSERT_TRUE(make) << error;
-    ASSERT_EQ(make->wait(), 0);
+                                     options);
+    ASSERT_TRUE(make) << make.reason();
+    ASSERT_EQ((*make)->wait(), 0);
 
     g.write("maps/bloodgulch.map", "something else entirely");
     ppf::addUndoData(p, plain, "bloodgulch");

@@ -55,7 +55,7 @@ TEST_F(EndToEnd, ARecordedProgramInAFolderWithBlanksStartsAsRecorded)
 {
     const std::string tool = installStandIn(root / (halo + "/My Tools/run me"));
     storeRow(platform, row(ceShorcutsLayout(), "Text2"), tool); // 3DMax.ini, unquoted
-    EXPECT_EQ(platform.readSettingFile("3DMax.ini"), tool);
+    EXPECT_EQ(platform.readSettingFile("3DMax.ini").value_or(""), tool);
     ASSERT_TRUE(pressToolButton(platform, ToolButton::Max3D));
     EXPECT_TRUE(awaitStart(tool)) << "the recorded program did not start";
     EXPECT_TRUE(platform.messages.empty());
@@ -111,8 +111,8 @@ TEST_F(EndToEnd, TheWritersSpellingIsFoundByTheReaders)
     auto ce = loadSettingsRows(platform, ceShorcutsLayout());
     EXPECT_EQ(ce["Text7"], "/opt/spy/spy.sh");
     EXPECT_EQ(ce["Text3"], "/opt/terra/terra.sh");
-    EXPECT_EQ(platform.readSettingFile("HHT.ini"), "/opt/hht/hht.sh");
-    EXPECT_EQ(platform.readSettingFile("Terraedit.ini"), "/opt/terra/terra.sh");
+    EXPECT_EQ(platform.readSettingFile("HHT.ini").value_or(""), "/opt/hht/hht.sh");
+    EXPECT_EQ(platform.readSettingFile("Terraedit.ini").value_or(""), "/opt/terra/terra.sh");
 }
 
 TEST_F(EndToEnd, ASetIntoAFolderThatCannotBeWrittenIsReported)
