@@ -27,13 +27,13 @@ class RedirectionParsing : public ::testing::TestWithParam<RedirectionCase> {};
 TEST_P(RedirectionParsing, SplitsTheCommandFromItsRedirection)
 {
     const auto& c = GetParam();
-    ParsedCommand parsed = parseCommand(c.command);
-    EXPECT_TRUE(parsed.error.empty()) << parsed.error;
-    EXPECT_EQ(parsed.text, c.text);
-    ASSERT_EQ(parsed.redirections.size(), 1u);
-    EXPECT_EQ(parsed.redirections[0].handle, c.handle);
-    EXPECT_EQ(parsed.redirections[0].kind, c.kind);
-    EXPECT_EQ(parsed.redirections[0].target, c.target);
+    auto parsed = parseCommand(c.command);
+    ASSERT_TRUE(parsed) << parsed.reason();
+    EXPECT_EQ(parsed->text, c.text);
+    ASSERT_EQ(parsed->redirections.size(), 1u);
+    EXPECT_EQ(parsed->redirections[0].handle, c.handle);
+    EXPECT_EQ(parsed->redirections[0].kind, c.kind);
+    EXPECT_EQ(parsed->redirections[0].target, c.target);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -62,22 +62,24 @@ TEST(CommandText, QuotedOrEscapedRedirectionCharactersAreText)
         {"copy \"x<y\" \"z|w\"", "copy \"x<y\" \"z|w\""},
     };
     for (const auto& c : cases) {
-        ParsedCommand parsed = parseCommand(c.command);
-        EXPECT_TRUE(parsed.redirections.empty()) << c.command;
-        EXPECT_EQ(parsed.text, c.text) << c.command;
+        auto parsed = parseCommand(c.command);
+        ASSERT_TRUE(parsed) << c.command;
+        EXPECT_TRUE(parsed->redirections.empty()) << c.command;
+        EXPECT_EQ(parsed->text, c.text) << c.command;
     }
 }
 
 TEST(CommandText, DuplicatesAHandleAndRejectsARedirectionWithoutTarget)
 {
-    ParsedCommand both = parseCommand("tool >log 2>&1");
-    ASSERT_EQ(both.redirections.size(), 2u);
-    EXPECT_EQ(both.redirections[1].kind, Redirection::Kind::Duplicate);
-    EXPECT_EQ(both.redirections[1].handle, 2);
-    EXPECT_EQ(both.redirections[1].duplicateOf, 1);
+    auto both = parseCommand("tool >log 2>&1");
+    ASSERT_TRUE(both);
+    ASSERT_EQ(both->redirections.size(), 2u);
+    EXPECT_EQ(both->redirections[1].kind, Redirection::Kind::Duplicate);
+    EXPECT_EQ(both->redirections[1].handle, 2);
+    EXPECT_EQ(both->redirections[1].duplicateOf, 1);
 
-    EXPECT_FALSE(parseCommand("echo a >").error.empty());
-    EXPECT_FALSE(parseCommand("echo a > \"\"").error.empty());
+    EXPECT_EQ(parseCommand("echo a >").reason(), "The syntax of the command is incorrect.");
+    EXPECT_FALSE(parseCommand("echo a > \"\""));
 }
 
 TEST(CommandText, CommandsEndAtUnquotedUnescapedConnectors)

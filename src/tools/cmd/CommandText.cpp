@@ -116,7 +116,7 @@ std::string readTarget(std::string_view text, std::size_t& i)
 
 } // namespace
 
-ParsedCommand parseCommand(std::string_view command)
+Result<ParsedCommand> parseCommand(std::string_view command)
 {
     ParsedCommand parsed;
     const std::size_t n = command.size();
@@ -180,13 +180,11 @@ ParsedCommand parseCommand(std::string_view command)
                 parsed.redirections.push_back(redirection);
                 continue;
             }
-            parsed.error = "The syntax of the command is incorrect.";
-            return parsed;
+            return failure("The syntax of the command is incorrect.");
         }
         redirection.target = readTarget(command, i);
         if (redirection.target.empty()) {
-            parsed.error = "The syntax of the command is incorrect.";
-            return parsed;
+            return failure("The syntax of the command is incorrect.");
         }
         parsed.redirections.push_back(std::move(redirection));
     }

@@ -4,6 +4,8 @@
 // the next character outside quotes, "&", "&&" and "||" chain commands, and
 // ">", ">>", "<" (with an optional handle number) redirect. Nothing here
 // touches a file or a process.
+#include "core/Result.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,13 +44,12 @@ struct ParsedCommand {
     // double quotes are kept, since programs and built-in commands read them.
     std::string text;
     std::vector<Redirection> redirections;
-    // Not empty when the command cannot be run as written.
-    std::string error;
 };
 
-// Takes one command (no chaining) apart into its text and its redirections.
-// A ">" inside double quotes or escaped with "^" is ordinary text.
-ParsedCommand parseCommand(std::string_view command);
+// Takes one command (no chaining) apart into its text and its redirections;
+// a failure when it cannot be run as written. A ">" inside double quotes or
+// escaped with "^" is ordinary text.
+Result<ParsedCommand> parseCommand(std::string_view command);
 
 enum class Connector { None, Always, OnSuccess, OnFailure, Pipe };
 

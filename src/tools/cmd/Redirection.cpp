@@ -69,28 +69,26 @@ void RedirectionScope::restore()
     m_saved.clear();
 }
 
-bool RedirectionScope::apply(const std::vector<Redirection>& redirections, std::string* error)
+Result<> RedirectionScope::apply(const std::vector<Redirection>& redirections)
 {
     for (const auto& redirection : redirections) {
         if (redirection.handle < 0 || redirection.handle > 2
             || (redirection.kind == Redirection::Kind::Duplicate
                 && (redirection.duplicateOf < 0 || redirection.duplicateOf > 2))) {
-            *error = "The handle could not be duplicated during redirection of handle "
-                + std::to_string(redirection.handle) + ".";
             restore();
-            return false;
+            return failure("The handle could not be duplicated during redirection of handle "
+                + std::to_string(redirection.handle) + ".");
         }
         if (!save(redirection.handle)) {
-            *error = std::strerror(errno);
+            const int why = errno;
             restore();
-            return false;
+            return failure(std::strerror(why));
         }
         if (redirection.kind == Redirection::Kind::Duplicate) {
             if (::dup2(redirection.duplicateOf, redirection.handle) < 0) {
-                *error = "The handle could not be duplicated during redirection of handle "
-                    + std::to_string(redirection.handle) + ".";
                 restore();
-                return false;
+                return failure("The handle could not be duplicated during redirection of handle "
+                    + std::to_string(redirection.handle) + ".");
             }
             continue;
         }
@@ -103,12 +101,11 @@ bool RedirectionScope::apply(const std::vector<Redirection>& redirections, std::
         const std::string path = targetPath(redirection.target);
         int fd = ::open(path.c_str(), flags, 0666);
         if (fd < 0) {
-            if (redirection.kind == Redirection::Kind::Read && (errno == ENOENT || errno == ENOTDIR))
-                *error = "The system cannot find the file specified.";
-            else
-                *error = openFailure(errno);
+            const int why = errno;
             restore();
-            return false;
+            if (redirection.kind == Redirection::Kind::Read && (why == ENOENT || why == ENOTDIR))
+                return failure("The system cannot find the file specified.");
+            return failure(openFailure(why));
         }
         if (fd != redirection.handle) {
             ::dup2(fd, redirection.handle);
@@ -117,7 +114,7 @@ bool RedirectionScope::apply(const std::vector<Redirection>& redirections, std::
             ::fcntl(fd, F_SETFD, 0); // started programs inherit it
         }
     }
-    return true;
+    return {};
 }
 
 } // namespace ozo::cmd

@@ -4,6 +4,8 @@
 // command starts inherit them.
 #include "CommandText.h"
 
+#include "core/Result.h"
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,8 +20,8 @@ public:
     RedirectionScope& operator=(const RedirectionScope&) = delete;
 
     // Opens each target ("nul" is the null device) and puts it in place.
-    // On failure, what was put in place is undone and error says why.
-    bool apply(const std::vector<Redirection>& redirections, std::string* error);
+    // On failure, what was put in place is undone.
+    Result<> apply(const std::vector<Redirection>& redirections);
 
 private:
     void restore();

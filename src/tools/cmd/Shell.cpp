@@ -197,18 +197,17 @@ int Shell::runLine(std::string_view line)
 
 int Shell::runCommand(std::string_view command)
 {
-    ParsedCommand parsed = parseCommand(command);
-    if (!parsed.error.empty()) {
-        writeErrorLine(parsed.error);
+    auto parsed = parseCommand(command);
+    if (!parsed) {
+        writeErrorLine(parsed.reason());
         return m_errorLevel = 1;
     }
     RedirectionScope redirections;
-    std::string error;
-    if (!redirections.apply(parsed.redirections, &error)) {
-        writeErrorLine(error);
+    if (auto applied = redirections.apply(parsed->redirections); !applied) {
+        writeErrorLine(applied.reason());
         return m_errorLevel = 1;
     }
-    std::string_view text = parsed.text;
+    std::string_view text = parsed->text;
     std::size_t start = skipBlanks(text, 0);
     while (start < text.size() && text[start] == '@')
         start = skipBlanks(text, start + 1);

@@ -3,8 +3,10 @@
 #include "Apply.h"
 #include "Console.h"
 #include "PpfFile.h"
-#include "os/FileSystem.h"
 #include "PpfFormat.h"
+
+#include "os/FileSystem.h"
+#include "os/Terminal.h"
 
 #include <cstdio>
 #include <exception>
@@ -88,7 +90,7 @@ int run(int argc, char** argv)
 
     Progress progress(undo ? "Undoing" : "Patching");
     Hooks hooks;
-    if (stdinIsTerminal())
+    if (ozo::os::standardInputIsTerminal())
         hooks.confirm = askToGoOn;
     hooks.progress = [&](std::uint64_t done, std::uint64_t total) { progress.update(done, total); };
 
@@ -96,7 +98,7 @@ int run(int argc, char** argv)
     progress.finish();
     if (!outcome)
         outcome = ozo::failure("\"" + file + "\": " + outcome.reason(), outcome.code());
-    else if (stdoutIsTerminal())
+    else if (ozo::os::standardOutputIsTerminal())
         std::printf("%s \"%s\".\n", undo ? "Patch undone on" : "Patch applied to", file.c_str());
     return finishWith(kProgram, outcome);
 }

@@ -1,53 +1,16 @@
 #include "Console.h"
 
+#include "os/Terminal.h"
+
 #include <exception>
 #include <new>
 
 #include <cstdio>
 #include <iostream>
 
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <unistd.h>
-#endif
-
 namespace ozo::ppf {
 
-#ifdef _WIN32
-namespace {
-
-// A console, and only a console: _isatty() also says yes for the null
-// device and every other character device, so "< NUL" would look like a
-// player at a keyboard.
-bool isConsole(DWORD which)
-{
-    DWORD mode = 0;
-    return GetConsoleMode(GetStdHandle(which), &mode) != 0;
-}
-
-} // namespace
-#endif
-
-bool stdinIsTerminal()
-{
-#ifdef _WIN32
-    return isConsole(STD_INPUT_HANDLE);
-#else
-    return ::isatty(STDIN_FILENO) != 0;
-#endif
-}
-
-bool stdoutIsTerminal()
-{
-#ifdef _WIN32
-    return isConsole(STD_OUTPUT_HANDLE);
-#else
-    return ::isatty(STDOUT_FILENO) != 0;
-#endif
-}
-
-Progress::Progress(std::string label) : m_label(std::move(label)), m_enabled(stdoutIsTerminal()) {}
+Progress::Progress(std::string label) : m_label(std::move(label)), m_enabled(os::standardOutputIsTerminal()) {}
 
 Progress::~Progress() { finish(); }
 

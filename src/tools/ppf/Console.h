@@ -9,9 +9,6 @@
 
 namespace ozo::ppf {
 
-bool stdinIsTerminal();
-bool stdoutIsTerminal();
-
 // Shows "<label> 42%" on one line of stdout when stdout is a terminal;
 // prints nothing otherwise.
 class Progress {

@@ -3,8 +3,10 @@
 #include "Console.h"
 #include "Create.h"
 #include "PpfFile.h"
-#include "os/FileSystem.h"
 #include "PpfFormat.h"
+
+#include "os/FileSystem.h"
+#include "os/Terminal.h"
 
 #include <cstdio>
 #include <exception>
@@ -126,7 +128,7 @@ int create(const std::vector<std::string>& args)
         return finishWith(kProgram, ozo::failure(quoted(patchPath) + ": " + outcome.reason(), outcome.code()));
     if (ozo::Result<> committed = out->commit(); !committed)
         return fail(Status::FileError, "cannot write the patch " + quoted(patchPath) + ": " + committed.reason());
-    if (stdoutIsTerminal()) {
+    if (ozo::os::standardOutputIsTerminal()) {
         if (options.validation && !report.validation)
             std::printf("Validation is off: the original is too short to hold the validation block.\n");
         std::printf("Patch %s written: %llu records, %llu bytes differ.\n", quoted(patchPath).c_str(),
@@ -190,7 +192,7 @@ int addFileId(const std::vector<std::string>& args)
         written = out->commit();
     if (!written)
         return fail(Status::FileError, "cannot write the patch " + quoted(patchPath) + ": " + written.reason());
-    if (stdoutIsTerminal())
+    if (ozo::os::standardOutputIsTerminal())
         std::printf("File-id area added to %s.\n", quoted(patchPath).c_str());
     return 0;
 }
