@@ -2,8 +2,7 @@
 // On Windows, paths and command lines are 8-bit text in the ANSI code page,
 // as the settings files hold them; the system's wide-character calls and
 // std::filesystem need them widened (and names read back narrowed) through
-// that code page.
-#ifdef _WIN32
+// that code page. Windows only (win32/AnsiText.cpp).
 #include <string>
 #include <string_view>
 
@@ -13,4 +12,3 @@ std::wstring widenAnsi(std::string_view text);
 std::string narrowAnsi(std::wstring_view text);
 
 } // namespace ozo::os
-#endif
