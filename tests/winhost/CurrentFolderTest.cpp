@@ -152,7 +152,7 @@ TEST_F(Drives, HaloCeStartsInItsFolderOnAnotherDrive)
     ASSERT_TRUE(platform.setCurrentFolder(thereA));
     auto game = platform.runCommand(ceProgramCommand(PathStyle::Windows, thereA, "haloce.exe"),
                                     WindowStyle::MinimizedFocus);
-    ASSERT_TRUE(game) << platform.lastStartError();
+    ASSERT_TRUE(game) << game.reason();
     ASSERT_TRUE(platform.enterApplicationFolder());
     EXPECT_EQ(platform.currentFolder(), hereA);
 
@@ -162,7 +162,7 @@ TEST_F(Drives, HaloCeStartsInItsFolderOnAnotherDrive)
     EXPECT_EQ((*report)["cwd"], thereA) << "the game starts in its own folder";
     EXPECT_EQ((*report)["show"], std::to_string(SW_SHOWMINIMIZED));
     EXPECT_EQ((*report)["line"], "\"" + haloce + "\"") << "a path with a blank is quoted";
-    EXPECT_EQ(game->wait(), 0);
+    EXPECT_EQ((*game)->wait(), 0);
 }
 
 TEST_F(Drives, CeMapInstallCopiesIntoTheMapsFolderOnTheOtherDrive)

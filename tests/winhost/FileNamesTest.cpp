@@ -105,8 +105,8 @@ TEST_F(AnsiNames, ARecordedToolRunsAsRecorded)
     const std::string mapsFolder = join(folder, "maps") + "\\";
     auto command = platform.runCommand(hexEditorCommand(*recorded, mapsFolder, "c" + e + "ldera"),
                                        WindowStyle::NormalFocus);
-    ASSERT_TRUE(command) << platform.lastStartError();
-    EXPECT_EQ(command->wait(), 0);
+    ASSERT_TRUE(command) << command.reason();
+    EXPECT_EQ((*command)->wait(), 0);
     auto report = probeReport(tool);
     ASSERT_TRUE(report);
     EXPECT_EQ((*report)["args"], mapsFolder + "c" + e + "ldera.map|");

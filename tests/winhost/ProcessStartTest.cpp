@@ -47,9 +47,8 @@ TEST_F(ProcessStart, ExitStatusIsTheProgramsOwn)
     for (const auto& c : cases) {
         setEnvironment("OZO_PROBE_EXIT", c.probeExit);
         for (WindowStyle style : {WindowStyle::Hidden, WindowStyle::NormalFocus, WindowStyle::MinimizedFocus}) {
-            std::string error;
-            auto status = runAndWait(c.line, style, {}, &error);
-            ASSERT_TRUE(status) << c.line << ": " << error;
+            auto status = startAndWait(c.line, style);
+            ASSERT_TRUE(status) << c.line << ": " << status.reason();
             EXPECT_EQ(*status, c.status) << c.line << " with style " << static_cast<int>(style);
         }
     }
@@ -66,10 +65,10 @@ TEST_F(ProcessStart, PollTellsNothingWhileTheProgramRunsAndTheStatusAfter)
     auto process = os::startCommandLine("\"" + probe + "\"", options);
     ASSERT_TRUE(process);
     Sleep(200);
-    EXPECT_FALSE(process->poll()) << "the probe waits for the gate";
+    EXPECT_FALSE((*process)->poll()) << "the probe waits for the gate";
     writeFile(gate, "open");
-    EXPECT_EQ(process->wait(), 5);
-    EXPECT_EQ(process->poll(), 5);
+    EXPECT_EQ((*process)->wait(), 5);
+    EXPECT_EQ((*process)->poll(), 5);
 }
 
 TEST_F(ProcessStart, TheWindowStyleReachesTheProgram)
@@ -118,13 +117,14 @@ TEST_F(ProcessStart, AMissingProgramCannotBeStarted)
         "",
     };
     for (const auto& line : lines) {
-        std::string error;
-        EXPECT_FALSE(runAndWait(line, WindowStyle::NormalFocus, {}, &error)) << line;
-        EXPECT_FALSE(error.empty()) << line;
+        auto status = startAndWait(line, WindowStyle::NormalFocus);
+        ASSERT_FALSE(status) << line;
+        EXPECT_FALSE(status.reason().empty()) << line;
     }
     TestPlatform platform(scratch->path());
-    EXPECT_FALSE(platform.runCommand("ozo-no-such-program-anywhere", WindowStyle::Hidden));
-    EXPECT_FALSE(platform.lastStartError().empty());
+    auto started = platform.runCommand("ozo-no-such-program-anywhere", WindowStyle::Hidden);
+    ASSERT_FALSE(started);
+    EXPECT_FALSE(started.reason().empty()) << "the platform passes the reason on";
 }
 
 TEST_F(ProcessStart, ABareNameIsFoundInTheApplicationFolderFirst)
@@ -141,8 +141,8 @@ TEST_F(ProcessStart, ABareNameIsFoundInTheApplicationFolderFirst)
     for (const char* line : {"tool a b", "TOOL a b", "\"tool\" a b", "tool.exe a b"}) {
         DeleteFileA((inApplication + ".txt").c_str());
         auto command = platform.runCommand(line, WindowStyle::Hidden, true);
-        ASSERT_TRUE(command) << line << ": " << platform.lastStartError();
-        EXPECT_EQ(command->wait(), 0);
+        ASSERT_TRUE(command) << line << ": " << command.reason();
+        EXPECT_EQ((*command)->wait(), 0);
         auto report = probeReport(inApplication);
         ASSERT_TRUE(report) << line;
         EXPECT_EQ((*report)["line"], line) << "the line is handed over as it was";
@@ -153,8 +153,8 @@ TEST_F(ProcessStart, ABareNameIsFoundInTheApplicationFolderFirst)
     // Without it there, the usual look-up finds the one in the current folder.
     DeleteFileA(inApplication.c_str());
     auto command = platform.runCommand("tool a b", WindowStyle::Hidden, true);
-    ASSERT_TRUE(command) << platform.lastStartError();
-    EXPECT_EQ(command->wait(), 0);
+    ASSERT_TRUE(command) << command.reason();
+    EXPECT_EQ((*command)->wait(), 0);
     EXPECT_TRUE(probeReport(inCurrent));
 }
 

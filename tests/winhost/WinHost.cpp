@@ -35,30 +35,33 @@ std::uint64_t pastTicks(int extraSeconds)
     return seconds * 10000000;
 }
 
-std::optional<int> runAndWait(const std::string& commandLine, WindowStyle style, const std::string& applicationFolder,
-                              std::string* error)
+Result<int> startAndWait(const std::string& commandLine, WindowStyle style, const std::string& applicationFolder)
 {
     os::StartOptions options;
     options.style = style;
     options.waited = true;
     options.applicationFolder = applicationFolder;
-    std::string why;
-    auto process = os::startCommandLine(commandLine, options, &why);
-    if (!process) {
-        if (error)
-            *error = why;
-        else
-            ADD_FAILURE() << why;
-        return std::nullopt;
-    }
+    auto process = os::startCommandLine(commandLine, options);
+    if (!process)
+        return process.failure();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
     while (std::chrono::steady_clock::now() < deadline) {
-        if (auto status = process->poll())
-            return status;
+        if (auto status = (*process)->poll())
+            return *status;
         Sleep(20);
     }
     ADD_FAILURE() << "still running after a minute: " << commandLine;
     return -1;
+}
+
+std::optional<int> runAndWait(const std::string& commandLine, WindowStyle style, const std::string& applicationFolder)
+{
+    auto status = startAndWait(commandLine, style, applicationFolder);
+    if (!status) {
+        ADD_FAILURE() << status.reason();
+        return std::nullopt;
+    }
+    return *status;
 }
 
 void setEnvironment(const char* name, const char* value) { SetEnvironmentVariableA(name, value); }

@@ -47,10 +47,13 @@ std::string builtFile(std::string_view name);
 std::uint64_t pastTicks(int extraSeconds = 0);
 
 // Starts a command line through ozo::os::startCommandLine and waits for it
-// (at most a minute, then the test fails); its exit status, or nothing when
-// it could not be started (error says why).
+// (at most a minute, then the test fails); its exit status, or why it could
+// not be started.
+Result<int> startAndWait(const std::string& commandLine, WindowStyle style, const std::string& applicationFolder = {});
+// The same for a command that must start: its exit status, or nothing (and
+// the test fails) when it could not be started.
 std::optional<int> runAndWait(const std::string& commandLine, WindowStyle style,
-                              const std::string& applicationFolder = {}, std::string* error = nullptr);
+                              const std::string& applicationFolder = {});
 
 // Sets or clears an environment variable of this process (inherited by the
 // programs it starts).
