@@ -1,4 +1,4 @@
-#include "windows/ce/CeActions.h"
+#include "gui/ce/CeActions.h"
 #include "FakePlatform.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // interpreter (the stand-in "cmd" in a temporary application folder on POSIX,
 // cmd.exe on Windows), into a temporary Halo CE folder whose path holds a
 // blank.
-#include "windows/ce/CeActions.h"
+#include "gui/ce/CeActions.h"
 
 #include "GameFolder.h"
 #include "RecordingPlatform.h"

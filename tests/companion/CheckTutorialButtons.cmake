@@ -2,7 +2,7 @@
 # must read so on screen: its caption must be a string of the window sources.
 #   cmake -DTUTORIALS_FOLDER=<folder> -DSOURCE_FOLDER=<src> -P CheckTutorialButtons.cmake
 # Reports every caption that no window has, naming the page.
-file(GLOB_RECURSE sources "${SOURCE_FOLDER}/app/*.cpp" "${SOURCE_FOLDER}/windows/*.cpp")
+file(GLOB_RECURSE sources "${SOURCE_FOLDER}/app/*.cpp" "${SOURCE_FOLDER}/gui/*.cpp")
 if(NOT sources)
   message(FATAL_ERROR "no window sources in ${SOURCE_FOLDER}")
 endif()

@@ -1,5 +1,5 @@
-#include "windows/maps/MapActions.h"
-#include "windows/steps/Steps.h"
+#include "gui/maps/MapActions.h"
+#include "gui/steps/Steps.h"
 #include "FakePlatform.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "windows/maps/MapWindows.h"
+#include "gui/maps/MapWindows.h"
 #include "common/SecondaryWindow.h"
 #include "FakePlatform.h"
 #include "WindowChecks.h"

@@ -1,7 +1,7 @@
 // Map maintenance through real processes: the batch files and copies run in
 // the command interpreter (the stand-in on POSIX, cmd.exe on Windows) on a
 // temporary game folder.
-#include "windows/maps/MapActions.h"
+#include "gui/maps/MapActions.h"
 #include "GameFolder.h"
 #include "RecordingPlatform.h"
 

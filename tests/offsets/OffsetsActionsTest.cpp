@@ -1,4 +1,4 @@
-#include "windows/offsets/OffsetsActions.h"
+#include "gui/offsets/OffsetsActions.h"
 #include "core/OffsetsPage.h"
 #include "FakePlatform.h"
 

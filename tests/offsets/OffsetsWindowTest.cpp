@@ -1,5 +1,5 @@
-#include "windows/offsets/Offsets.h"
-#include "windows/offsets/OffsetsBrowser.h"
+#include "gui/offsets/Offsets.h"
+#include "gui/offsets/OffsetsBrowser.h"
 #include "common/Twips.h"
 #include "FakePlatform.h"
 #include "TempFolder.h"

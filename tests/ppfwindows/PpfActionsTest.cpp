@@ -1,4 +1,4 @@
-#include "windows/ppf/PpfActions.h"
+#include "gui/ppf/PpfActions.h"
 #include "FakePlatform.h"
 
 #include <gtest/gtest.h>

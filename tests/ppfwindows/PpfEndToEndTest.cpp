@@ -1,7 +1,7 @@
 // The PPF windows' steps through real processes: the command interpreter
 // (the stand-in on POSIX, cmd.exe on Windows) copies, our ApplyPPF3 and
 // MakePPF3 patch, on a temporary game folder.
-#include "windows/ppf/PpfActions.h"
+#include "gui/ppf/PpfActions.h"
 #include "GameFolder.h"
 #include "RecordingPlatform.h"
 #include "os/Process.h"

@@ -1,4 +1,4 @@
-#include "windows/ppf/PpfWindows.h"
+#include "gui/ppf/PpfWindows.h"
 #include "common/SecondaryWindow.h"
 #include "FakePlatform.h"
 #include "WindowChecks.h"

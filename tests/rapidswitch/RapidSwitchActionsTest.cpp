@@ -1,4 +1,4 @@
-#include "windows/rapidswitch/RapidSwitchActions.h"
+#include "gui/rapidswitch/RapidSwitchActions.h"
 #include "FakePlatform.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Real processes: the steps run through the system platform in a temporary
 // game folder, with stand-ins for the programs that the command lines start
 // (the script host, the text editor, the desktop's opener).
-#include "windows/rapidswitch/RapidSwitchActions.h"
+#include "gui/rapidswitch/RapidSwitchActions.h"
 #include "GameFolder.h"
 #include "RecordingPlatform.h"
 #include "os/CurrentFolder.h"

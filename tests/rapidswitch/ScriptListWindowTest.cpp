@@ -1,6 +1,6 @@
 // The Rapid Switch controls as the Normal Mode window makes and wires them:
 // the list filled at load, the double click, the "Change RS names" toggle.
-#include "windows/rapidswitch/ScriptList.h"
+#include "gui/rapidswitch/ScriptList.h"
 #include "common/ButtonPlus.h"
 #include "common/Controls.h"
 #include "FakePlatform.h"

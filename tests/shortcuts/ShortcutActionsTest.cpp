@@ -1,4 +1,4 @@
-#include "windows/shortcuts/ShortcutActions.h"
+#include "gui/shortcuts/ShortcutActions.h"
 #include "FakePlatform.h"
 
 #include <gtest/gtest.h>

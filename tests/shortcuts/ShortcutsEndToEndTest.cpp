@@ -1,6 +1,6 @@
 // The shortcut steps on the real system: settings files in a temporary
 // application folder, recorded programs (stand-ins) that really start.
-#include "windows/shortcuts/ShortcutActions.h"
+#include "gui/shortcuts/ShortcutActions.h"
 
 #include "GameFolder.h"
 #include "RecordingPlatform.h"

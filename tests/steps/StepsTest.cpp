@@ -1,5 +1,5 @@
 // Steps that several handlers and start-up share.
-#include "windows/steps/Steps.h"
+#include "gui/steps/Steps.h"
 #include "FakePlatform.h"
 
 #include <gtest/gtest.h>

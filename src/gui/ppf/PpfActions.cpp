@@ -4,7 +4,7 @@
 #include "core/InputChecks.h"
 #include "core/MapCommands.h"
 #include "core/PpfCommands.h"
-#include "windows/steps/Steps.h"
+#include "gui/steps/Steps.h"
 
 namespace ozo::ppf {
 
