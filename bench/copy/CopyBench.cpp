@@ -7,7 +7,7 @@
 //
 // The work folder defaults to "copy-bench-work" beside this program (on the
 // build's disk rather than a memory file system); it is removed afterwards.
-#include "os/Process.h"
+#include "platform/os/Process.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,8 +1,8 @@
 #pragma once
 // The CE Mode window: works with a Halo Custom Edition installation. It is
 // created at the first switch from Normal Mode and then only hidden and shown.
-#include "common/SecondaryWindow.h"
-#include "shortcuts/ShortcutWindows.h"
+#include "gui/common/SecondaryWindow.h"
+#include "gui/shortcuts/ShortcutWindows.h"
 
 #include <QWidget>
 

@@ -2,11 +2,11 @@
 // The Normal Mode window: works on the game's map files. Its controls keep
 // the names they are known by everywhere (Command21, Combo4, FramePlus3 ...);
 // each handler is named after its control.
-#include "common/SecondaryWindow.h"
-#include "maps/MapWindows.h"
-#include "offsets/Offsets.h"
-#include "ppf/PpfWindows.h"
-#include "shortcuts/ShortcutWindows.h"
+#include "gui/common/SecondaryWindow.h"
+#include "gui/maps/MapWindows.h"
+#include "gui/offsets/Offsets.h"
+#include "gui/ppf/PpfWindows.h"
+#include "gui/shortcuts/ShortcutWindows.h"
 
 #include <QWidget>
 

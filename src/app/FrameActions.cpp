@@ -1,4 +1,4 @@
-#include "FrameActions.h"
+#include "app/FrameActions.h"
 
 #include "core/CommandLines.h"
 #include "platform/Platform.h"

@@ -1,8 +1,8 @@
-#include "MainWindows.h"
+#include "app/MainWindows.h"
 
-#include "CE.h"
-#include "Form1.h"
-#include "about/frmAbout.h"
+#include "app/CE.h"
+#include "app/Form1.h"
+#include "gui/about/frmAbout.h"
 
 namespace ozo {
 

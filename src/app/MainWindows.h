@@ -4,7 +4,7 @@
 // shows the other. Both are only hidden, never destroyed, while the program
 // runs, so every choice made in them stays. The About box is one window for
 // both.
-#include "common/SecondaryWindow.h"
+#include "gui/common/SecondaryWindow.h"
 
 #include <QObject>
 

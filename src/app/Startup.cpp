@@ -1,8 +1,8 @@
-#include "Startup.h"
+#include "app/Startup.h"
 
-#include "common/Fonts.h"
-#include "common/Icons.h"
-#include "desktop/NativeText.h"
+#include "gui/common/Fonts.h"
+#include "gui/common/Icons.h"
+#include "platform/desktop/NativeText.h"
 
 #include <QApplication>
 #include <QDir>

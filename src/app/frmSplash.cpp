@@ -1,12 +1,12 @@
-#include "frmSplash.h"
+#include "app/frmSplash.h"
 
-#include "Form1.h"
-#include "MainWindows.h"
-#include "common/FramePlus.h"
-#include "common/Fonts.h"
-#include "common/Icons.h"
-#include "common/Twips.h"
+#include "app/Form1.h"
+#include "app/MainWindows.h"
 #include "core/ProgramInfo.h"
+#include "gui/common/Fonts.h"
+#include "gui/common/FramePlus.h"
+#include "gui/common/Icons.h"
+#include "gui/common/Twips.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,9 +1,9 @@
 // Ozodeck: starts the splash, which brings up the Normal Mode window, and
 // runs the windows until the program ends.
-#include "MainWindows.h"
-#include "Startup.h"
-#include "desktop/DesktopPlatform.h"
-#include "frmSplash.h"
+#include "app/frmSplash.h"
+#include "app/MainWindows.h"
+#include "app/Startup.h"
+#include "platform/desktop/DesktopPlatform.h"
 
 #include <QApplication>
 

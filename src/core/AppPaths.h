@@ -1,7 +1,7 @@
 #pragma once
 // The installation layout: the application folder "ozo" sits inside the game
 // folder, next to the game's "maps" folder.
-#include "PathStyle.h"
+#include "core/PathStyle.h"
 
 #include <optional>
 #include <string>

@@ -1,8 +1,8 @@
-#include "CeCommands.h"
+#include "core/CeCommands.h"
 
-#include "CommandLines.h"
-#include "Quoting.h"
-#include "SettingText.h"
+#include "core/CommandLines.h"
+#include "core/Quoting.h"
+#include "core/SettingText.h"
 
 namespace ozo {
 

@@ -2,7 +2,7 @@
 // The Halo CE location and the command lines of CE Mode. CE.ini records the
 // full path of the Halo CE program; the CE folder (CEdir) is its folder, and
 // every CE command is built from that folder.
-#include "PathStyle.h"
+#include "core/PathStyle.h"
 
 #include <optional>
 #include <string>

@@ -1,7 +1,7 @@
-#include "CommandLines.h"
+#include "core/CommandLines.h"
 
-#include "AppPaths.h"
-#include "Quoting.h"
+#include "core/AppPaths.h"
+#include "core/Quoting.h"
 
 namespace ozo {
 

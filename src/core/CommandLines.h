@@ -2,7 +2,7 @@
 // The command lines of the application frame. Each builder gives the exact
 // line; paths the program builds itself are quoted where a blank would split
 // them.
-#include "PathStyle.h"
+#include "core/PathStyle.h"
 
 #include <string>
 #include <string_view>

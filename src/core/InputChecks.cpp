@@ -1,6 +1,6 @@
-#include "InputChecks.h"
+#include "core/InputChecks.h"
 
-#include "PathStyle.h"
+#include "core/PathStyle.h"
 
 namespace ozo {
 

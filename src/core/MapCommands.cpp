@@ -1,6 +1,6 @@
-#include "MapCommands.h"
+#include "core/MapCommands.h"
 
-#include "CommandLines.h"
+#include "core/CommandLines.h"
 
 namespace ozo {
 

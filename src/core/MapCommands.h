@@ -4,7 +4,7 @@
 // the hex editor. Paths in double quotes are handed over whole; the callers
 // check beforehand that no text from a window holds a double quote or a
 // percent sign.
-#include "PathStyle.h"
+#include "core/PathStyle.h"
 
 #include <string>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "MapNames.h"
+#include "core/MapNames.h"
 
 namespace ozo {
 

@@ -1,4 +1,4 @@
-#include "OffsetsPage.h"
+#include "core/OffsetsPage.h"
 
 namespace ozo {
 

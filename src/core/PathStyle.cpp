@@ -1,4 +1,4 @@
-#include "PathStyle.h"
+#include "core/PathStyle.h"
 
 namespace ozo {
 

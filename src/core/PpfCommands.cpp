@@ -1,6 +1,6 @@
-#include "PpfCommands.h"
+#include "core/PpfCommands.h"
 
-#include "Quoting.h"
+#include "core/Quoting.h"
 
 namespace ozo {
 

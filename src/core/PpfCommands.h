@@ -5,7 +5,7 @@
 // folder. A tool argument that holds a blank (or & | < > ^ ( )) is quoted so
 // that it reaches the tool whole; the callers refuse names holding a double
 // quote or a percent sign beforehand.
-#include "PathStyle.h"
+#include "core/PathStyle.h"
 
 #include <string>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "ProgramInfo.h"
+#include "core/ProgramInfo.h"
 
 namespace ozo {
 

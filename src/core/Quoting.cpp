@@ -1,4 +1,4 @@
-#include "Quoting.h"
+#include "core/Quoting.h"
 
 namespace ozo {
 

@@ -1,6 +1,6 @@
-#include "RapidSwitchCommands.h"
+#include "core/RapidSwitchCommands.h"
 
-#include "Quoting.h"
+#include "core/Quoting.h"
 
 namespace ozo {
 

@@ -4,7 +4,7 @@
 // callers refuse names holding a double quote or a percent sign beforehand);
 // the list's path, which the program builds itself, is quoted only when it
 // holds a blank.
-#include "PathStyle.h"
+#include "core/PathStyle.h"
 
 #include <string>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "Platform.h"
+#include "platform/Platform.h"
 
 #include "core/AppPaths.h"
 #include "core/PathStyle.h"

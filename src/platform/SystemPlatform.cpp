@@ -1,8 +1,8 @@
-#include "SystemPlatform.h"
+#include "platform/SystemPlatform.h"
 
-#include "os/CurrentFolder.h"
-#include "os/FileSystem.h"
-#include "os/Process.h"
+#include "platform/os/CurrentFolder.h"
+#include "platform/os/FileSystem.h"
+#include "platform/os/Process.h"
 
 namespace ozo {
 

@@ -2,7 +2,7 @@
 // The operating-system half of the platform on the real system: processes,
 // folders and files through the Qt-free operating-system layer. The desktop
 // program adds the dialogs on top.
-#include "Platform.h"
+#include "platform/Platform.h"
 
 namespace ozo {
 

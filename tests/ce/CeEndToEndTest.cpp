@@ -4,8 +4,8 @@
 // blank.
 #include "gui/ce/CeActions.h"
 
-#include "GameFolder.h"
-#include "RecordingPlatform.h"
+#include "support/GameFolder.h"
+#include "support/RecordingPlatform.h"
 
 #include <gtest/gtest.h>
 

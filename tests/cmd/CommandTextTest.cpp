@@ -1,8 +1,8 @@
 // How the interpreter reads a line: words, quotes, escapes, redirections,
 // chaining, command names, percent references and its own switches.
-#include "CommandText.h"
-#include "Expansion.h"
-#include "Invocation.h"
+#include "tools/cmd/CommandText.h"
+#include "tools/cmd/Expansion.h"
+#include "tools/cmd/Invocation.h"
 
 #include <gtest/gtest.h>
 

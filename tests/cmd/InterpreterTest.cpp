@@ -1,10 +1,10 @@
 // The interpreter stand-in run as a real process, as the program runs it:
 // "cmd /c <command>" started through the program's own process start, in a
 // temporary game folder.
-#include "ProcessRun.h"
-#include "TempFolder.h"
+#include "cmd/ProcessRun.h"
+#include "support/TempFolder.h"
 
-#include "os/Process.h"
+#include "platform/os/Process.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "ProcessRun.h"
+#include "cmd/ProcessRun.h"
 
-#include "os/Process.h"
+#include "platform/os/Process.h"
 
 #include <cstdlib>
 #include <filesystem>

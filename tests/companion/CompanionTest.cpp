@@ -2,8 +2,8 @@
 // real interpreter stand-in in a temporary game folder, started the way the
 // program starts them (the batch file's path as the command line); the
 // default settings files; the Tutorials folder.
-#include "ProcessRun.h"
-#include "TempFolder.h"
+#include "cmd/ProcessRun.h"
+#include "support/TempFolder.h"
 
 #include "core/CommandLines.h"
 #include "core/SettingText.h"

@@ -1,6 +1,6 @@
 #include "gui/maps/MapActions.h"
 #include "gui/steps/Steps.h"
-#include "FakePlatform.h"
+#include "support/FakePlatform.h"
 
 #include <gtest/gtest.h>
 

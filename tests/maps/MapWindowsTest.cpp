@@ -1,7 +1,7 @@
+#include "gui/common/SecondaryWindow.h"
 #include "gui/maps/MapWindows.h"
-#include "common/SecondaryWindow.h"
-#include "FakePlatform.h"
-#include "WindowChecks.h"
+#include "support/FakePlatform.h"
+#include "support/WindowChecks.h"
 
 #include <QApplication>
 #include <QComboBox>

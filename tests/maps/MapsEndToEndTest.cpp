@@ -2,8 +2,8 @@
 // the command interpreter (the stand-in on POSIX, cmd.exe on Windows) on a
 // temporary game folder.
 #include "gui/maps/MapActions.h"
-#include "GameFolder.h"
-#include "RecordingPlatform.h"
+#include "support/GameFolder.h"
+#include "support/RecordingPlatform.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "gui/offsets/OffsetsActions.h"
 #include "core/OffsetsPage.h"
-#include "FakePlatform.h"
+#include "gui/offsets/OffsetsActions.h"
+#include "support/FakePlatform.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
+#include "gui/common/Twips.h"
 #include "gui/offsets/Offsets.h"
 #include "gui/offsets/OffsetsBrowser.h"
-#include "common/Twips.h"
-#include "FakePlatform.h"
-#include "TempFolder.h"
+#include "support/FakePlatform.h"
+#include "support/TempFolder.h"
 
 #include <QComboBox>
 #include <QLabel>

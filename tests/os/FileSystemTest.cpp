@@ -1,5 +1,5 @@
-#include "os/FileSystem.h"
-#include "TempFolder.h"
+#include "platform/os/FileSystem.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

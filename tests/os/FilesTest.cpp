@@ -1,6 +1,6 @@
-#include "os/Files.h"
-#include "os/FileSystem.h"
-#include "TempFolder.h"
+#include "platform/os/Files.h"
+#include "platform/os/FileSystem.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

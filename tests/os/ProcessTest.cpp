@@ -1,6 +1,6 @@
-#include "os/Process.h"
-#include "os/ProgramLookup.h"
-#include "TempFolder.h"
+#include "platform/os/Process.h"
+#include "platform/os/ProgramLookup.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "os/ProgramLookup.h"
-#include "TempFolder.h"
+#include "platform/os/ProgramLookup.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

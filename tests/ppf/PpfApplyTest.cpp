@@ -1,10 +1,10 @@
 // Applying and undoing patches in memory: every version, the validation
 // rules, the undo checks, overlapping and unsorted records, and the ways the
 // records are grouped into reads and writes.
-#include "Apply.h"
-#include "Create.h"
-#include "PpfFormat.h"
-#include "PpfTestSupport.h"
+#include "ppf/PpfTestSupport.h"
+#include "tools/ppf/Apply.h"
+#include "tools/ppf/Create.h"
+#include "tools/ppf/PpfFormat.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Creating PPF 3.0 patches: the exact layout of the format, checked
 // against patches built by hand and a byte-by-byte reference.
-#include "Create.h"
-#include "PpfFormat.h"
-#include "PpfTestSupport.h"
+#include "ppf/PpfTestSupport.h"
+#include "tools/ppf/Create.h"
+#include "tools/ppf/PpfFormat.h"
 
 #include <gtest/gtest.h>
 

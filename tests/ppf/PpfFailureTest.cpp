@@ -2,12 +2,12 @@
 // status of a result, the reason of a failed read, write or append passed on
 // with what was being done, and a new patch file that never outlives a
 // failure.
-#include "Apply.h"
-#include "Create.h"
-#include "PpfFile.h"
-#include "PpfFormat.h"
-#include "PpfTestSupport.h"
-#include "TempFolder.h"
+#include "ppf/PpfTestSupport.h"
+#include "support/TempFolder.h"
+#include "tools/ppf/Apply.h"
+#include "tools/ppf/Create.h"
+#include "tools/ppf/PpfFile.h"
+#include "tools/ppf/PpfFormat.h"
 
 #include <filesystem>
 #include <set>

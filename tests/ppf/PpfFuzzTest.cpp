@@ -1,10 +1,10 @@
 // Seeded random-mutation test of the patch reader (runs in CI, a few
 // seconds): for every mutated patch, no crash, no hang, and a patch that is
 // refused, whether by the reader or by apply and undo, writes nothing.
-#include "Apply.h"
-#include "Create.h"
-#include "PpfFormat.h"
-#include "PpfTestSupport.h"
+#include "ppf/PpfTestSupport.h"
+#include "tools/ppf/Apply.h"
+#include "tools/ppf/Create.h"
+#include "tools/ppf/PpfFormat.h"
 
 #include <chrono>
 

@@ -1,7 +1,7 @@
 // Reading and checking whole patches: every version, the file-id area, and
 // the malformed patches that must be refused.
-#include "PpfFormat.h"
-#include "PpfTestSupport.h"
+#include "ppf/PpfTestSupport.h"
+#include "tools/ppf/PpfFormat.h"
 
 #include <gtest/gtest.h>
 

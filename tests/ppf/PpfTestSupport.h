@@ -1,8 +1,8 @@
 #pragma once
 // Patches built by hand for the PPF tests, independent of the library's own
 // writer, and a byte-by-byte reference of the creator's layout.
-#include "Status.h"
 #include "core/Result.h"
+#include "tools/ppf/Status.h"
 
 #include <gtest/gtest.h>
 

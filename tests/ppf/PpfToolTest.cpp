@@ -2,9 +2,9 @@
 // the exact bytes of created patches, hand-built 1.0 and 2.0 patches,
 // malformed patches that must leave the target as it was, exit statuses and
 // the one-line errors.
-#include "PpfFormat.h"
-#include "PpfTestSupport.h"
-#include "TempFolder.h"
+#include "ppf/PpfTestSupport.h"
+#include "support/TempFolder.h"
+#include "tools/ppf/PpfFormat.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -19,7 +19,7 @@
 #endif
 
 #ifdef _WIN32
-#include "WindowsFiles.h"
+#include "support/WindowsFiles.h"
 
 #include <windows.h>
 #endif

@@ -1,5 +1,5 @@
 #include "gui/ppf/PpfActions.h"
-#include "FakePlatform.h"
+#include "support/FakePlatform.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // (the stand-in on POSIX, cmd.exe on Windows) copies, our ApplyPPF3 and
 // MakePPF3 patch, on a temporary game folder.
 #include "gui/ppf/PpfActions.h"
-#include "GameFolder.h"
-#include "RecordingPlatform.h"
-#include "os/Process.h"
+#include "platform/os/Process.h"
+#include "support/GameFolder.h"
+#include "support/RecordingPlatform.h"
 
 #include <gtest/gtest.h>
 

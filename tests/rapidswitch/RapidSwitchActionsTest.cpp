@@ -1,5 +1,5 @@
 #include "gui/rapidswitch/RapidSwitchActions.h"
-#include "FakePlatform.h"
+#include "support/FakePlatform.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // game folder, with stand-ins for the programs that the command lines start
 // (the script host, the text editor, the desktop's opener).
 #include "gui/rapidswitch/RapidSwitchActions.h"
-#include "GameFolder.h"
-#include "RecordingPlatform.h"
-#include "os/CurrentFolder.h"
+#include "platform/os/CurrentFolder.h"
+#include "support/GameFolder.h"
+#include "support/RecordingPlatform.h"
 
 #include <gtest/gtest.h>
 

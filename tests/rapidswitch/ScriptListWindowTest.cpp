@@ -1,9 +1,9 @@
 // The Rapid Switch controls as the Normal Mode window makes and wires them:
 // the list filled at load, the double click, the "Change RS names" toggle.
+#include "gui/common/ButtonPlus.h"
+#include "gui/common/Controls.h"
 #include "gui/rapidswitch/ScriptList.h"
-#include "common/ButtonPlus.h"
-#include "common/Controls.h"
-#include "FakePlatform.h"
+#include "support/FakePlatform.h"
 
 #include <QListWidget>
 #include <QTest>

@@ -1,12 +1,12 @@
+#include "gui/ce/CePlayFrame.h"
+#include "gui/common/Controls.h"
+#include "gui/common/FramePlus.h"
+#include "gui/common/SecondaryWindow.h"
 #include "gui/shortcuts/PlayFrame.h"
 #include "gui/shortcuts/ShortcutActions.h"
 #include "gui/shortcuts/ShortcutWindows.h"
-#include "gui/ce/CePlayFrame.h"
-#include "common/Controls.h"
-#include "common/FramePlus.h"
-#include "common/SecondaryWindow.h"
-#include "FakePlatform.h"
-#include "WindowChecks.h"
+#include "support/FakePlatform.h"
+#include "support/WindowChecks.h"
 
 #include <QApplication>
 #include <QLabel>

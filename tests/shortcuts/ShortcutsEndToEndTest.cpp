@@ -2,9 +2,9 @@
 // application folder, recorded programs (stand-ins) that really start.
 #include "gui/shortcuts/ShortcutActions.h"
 
-#include "GameFolder.h"
-#include "RecordingPlatform.h"
-#include "os/CurrentFolder.h"
+#include "platform/os/CurrentFolder.h"
+#include "support/GameFolder.h"
+#include "support/RecordingPlatform.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Steps that several handlers and start-up share.
 #include "gui/steps/Steps.h"
-#include "FakePlatform.h"
+#include "support/FakePlatform.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "FakePlatform.h"
+#include "support/FakePlatform.h"
 
 #include "core/PathStyle.h"
-#include "os/FileSystem.h"
+#include "platform/os/FileSystem.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 // every command, message, question, dialog and program end, in order.
 // Commands do not run; a script decides whether each starts, what it does to
 // the files and its exit status.
-#include "Platform.h"
+#include "platform/Platform.h"
 
 #include <deque>
 #include <functional>

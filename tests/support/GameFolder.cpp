@@ -1,6 +1,6 @@
-#include "GameFolder.h"
+#include "support/GameFolder.h"
 
-#include "os/CurrentFolder.h"
+#include "platform/os/CurrentFolder.h"
 
 #include <algorithm>
 #include <chrono>

@@ -13,9 +13,9 @@
 // folders. On Windows the temporary folder is "<GetTempPath>\ozo e2e N" and
 // the game folder's name holds a letter outside ASCII.
 #ifdef _WIN32
-#include "WindowsFiles.h"
+#include "support/WindowsFiles.h"
 #else
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 #endif
 
 #include <cstdint>

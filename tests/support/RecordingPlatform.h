@@ -2,7 +2,7 @@
 // The real system for end-to-end tests: commands really run, files are really
 // touched, and the dialogs are answered by the test and recorded instead of
 // shown.
-#include "SystemPlatform.h"
+#include "platform/SystemPlatform.h"
 
 #include <deque>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 // Checks shared by the window tests: where a control stands and what it says.
-#include "common/Twips.h"
+#include "gui/common/Twips.h"
 
 #include <QWidget>
 

@@ -1,5 +1,5 @@
 #ifdef _WIN32
-#include "WindowsFiles.h"
+#include "support/WindowsFiles.h"
 
 #include <windows.h>
 

@@ -1,10 +1,10 @@
 // The About box: one window for both main windows, loaded at each opening,
 // destroyed when closed, with its credits and disclaimer.
-#include "CE.h"
-#include "Form1.h"
-#include "WindowTestSupport.h"
-#include "about/frmAbout.h"
-#include "common/Twips.h"
+#include "app/CE.h"
+#include "app/Form1.h"
+#include "gui/about/frmAbout.h"
+#include "gui/common/Twips.h"
+#include "windows/WindowTestSupport.h"
 
 #include <QLabel>
 #include <QPointer>

@@ -1,10 +1,10 @@
 // Every control can be reached from the keyboard, in reading order, and
 // tells assistive technology what it is.
-#include "CE.h"
-#include "Form1.h"
-#include "WindowTestSupport.h"
-#include "about/frmAbout.h"
-#include "common/ButtonPlus.h"
+#include "app/CE.h"
+#include "app/Form1.h"
+#include "gui/about/frmAbout.h"
+#include "gui/common/ButtonPlus.h"
+#include "windows/WindowTestSupport.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

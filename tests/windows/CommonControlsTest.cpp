@@ -1,11 +1,11 @@
 // The shared pieces of the windows: twips, the push button's pressed state,
 // the frame's check box, the once-only secondary window and the pictures.
-#include "WindowTestSupport.h"
-#include "common/ButtonPlus.h"
-#include "common/FramePlus.h"
-#include "common/Icons.h"
-#include "common/SecondaryWindow.h"
-#include "common/Twips.h"
+#include "gui/common/ButtonPlus.h"
+#include "gui/common/FramePlus.h"
+#include "gui/common/Icons.h"
+#include "gui/common/SecondaryWindow.h"
+#include "gui/common/Twips.h"
+#include "windows/WindowTestSupport.h"
 
 #include <QImage>
 #include <QPainter>

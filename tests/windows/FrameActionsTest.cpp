@@ -1,10 +1,10 @@
 // The main windows' own buttons: "Open Maps folder" and "Tutorials", first as
 // steps against the fake platform, then pressed in the windows.
-#include "CE.h"
-#include "Form1.h"
-#include "FrameActions.h"
-#include "WindowTestSupport.h"
-#include "common/ButtonPlus.h"
+#include "app/CE.h"
+#include "app/Form1.h"
+#include "app/FrameActions.h"
+#include "gui/common/ButtonPlus.h"
+#include "windows/WindowTestSupport.h"
 
 namespace ozo::testing {
 namespace {

@@ -1,12 +1,12 @@
 // The main windows as they open: every control at its place, with its
 // caption, font, picture and first state.
-#include "CE.h"
-#include "Form1.h"
-#include "WindowTestSupport.h"
-#include "common/ButtonPlus.h"
-#include "common/FramePlus.h"
-#include "common/Twips.h"
+#include "app/CE.h"
+#include "app/Form1.h"
 #include "core/MapNames.h"
+#include "gui/common/ButtonPlus.h"
+#include "gui/common/FramePlus.h"
+#include "gui/common/Twips.h"
+#include "windows/WindowTestSupport.h"
 
 #include <QComboBox>
 #include <QFontInfo>

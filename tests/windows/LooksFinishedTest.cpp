@@ -3,12 +3,12 @@
 // to a face it did not ask for (under Wine without Windows' fonts, a serif
 // one), and no picture is missing. Run with the real platform plugin (the
 // "windows" plugin under Wine) and at several text sizes.
-#include "CE.h"
-#include "Form1.h"
-#include "WindowTestSupport.h"
-#include "common/ButtonPlus.h"
-#include "Startup.h"
-#include "frmSplash.h"
+#include "app/CE.h"
+#include "app/Form1.h"
+#include "app/frmSplash.h"
+#include "app/Startup.h"
+#include "gui/common/ButtonPlus.h"
+#include "windows/WindowTestSupport.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,10 +1,10 @@
 // The mode switch between the Normal Mode and CE Mode windows, and the end
 // of the program by "Exit" or a close box.
-#include "CE.h"
-#include "Form1.h"
-#include "WindowTestSupport.h"
-#include "about/frmAbout.h"
-#include "common/ButtonPlus.h"
+#include "app/CE.h"
+#include "app/Form1.h"
+#include "gui/about/frmAbout.h"
+#include "gui/common/ButtonPlus.h"
+#include "windows/WindowTestSupport.h"
 
 #include <QComboBox>
 #include <QLineEdit>

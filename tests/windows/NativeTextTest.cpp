@@ -1,14 +1,14 @@
 // Names between the windows and the steps: the application folder at
 // start-up, names the player types or chooses, and the font of the program's
 // message boxes.
-#include "Startup.h"
-#include "WindowTestSupport.h"
-#include "common/Fonts.h"
-#include "common/NativeNames.h"
-#include "desktop/DesktopPlatform.h"
-#include "desktop/NativeText.h"
-#include "maps/MapWindows.h"
-#include "ppf/PpfWindows.h"
+#include "app/Startup.h"
+#include "gui/common/Fonts.h"
+#include "gui/common/NativeNames.h"
+#include "gui/maps/MapWindows.h"
+#include "gui/ppf/PpfWindows.h"
+#include "platform/desktop/DesktopPlatform.h"
+#include "platform/desktop/NativeText.h"
+#include "windows/WindowTestSupport.h"
 
 #include <QApplication>
 #include <QComboBox>

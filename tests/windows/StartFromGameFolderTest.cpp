@@ -3,16 +3,16 @@
 // takes the application folder as the program does, no message shows, the
 // Rapid Switch scripts are listed, and backup, check, the settings window and
 // the Halo CE location work through the real system (cmd.exe on Windows).
-#include "CE.h"
-#include "Form1.h"
-#include "GameFolder.h"
-#include "MainWindows.h"
-#include "RecordingPlatform.h"
-#include "Startup.h"
-#include "WindowTestSupport.h"
-#include "desktop/DesktopPlatform.h"
-#include "desktop/NativeText.h"
-#include "shortcuts/ShortcutWindows.h"
+#include "app/CE.h"
+#include "app/Form1.h"
+#include "app/MainWindows.h"
+#include "app/Startup.h"
+#include "gui/shortcuts/ShortcutWindows.h"
+#include "platform/desktop/DesktopPlatform.h"
+#include "platform/desktop/NativeText.h"
+#include "support/GameFolder.h"
+#include "support/RecordingPlatform.h"
+#include "windows/WindowTestSupport.h"
 
 #include <QApplication>
 #include <QComboBox>

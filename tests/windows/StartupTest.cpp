@@ -1,9 +1,9 @@
 // Start-up: the splash shows, gives the version, brings up the Normal Mode
 // window and is gone.
-#include "Form1.h"
-#include "WindowTestSupport.h"
-#include "common/Twips.h"
-#include "frmSplash.h"
+#include "app/Form1.h"
+#include "app/frmSplash.h"
+#include "gui/common/Twips.h"
+#include "windows/WindowTestSupport.h"
 
 #include <QApplication>
 #include <QLabel>

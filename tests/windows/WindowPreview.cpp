@@ -18,18 +18,18 @@
 // the frame and title bar the system adds). It runs on Qt's offscreen
 // platform unless QT_QPA_PLATFORM asks for another (such as "windows"), so it
 // needs no display.
-#include "CE.h"
-#include "FakePlatform.h"
-#include "Form1.h"
-#include "MainWindows.h"
-#include "about/frmAbout.h"
-#include "desktop/DesktopPlatform.h"
-#include "desktop/NativeText.h"
-#include "frmSplash.h"
-#include "maps/MapWindows.h"
-#include "offsets/Offsets.h"
-#include "ppf/PpfWindows.h"
-#include "shortcuts/ShortcutWindows.h"
+#include "app/CE.h"
+#include "app/Form1.h"
+#include "app/frmSplash.h"
+#include "app/MainWindows.h"
+#include "gui/about/frmAbout.h"
+#include "gui/maps/MapWindows.h"
+#include "gui/offsets/Offsets.h"
+#include "gui/ppf/PpfWindows.h"
+#include "gui/shortcuts/ShortcutWindows.h"
+#include "platform/desktop/DesktopPlatform.h"
+#include "platform/desktop/NativeText.h"
+#include "support/FakePlatform.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,7 +1,7 @@
-#include "WindowTestSupport.h"
+#include "windows/WindowTestSupport.h"
 
-#include "CE.h"
-#include "Form1.h"
+#include "app/CE.h"
+#include "app/Form1.h"
 
 #include <QApplication>
 #include <QTest>

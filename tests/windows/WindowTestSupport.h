@@ -1,9 +1,9 @@
 #pragma once
 // What the window tests share: the program's windows on a fake platform
 // installed at "C:\Games\Halo\ozo", and small helpers.
-#include "FakePlatform.h"
-#include "MainWindows.h"
-#include "common/ButtonPlus.h"
+#include "app/MainWindows.h"
+#include "gui/common/ButtonPlus.h"
+#include "support/FakePlatform.h"
 
 #include <QString>
 #include <QWidget>

@@ -1,9 +1,9 @@
 // Every button of the two main windows reaches its own step: the command it
 // starts, or the window it opens.
-#include "CE.h"
-#include "Form1.h"
-#include "WindowTestSupport.h"
-#include "common/FramePlus.h"
+#include "app/CE.h"
+#include "app/Form1.h"
+#include "gui/common/FramePlus.h"
+#include "windows/WindowTestSupport.h"
 
 #include <QApplication>
 #include <QComboBox>

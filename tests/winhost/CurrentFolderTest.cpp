@@ -2,11 +2,11 @@
 // second drive: a folder made current on another drive does not change the
 // current drive, and making a drive current returns to that drive's folder.
 // Also the Halo CE start on another drive, as the CE window does it.
-#include "WinHost.h"
+#include "winhost/WinHost.h"
 
-#include "SystemPlatform.h"
 #include "core/CeCommands.h"
-#include "os/CurrentFolder.h"
+#include "platform/os/CurrentFolder.h"
+#include "platform/SystemPlatform.h"
 
 #include <windows.h>
 

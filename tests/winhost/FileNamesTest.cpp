@@ -1,12 +1,12 @@
 // File names beyond ASCII on Windows: paths are 8-bit text in the ANSI code
 // page (as the settings files hold them), and every file operation, the
 // folder listing, the current folder and process start agree on that.
-#include "WinHost.h"
+#include "winhost/WinHost.h"
 
-#include "SystemPlatform.h"
 #include "core/MapCommands.h"
-#include "os/CurrentFolder.h"
-#include "os/FileSystem.h"
+#include "platform/os/CurrentFolder.h"
+#include "platform/os/FileSystem.h"
+#include "platform/SystemPlatform.h"
 
 #include <windows.h>
 

@@ -3,13 +3,13 @@
 // the time), ren, echo with redirection, start of a program, the companion
 // batch files, and ApplyPPF3 and MakePPF3 started by name from the
 // application folder.
-#include "WinHost.h"
+#include "winhost/WinHost.h"
 
-#include "SystemPlatform.h"
 #include "core/CommandLines.h"
 #include "core/MapCommands.h"
 #include "core/PpfCommands.h"
 #include "core/RapidSwitchCommands.h"
+#include "platform/SystemPlatform.h"
 
 #include <windows.h>
 

@@ -2,11 +2,11 @@
 // reaches the started program, the command line handed over whole, and how
 // the program of a line is found (the application folder first, a quoted
 // first part, an unquoted path with blanks tried prefix by prefix).
-#include "WinHost.h"
+#include "winhost/WinHost.h"
 
-#include "SystemPlatform.h"
 #include "core/MapCommands.h"
-#include "os/Process.h"
+#include "platform/os/Process.h"
+#include "platform/SystemPlatform.h"
 
 #include <windows.h>
 

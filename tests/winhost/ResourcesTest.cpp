@@ -1,6 +1,6 @@
 // The program's Windows resources, compiled by the resource compiler into a
 // program of their own: the version record 2.0.0.0 and the program's icon.
-#include "WinHost.h"
+#include "winhost/WinHost.h"
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
-#include "WinHost.h"
+#include "winhost/WinHost.h"
 
-#include "os/Process.h"
+#include "platform/os/Process.h"
 
 #include <windows.h>
 

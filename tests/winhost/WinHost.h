@@ -3,9 +3,9 @@
 // path with blanks in it, the programs built beside the tests (ApplyPPF3,
 // MakePPF3, the probe) and the companion batch files, commands run through
 // the real process start with a time limit, and the second drive.
-#include "SystemPlatform.h"
-#include "WindowsFiles.h"
 #include "core/WindowStyle.h"
+#include "platform/SystemPlatform.h"
+#include "support/WindowsFiles.h"
 
 #include <gtest/gtest.h>
 

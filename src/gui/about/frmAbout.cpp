@@ -1,10 +1,10 @@
-#include "frmAbout.h"
+#include "gui/about/frmAbout.h"
 
-#include "common/Controls.h"
-#include "common/Fonts.h"
-#include "common/Icons.h"
-#include "common/Twips.h"
 #include "core/ProgramInfo.h"
+#include "gui/common/Controls.h"
+#include "gui/common/Fonts.h"
+#include "gui/common/Icons.h"
+#include "gui/common/Twips.h"
 
 #include <QLabel>
 #include <QPainter>

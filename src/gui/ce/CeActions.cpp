@@ -1,4 +1,4 @@
-#include "CeActions.h"
+#include "gui/ce/CeActions.h"
 
 #include "core/CeCommands.h"
 #include "core/InputChecks.h"

@@ -1,8 +1,8 @@
-#include "CePlayFrame.h"
+#include "gui/ce/CePlayFrame.h"
 
-#include "CeActions.h"
+#include "gui/ce/CeActions.h"
 
-#include "common/FramePlus.h"
+#include "gui/common/FramePlus.h"
 
 namespace ozo::ce {
 

@@ -1,6 +1,6 @@
-#include "ButtonPlus.h"
+#include "gui/common/ButtonPlus.h"
 
-#include "Fonts.h"
+#include "gui/common/Fonts.h"
 
 #include <QPainter>
 #include <QStyleOptionButton>

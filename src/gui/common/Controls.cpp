@@ -1,10 +1,10 @@
-#include "Controls.h"
+#include "gui/common/Controls.h"
 
-#include "desktop/NativeText.h"
+#include "platform/desktop/NativeText.h"
 
-#include "Fonts.h"
-#include "Twips.h"
 #include "core/MapNames.h"
+#include "gui/common/Fonts.h"
+#include "gui/common/Twips.h"
 
 #include <QComboBox>
 #include <QIcon>

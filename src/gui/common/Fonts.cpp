@@ -1,4 +1,4 @@
-#include "Fonts.h"
+#include "gui/common/Fonts.h"
 
 #include <QStringList>
 

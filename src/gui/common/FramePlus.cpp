@@ -1,6 +1,6 @@
-#include "FramePlus.h"
+#include "gui/common/FramePlus.h"
 
-#include "Fonts.h"
+#include "gui/common/Fonts.h"
 
 #include <QApplication>
 #include <QPainter>

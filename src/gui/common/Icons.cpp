@@ -1,6 +1,6 @@
-#include "Icons.h"
+#include "gui/common/Icons.h"
 
-#include "Fonts.h"
+#include "gui/common/Fonts.h"
 
 #include <QApplication>
 #include <QIconEngine>

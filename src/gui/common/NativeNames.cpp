@@ -1,6 +1,6 @@
-#include "NativeNames.h"
+#include "gui/common/NativeNames.h"
 
-#include "desktop/NativeText.h"
+#include "platform/desktop/NativeText.h"
 
 #include <QLineEdit>
 

@@ -10,7 +10,7 @@
 //
 //     SecondaryWindow<frmAbout> about{[](QWidget* owner) { return new frmAbout(owner); }};
 //     about.open(this);
-#include "Twips.h"
+#include "gui/common/Twips.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "Twips.h"
+#include "gui/common/Twips.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,4 +1,4 @@
-#include "MapActions.h"
+#include "gui/maps/MapActions.h"
 
 #include "core/CommandLines.h"
 #include "core/InputChecks.h"

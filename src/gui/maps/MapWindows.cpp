@@ -1,10 +1,10 @@
-#include "MapWindows.h"
+#include "gui/maps/MapWindows.h"
 
-#include "common/NativeNames.h"
-#include "steps/Steps.h"
-#include "MapActions.h"
-#include "desktop/NativeText.h"
-#include "common/Controls.h"
+#include "gui/common/Controls.h"
+#include "gui/common/NativeNames.h"
+#include "gui/maps/MapActions.h"
+#include "gui/steps/Steps.h"
+#include "platform/desktop/NativeText.h"
 
 #include <QComboBox>
 #include <QLabel>

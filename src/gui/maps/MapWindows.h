@@ -1,6 +1,6 @@
 #pragma once
 // The "Save map" window (Save) and the "Set a map" window (frmSet).
-#include "common/ButtonPlus.h"
+#include "gui/common/ButtonPlus.h"
 
 #include <QWidget>
 

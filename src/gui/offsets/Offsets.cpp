@@ -1,14 +1,14 @@
-#include "Offsets.h"
+#include "gui/offsets/Offsets.h"
 
-#include "desktop/NativeText.h"
+#include "platform/desktop/NativeText.h"
 
-#include "OffsetsActions.h"
-#include "OffsetsBrowser.h"
+#include "gui/offsets/OffsetsActions.h"
+#include "gui/offsets/OffsetsBrowser.h"
 
-#include "common/Controls.h"
-#include "common/Fonts.h"
-#include "common/Twips.h"
 #include "core/MapNames.h"
+#include "gui/common/Controls.h"
+#include "gui/common/Fonts.h"
+#include "gui/common/Twips.h"
 #include "platform/Platform.h"
 
 #include <QComboBox>

@@ -3,7 +3,7 @@
 // from the list above, that map's offsets page from the offsets folder
 // recorded in Offsets.ini. It is a secondary window: opened modeless by the
 // Normal Mode window's "Offsets" button, destroyed when closed.
-#include "common/SecondaryWindow.h"
+#include "gui/common/SecondaryWindow.h"
 
 #include <QWidget>
 

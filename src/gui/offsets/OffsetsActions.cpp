@@ -1,4 +1,4 @@
-#include "OffsetsActions.h"
+#include "gui/offsets/OffsetsActions.h"
 
 #include "core/OffsetsPage.h"
 

@@ -1,8 +1,8 @@
-#include "OffsetsBrowser.h"
+#include "gui/offsets/OffsetsBrowser.h"
 
-#include "desktop/NativeText.h"
+#include "platform/desktop/NativeText.h"
 
-#include "os/FileSystem.h"
+#include "platform/os/FileSystem.h"
 
 #include <QDir>
 #include <QFile>

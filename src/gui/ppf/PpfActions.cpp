@@ -1,4 +1,4 @@
-#include "PpfActions.h"
+#include "gui/ppf/PpfActions.h"
 
 #include "core/CommandLines.h"
 #include "core/InputChecks.h"

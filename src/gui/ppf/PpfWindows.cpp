@@ -1,9 +1,9 @@
-#include "PpfWindows.h"
+#include "gui/ppf/PpfWindows.h"
 
-#include "common/NativeNames.h"
-#include "PpfActions.h"
-#include "desktop/NativeText.h"
-#include "common/Controls.h"
+#include "gui/common/Controls.h"
+#include "gui/common/NativeNames.h"
+#include "gui/ppf/PpfActions.h"
+#include "platform/desktop/NativeText.h"
 
 #include <QComboBox>
 #include <QLabel>

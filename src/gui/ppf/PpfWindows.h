@@ -2,7 +2,7 @@
 // The PPF windows: frmppf applies a patch to a stock map, removes it again
 // and re-creates it with undo data; frmMakePPF makes a patch from a modified
 // map and the stock map's backup copy.
-#include "common/ButtonPlus.h"
+#include "gui/common/ButtonPlus.h"
 
 #include <QWidget>
 

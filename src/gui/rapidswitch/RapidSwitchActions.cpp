@@ -1,4 +1,4 @@
-#include "RapidSwitchActions.h"
+#include "gui/rapidswitch/RapidSwitchActions.h"
 
 #include "core/Quoting.h"
 #include "core/RapidSwitchCommands.h"

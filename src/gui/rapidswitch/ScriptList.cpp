@@ -1,9 +1,9 @@
-#include "ScriptList.h"
+#include "gui/rapidswitch/ScriptList.h"
 
-#include "RapidSwitchActions.h"
+#include "gui/rapidswitch/RapidSwitchActions.h"
 
-#include "common/ButtonPlus.h"
-#include "desktop/NativeText.h"
+#include "gui/common/ButtonPlus.h"
+#include "platform/desktop/NativeText.h"
 
 #include <QListWidget>
 

@@ -1,8 +1,8 @@
-#include "PlayFrame.h"
+#include "gui/shortcuts/PlayFrame.h"
 
-#include "ShortcutActions.h"
+#include "gui/shortcuts/ShortcutActions.h"
 
-#include "common/FramePlus.h"
+#include "gui/common/FramePlus.h"
 
 namespace ozo::shortcuts {
 

@@ -1,4 +1,4 @@
-#include "ShortcutActions.h"
+#include "gui/shortcuts/ShortcutActions.h"
 
 #include "core/CommandLines.h"
 #include "core/PathStyle.h"

@@ -4,7 +4,7 @@
 // and behind the tool buttons of both main windows and Form1's game button.
 // Written against the platform interface; the windows only read their
 // controls, call these and show what they give back.
-#include "ShortcutRows.h"
+#include "gui/shortcuts/ShortcutRows.h"
 
 #include "platform/Platform.h"
 

@@ -1,4 +1,4 @@
-#include "ShortcutRows.h"
+#include "gui/shortcuts/ShortcutRows.h"
 
 #include <array>
 #include <string>

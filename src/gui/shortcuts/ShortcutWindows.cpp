@@ -1,12 +1,12 @@
-#include "ShortcutWindows.h"
+#include "gui/shortcuts/ShortcutWindows.h"
 
-#include "common/NativeNames.h"
-#include "ShortcutActions.h"
+#include "gui/common/NativeNames.h"
+#include "gui/shortcuts/ShortcutActions.h"
 
-#include "common/Controls.h"
-#include "common/Fonts.h"
-#include "common/Twips.h"
-#include "desktop/NativeText.h"
+#include "gui/common/Controls.h"
+#include "gui/common/Fonts.h"
+#include "gui/common/Twips.h"
+#include "platform/desktop/NativeText.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "Steps.h"
+#include "gui/steps/Steps.h"
 
 #include "core/AppPaths.h"
 #include "core/InputChecks.h"

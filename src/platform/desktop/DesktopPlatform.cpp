@@ -1,6 +1,6 @@
-#include "DesktopPlatform.h"
+#include "platform/desktop/DesktopPlatform.h"
 
-#include "NativeText.h"
+#include "platform/desktop/NativeText.h"
 
 #include "core/ProgramInfo.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The platform of the desktop program: the real system plus Qt's message
 // boxes, file dialog, busy indication and program end.
-#include "SystemPlatform.h"
+#include "platform/SystemPlatform.h"
 
 namespace ozo {
 

@@ -1,4 +1,4 @@
-#include "NativeText.h"
+#include "platform/desktop/NativeText.h"
 
 #include <QList>
 

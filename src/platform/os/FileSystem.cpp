@@ -1,7 +1,7 @@
-#include "FileSystem.h"
+#include "platform/os/FileSystem.h"
 
-#include "os/Files.h"
-#include "os/SystemFiles.h"
+#include "platform/os/Files.h"
+#include "platform/os/SystemFiles.h"
 
 #include "core/PathStyle.h"
 

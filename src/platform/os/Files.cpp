@@ -1,8 +1,8 @@
 // What the open files do alike on every system: moving, closing, and a new
 // file taking its final name or going away.
-#include "Files.h"
+#include "platform/os/Files.h"
 
-#include "SystemFiles.h"
+#include "platform/os/SystemFiles.h"
 
 #include <utility>
 

@@ -1,8 +1,8 @@
-#include "ProgramLookup.h"
+#include "platform/os/ProgramLookup.h"
 
-#include "CurrentFolder.h"
-#include "FileSystem.h"
-#include "Files.h"
+#include "platform/os/CurrentFolder.h"
+#include "platform/os/Files.h"
+#include "platform/os/FileSystem.h"
 
 #include "core/PathStyle.h"
 #include "core/Quoting.h"

@@ -1,4 +1,4 @@
-#include "CommandText.h"
+#include "tools/cmd/CommandText.h"
 
 #include "core/PathStyle.h"
 

@@ -1,6 +1,6 @@
-#include "Expansion.h"
+#include "tools/cmd/Expansion.h"
 
-#include "Operands.h"
+#include "tools/cmd/Operands.h"
 
 #include "core/PathStyle.h"
 #include "core/Quoting.h"

@@ -1,12 +1,12 @@
-#include "FileCommands.h"
+#include "tools/cmd/FileCommands.h"
 
-#include "CommandText.h"
-#include "FileCopy.h"
-#include "Operands.h"
-#include "Output.h"
+#include "tools/cmd/CommandText.h"
+#include "tools/cmd/FileCopy.h"
+#include "tools/cmd/Operands.h"
+#include "tools/cmd/Output.h"
 
-#include "os/CurrentFolder.h"
-#include "os/FileSystem.h"
+#include "platform/os/CurrentFolder.h"
+#include "platform/os/FileSystem.h"
 
 #include "core/PathStyle.h"
 

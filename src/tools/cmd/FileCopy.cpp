@@ -1,7 +1,7 @@
-#include "FileCopy.h"
+#include "tools/cmd/FileCopy.h"
 
-#include "os/Files.h"
-#include "os/FileSystem.h"
+#include "platform/os/Files.h"
+#include "platform/os/FileSystem.h"
 
 #include <cerrno>
 

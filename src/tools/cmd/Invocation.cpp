@@ -1,6 +1,6 @@
-#include "Invocation.h"
+#include "tools/cmd/Invocation.h"
 
-#include "CommandText.h"
+#include "tools/cmd/CommandText.h"
 
 #include "core/PathStyle.h"
 

@@ -1,7 +1,7 @@
-#include "Operands.h"
+#include "tools/cmd/Operands.h"
 
-#include "os/CurrentFolder.h"
-#include "os/FileSystem.h"
+#include "platform/os/CurrentFolder.h"
+#include "platform/os/FileSystem.h"
 
 #include "core/PathStyle.h"
 

@@ -1,4 +1,4 @@
-#include "Output.h"
+#include "tools/cmd/Output.h"
 
 #include <cerrno>
 #include <string>

@@ -1,6 +1,6 @@
-#include "Redirection.h"
+#include "tools/cmd/Redirection.h"
 
-#include "Operands.h"
+#include "tools/cmd/Operands.h"
 
 #include "core/PathStyle.h"
 

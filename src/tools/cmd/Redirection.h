@@ -2,7 +2,7 @@
 // Applying a command's redirections to the interpreter's own input, output
 // and error handles for as long as the command runs. Programs that the
 // command starts inherit them.
-#include "CommandText.h"
+#include "tools/cmd/CommandText.h"
 
 #include "core/Result.h"
 

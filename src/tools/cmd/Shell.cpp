@@ -1,16 +1,16 @@
-#include "Shell.h"
+#include "tools/cmd/Shell.h"
 
-#include "CommandText.h"
-#include "FileCommands.h"
-#include "Operands.h"
-#include "Output.h"
-#include "Redirection.h"
-#include "StartCommand.h"
+#include "tools/cmd/CommandText.h"
+#include "tools/cmd/FileCommands.h"
+#include "tools/cmd/Operands.h"
+#include "tools/cmd/Output.h"
+#include "tools/cmd/Redirection.h"
+#include "tools/cmd/StartCommand.h"
 
-#include "os/CurrentFolder.h"
-#include "os/FileSystem.h"
-#include "os/Process.h"
-#include "os/ProgramLookup.h"
+#include "platform/os/CurrentFolder.h"
+#include "platform/os/FileSystem.h"
+#include "platform/os/Process.h"
+#include "platform/os/ProgramLookup.h"
 
 #include "core/PathStyle.h"
 

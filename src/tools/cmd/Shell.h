@@ -2,7 +2,7 @@
 // The interpreter: runs command lines and batch files with the built-in
 // commands, and starts every other program through the program look-up
 // (never through a shell).
-#include "Expansion.h"
+#include "tools/cmd/Expansion.h"
 
 #include <optional>
 #include <string>

@@ -1,14 +1,14 @@
-#include "StartCommand.h"
+#include "tools/cmd/StartCommand.h"
 
-#include "CommandText.h"
-#include "Operands.h"
-#include "Output.h"
+#include "tools/cmd/CommandText.h"
+#include "tools/cmd/Operands.h"
+#include "tools/cmd/Output.h"
 
-#include "os/CurrentFolder.h"
-#include "os/Files.h"
-#include "os/FileSystem.h"
-#include "os/Process.h"
-#include "os/ProgramLookup.h"
+#include "platform/os/CurrentFolder.h"
+#include "platform/os/Files.h"
+#include "platform/os/FileSystem.h"
+#include "platform/os/Process.h"
+#include "platform/os/ProgramLookup.h"
 
 #include "core/PathStyle.h"
 

@@ -2,12 +2,12 @@
 // It runs the command lines that Ozodeck builds ("cmd /c copy ...") and its
 // companion batch files, with the built-in commands they use, and starts
 // every other program through the program look-up (never through a shell).
-#include "Invocation.h"
-#include "Operands.h"
-#include "Output.h"
-#include "Shell.h"
+#include "tools/cmd/Invocation.h"
+#include "tools/cmd/Operands.h"
+#include "tools/cmd/Output.h"
+#include "tools/cmd/Shell.h"
 
-#include "os/ProgramLookup.h"
+#include "platform/os/ProgramLookup.h"
 
 #include <climits>
 #include <csignal>

@@ -1,6 +1,6 @@
-#include "Apply.h"
+#include "tools/ppf/Apply.h"
 
-#include "Parallel.h"
+#include "tools/ppf/Parallel.h"
 
 #include <algorithm>
 #include <atomic>

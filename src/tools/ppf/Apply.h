@@ -2,9 +2,9 @@
 // Applying and undoing a patch that readPatch accepted. Every check runs
 // before the first write: a patch that does not fit the target changes
 // nothing.
-#include "PpfFormat.h"
-#include "Status.h"
-#include "Target.h"
+#include "tools/ppf/PpfFormat.h"
+#include "tools/ppf/Status.h"
+#include "tools/ppf/Target.h"
 
 #include <functional>
 

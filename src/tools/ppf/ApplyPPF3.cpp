@@ -1,12 +1,12 @@
 // ApplyPPF3: applies PPF 1.0, 2.0 and 3.0 patches and undoes PPF 3.0 patches
 // that carry undo data. See README.md.
-#include "Apply.h"
-#include "Console.h"
-#include "PpfFile.h"
-#include "PpfFormat.h"
+#include "tools/ppf/Apply.h"
+#include "tools/ppf/Console.h"
+#include "tools/ppf/PpfFile.h"
+#include "tools/ppf/PpfFormat.h"
 
-#include "os/FileSystem.h"
-#include "os/Terminal.h"
+#include "platform/os/FileSystem.h"
+#include "platform/os/Terminal.h"
 
 #include <cstdio>
 #include <exception>

@@ -1,4 +1,4 @@
-#include "BigAllocator.h"
+#include "tools/ppf/BigAllocator.h"
 
 #include <cstdint>
 #include <cstdlib>

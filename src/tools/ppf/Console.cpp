@@ -1,6 +1,6 @@
-#include "Console.h"
+#include "tools/ppf/Console.h"
 
-#include "os/Terminal.h"
+#include "platform/os/Terminal.h"
 
 #include <exception>
 #include <new>

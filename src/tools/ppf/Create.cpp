@@ -1,6 +1,6 @@
-#include "Create.h"
+#include "tools/ppf/Create.h"
 
-#include "Parallel.h"
+#include "tools/ppf/Parallel.h"
 
 #include <algorithm>
 #include <atomic>

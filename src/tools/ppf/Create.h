@@ -1,9 +1,9 @@
 #pragma once
 // Creating a PPF 3.0 patch, byte for byte in the layout that PpfFormat.h reads.
-#include "Apply.h"
-#include "PpfFormat.h"
-#include "Status.h"
-#include "Target.h"
+#include "tools/ppf/Apply.h"
+#include "tools/ppf/PpfFormat.h"
+#include "tools/ppf/Status.h"
+#include "tools/ppf/Target.h"
 
 #include <optional>
 

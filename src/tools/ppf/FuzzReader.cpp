@@ -1,8 +1,8 @@
 // libFuzzer target for the patch reader: any bytes are read without a crash,
 // and a patch that is refused never writes to the target.
-#include "Apply.h"
-#include "PpfFormat.h"
-#include "Target.h"
+#include "tools/ppf/Apply.h"
+#include "tools/ppf/PpfFormat.h"
+#include "tools/ppf/Target.h"
 
 #include <cstdlib>
 #include <string>

@@ -1,12 +1,12 @@
 // MakePPF3: creates PPF 3.0 patches, shows a patch's information and adds a
 // file-id area. See README.md.
-#include "Console.h"
-#include "Create.h"
-#include "PpfFile.h"
-#include "PpfFormat.h"
+#include "tools/ppf/Console.h"
+#include "tools/ppf/Create.h"
+#include "tools/ppf/PpfFile.h"
+#include "tools/ppf/PpfFormat.h"
 
-#include "os/FileSystem.h"
-#include "os/Terminal.h"
+#include "platform/os/FileSystem.h"
+#include "platform/os/Terminal.h"
 
 #include <cstdio>
 #include <exception>

@@ -1,4 +1,4 @@
-#include "PpfFile.h"
+#include "tools/ppf/PpfFile.h"
 
 #include <utility>
 

@@ -2,10 +2,10 @@
 // Files for the tools, on the operating-system layer's files: every path goes
 // through ozo::os::resolvePath, so names compare without regard to case on
 // POSIX as on Windows.
-#include "BigAllocator.h"
-#include "Target.h"
 #include "core/Result.h"
-#include "os/Files.h"
+#include "platform/os/Files.h"
+#include "tools/ppf/BigAllocator.h"
+#include "tools/ppf/Target.h"
 
 #include <string>
 

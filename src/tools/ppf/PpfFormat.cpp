@@ -1,4 +1,4 @@
-#include "PpfFormat.h"
+#include "tools/ppf/PpfFormat.h"
 
 #include <algorithm>
 #include <cstdio>

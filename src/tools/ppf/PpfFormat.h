@@ -1,9 +1,9 @@
 #pragma once
 // The PPF patch format (1.0, 2.0 and 3.0, as the modding community uses it):
 // reading and checking a whole patch. Pure C++, no I/O: the bytes come from the caller.
-#include "BigAllocator.h"
-#include "Status.h"
 #include "core/Result.h"
+#include "tools/ppf/BigAllocator.h"
+#include "tools/ppf/Status.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "Status.h"
+#include "tools/ppf/Status.h"
 
 #include <string>
 

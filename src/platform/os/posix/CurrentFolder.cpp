@@ -1,7 +1,7 @@
 // The current folder on POSIX, where there are no drives.
-#include "os/CurrentFolder.h"
+#include "platform/os/CurrentFolder.h"
 
-#include "os/FileSystem.h"
+#include "platform/os/FileSystem.h"
 
 #include <climits>
 #include <unistd.h>

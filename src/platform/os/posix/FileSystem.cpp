@@ -1,7 +1,7 @@
 // The file functions' POSIX parts: names compare without regard to case
 // through the resolver, as they do on Windows.
-#include "os/FileSystem.h"
-#include "os/SystemFiles.h"
+#include "platform/os/FileSystem.h"
+#include "platform/os/SystemFiles.h"
 
 #include "core/PathStyle.h"
 

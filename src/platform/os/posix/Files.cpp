@@ -1,9 +1,9 @@
 // Open files on POSIX: descriptors, pread and pwrite, a temporary file made
 // with O_EXCL beside the final path and renamed over it.
-#include "os/Files.h"
+#include "platform/os/Files.h"
 
-#include "os/FileSystem.h"
-#include "os/SystemFiles.h"
+#include "platform/os/FileSystem.h"
+#include "platform/os/SystemFiles.h"
 
 #include <cerrno>
 #include <cstdlib>

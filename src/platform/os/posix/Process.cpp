@@ -1,7 +1,7 @@
 // Starting programs on POSIX: posix_spawn, with the program look-up of ProgramLookup.
-#include "os/Process.h"
+#include "platform/os/Process.h"
 
-#include "os/ProgramLookup.h"
+#include "platform/os/ProgramLookup.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "os/Terminal.h"
+#include "platform/os/Terminal.h"
 
 #include <unistd.h>
 

@@ -1,5 +1,5 @@
 // The ANSI code page conversions of Windows.
-#include "os/AnsiText.h"
+#include "platform/os/AnsiText.h"
 
 #include <windows.h>
 

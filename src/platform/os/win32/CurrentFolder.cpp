@@ -1,7 +1,7 @@
 // The current drive and folder on Windows, one current folder per drive.
-#include "os/CurrentFolder.h"
+#include "platform/os/CurrentFolder.h"
 
-#include "os/FileSystem.h"
+#include "platform/os/FileSystem.h"
 
 #include <windows.h>
 

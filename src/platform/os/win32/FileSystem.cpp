@@ -1,9 +1,9 @@
 // The file functions' Windows parts: 8-bit paths in the ANSI code page,
 // widened for the system's calls.
-#include "os/FileSystem.h"
-#include "os/SystemFiles.h"
+#include "platform/os/FileSystem.h"
+#include "platform/os/SystemFiles.h"
 
-#include "os/AnsiText.h"
+#include "platform/os/AnsiText.h"
 
 #include <windows.h>
 

@@ -1,10 +1,10 @@
 // Open files on Windows: handles with positioned reads and writes, a
 // temporary file made with CREATE_NEW beside the final path and moved over
 // it. Paths are the program's 8-bit text in the ANSI code page.
-#include "os/Files.h"
+#include "platform/os/Files.h"
 
-#include "os/FileSystem.h"
-#include "os/SystemFiles.h"
+#include "platform/os/FileSystem.h"
+#include "platform/os/SystemFiles.h"
 
 #include <utility>
 #include <vector>

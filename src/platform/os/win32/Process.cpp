@@ -1,8 +1,8 @@
 // Starting programs on Windows: CreateProcess with the window style.
-#include "os/Process.h"
+#include "platform/os/Process.h"
 
-#include "os/AnsiText.h"
-#include "os/SystemFiles.h"
+#include "platform/os/AnsiText.h"
+#include "platform/os/SystemFiles.h"
 
 #include <windows.h>
 #include <vector>
