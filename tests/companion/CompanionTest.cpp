@@ -2,7 +2,7 @@
 // real interpreter stand-in in a temporary game folder, started the way the
 // program starts them (the batch file's path as the command line); the
 // default settings files; the Tutorials folder.
-#include "cmd/ProcessRun.h"
+#include "tools/cmd/ProcessRun.h"
 #include "support/TempFolder.h"
 
 #include "core/CommandLines.h"

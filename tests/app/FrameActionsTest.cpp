@@ -1,0 +1,123 @@
+// The main windows' own buttons: "Open Maps folder" and "Tutorials", first as
+// steps against the fake platform, then pressed in the windows.
+#include "app/CE.h"
+#include "app/Form1.h"
+#include "app/FrameActions.h"
+#include "gui/common/ButtonPlus.h"
+#include "support/WindowTestSupport.h"
+
+namespace ozo::testing {
+namespace {
+
+using Kind = Event::Kind;
+
+struct MapsFolderCase {
+    const char* applicationFolder;
+    PathStyle style;
+    const char* commandLine;
+};
+
+class OpenMapsFolderInstalled : public ::testing::TestWithParam<MapsFolderCase> {};
+
+TEST_P(OpenMapsFolderInstalled, StartsTheFileManagerOnTheMapsFolderHidden)
+{
+    const MapsFolderCase& c = GetParam();
+    FakePlatform platform(c.applicationFolder, c.style);
+    openMapsFolder(platform);
+    ASSERT_EQ(platform.events.size(), 1u);
+    EXPECT_EQ(platform.events[0].kind, Kind::Command);
+    EXPECT_EQ(platform.events[0].text, c.commandLine);
+    EXPECT_EQ(platform.events[0].style, WindowStyle::Hidden);
+    EXPECT_FALSE(platform.ended);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, OpenMapsFolderInstalled,
+    ::testing::Values(MapsFolderCase{"C:\\Games\\Halo\\ozo", PathStyle::Windows, "cmd /c explorer.exe C:\\Games\\Halo\\maps\\"},
+                      MapsFolderCase{"D:\\HALO\\OZO", PathStyle::Windows, "cmd /c explorer.exe D:\\HALO\\maps\\"},
+                      // explorer.exe takes the rest of its line as one path: blanks stay unquoted.
+                      MapsFolderCase{"C:\\Program Files\\Halo\\ozo", PathStyle::Windows,
+                                     "cmd /c explorer.exe C:\\Program Files\\Halo\\maps\\"},
+                      MapsFolderCase{"/home/player/Halo/ozo", PathStyle::Posix, "cmd /c explorer.exe /home/player/Halo/maps/"}));
+
+TEST(OpenMapsFolder, OutsideAnOzoFolderShowsWhyAndEndsTheProgramWithoutStartingAnything)
+{
+    for (const char* folder : {"C:\\Games\\Halo\\tools", "C:\\Games\\Halo\\ozo old", "C:\\ozone\\Halo\\bin"}) {
+        SCOPED_TRACE(folder);
+        FakePlatform platform(folder);
+        openMapsFolder(platform);
+        ASSERT_EQ(platform.events.size(), 2u);
+        EXPECT_EQ(platform.events[0].kind, Kind::Message);
+        EXPECT_EQ(platform.events[0].text, "Make sure you have installed OZO in [drive]:\\[Halo directory]\\ozo");
+        EXPECT_EQ(platform.events[1].kind, Kind::End);
+        EXPECT_TRUE(platform.commands().empty());
+    }
+}
+
+TEST(OpenMapsFolder, ACommandThatCannotStartShowsError)
+{
+    FakePlatform platform(installedFolder);
+    platform.commandScript = [](const std::string&) { return CommandOutcome{false, 0, {}}; };
+    openMapsFolder(platform);
+    EXPECT_EQ(platform.messages(), std::vector<std::string>{"Error"});
+    EXPECT_FALSE(platform.ended);
+}
+
+TEST(Tutorials, StartFromTheApplicationFolderMinimized)
+{
+    FakePlatform platform(installedFolder);
+    platform.setCurrent("D:\\Downloads");
+    openTutorials(platform);
+    ASSERT_EQ(platform.events.size(), 1u);
+    const Event& start = platform.events[0];
+    EXPECT_EQ(start.text, "cmd /c start Tutorials");
+    EXPECT_EQ(start.style, WindowStyle::MinimizedFocus);
+    // The drive and then the folder were made current before the start.
+    EXPECT_EQ(start.folder, installedFolder);
+    EXPECT_EQ(platform.currentFolder(), installedFolder);
+}
+
+TEST(Tutorials, ShowNothingWhenTheCommandCannotStart)
+{
+    FakePlatform platform(installedFolder);
+    platform.commandScript = [](const std::string&) { return CommandOutcome{false, 0, {}}; };
+    openTutorials(platform);
+    EXPECT_TRUE(platform.messages().empty());
+    EXPECT_FALSE(platform.ended);
+}
+
+TEST(Tutorials, AreNotStartedFromAnotherFolderWhenTheApplicationFolderCannotBeEntered)
+{
+    // A network path has no drive to make current.
+    FakePlatform platform("\\\\server\\games\\Halo\\ozo");
+    platform.setCurrent("D:\\Downloads");
+    openTutorials(platform);
+    EXPECT_TRUE(platform.commands().empty());
+    EXPECT_TRUE(platform.messages().empty());
+}
+
+// --- The same steps behind the windows' buttons ---
+
+using FrameButtonsTest = WindowsTest;
+
+TEST_F(FrameButtonsTest, OpenMapsFolderInForm1)
+{
+    click(form1().Command20);
+    EXPECT_EQ(platform.commandLines(), std::vector<std::string>{"cmd /c explorer.exe C:\\Games\\Halo\\maps\\"});
+}
+
+TEST_F(FrameButtonsTest, TutorialsInBothWindows)
+{
+    click(form1().Command18);
+    click(ce().Command18);
+    const auto commands = platform.commands();
+    ASSERT_EQ(commands.size(), 2u);
+    for (const Event& e : commands) {
+        EXPECT_EQ(e.text, "cmd /c start Tutorials");
+        EXPECT_EQ(e.style, WindowStyle::MinimizedFocus);
+        EXPECT_EQ(e.folder, installedFolder);
+    }
+}
+
+} // namespace
+} // namespace ozo::testing

@@ -1,0 +1,96 @@
+// Start-up: the splash shows, gives the version, brings up the Normal Mode
+// window and is gone.
+#include "app/Form1.h"
+#include "app/frmSplash.h"
+#include "gui/common/Twips.h"
+#include "support/WindowTestSupport.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+
+namespace ozo::testing {
+namespace {
+
+// Notes the order in which windows show, and what the splash's version
+// label read when the Normal Mode window showed.
+class ShowRecorder : public QObject {
+public:
+    ShowRecorder() { qApp->installEventFilter(this); }
+    ~ShowRecorder() override { qApp->removeEventFilter(this); }
+
+    QStringList shown;
+    QString versionWhenForm1Showed;
+    bool splashVisibleWhenForm1Showed = false;
+    QPointer<frmSplash> splash;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Show && widget && widget->isWindow()) {
+            shown << widget->objectName();
+            if (widget->objectName() == QLatin1String("Form1") && splash) {
+                versionWhenForm1Showed = splash->lblVersion->text();
+                splashVisibleWhenForm1Showed = splash->isVisible();
+            }
+        }
+        return false;
+    }
+};
+
+using StartupTest = WindowsTest;
+
+TEST_F(StartupTest, SplashThenNormalModeAndNoSplashLeft)
+{
+    ShowRecorder recorder;
+    auto* splash = new frmSplash(*windows);
+    recorder.splash = splash;
+    QPointer<frmSplash> watch = splash;
+    EXPECT_EQ(splash->lblVersion->text(), "Version");
+
+    splash->Form_Load();
+
+    EXPECT_EQ(recorder.shown, (QStringList{"frmSplash", "Form1"}));
+    EXPECT_TRUE(recorder.splashVisibleWhenForm1Showed);
+    EXPECT_EQ(recorder.versionWhenForm1Showed, "Version 2.0.0");
+    ASSERT_NE(windows->normalModeWindow(), nullptr);
+    EXPECT_TRUE(windows->normalModeWindow()->isVisible());
+    EXPECT_EQ(windows->ceModeWindow(), nullptr);
+
+    destroyClosedWindows();
+    EXPECT_TRUE(watch.isNull());
+    EXPECT_EQ(countWindows("ozo::frmSplash"), 0);
+    EXPECT_TRUE(platform.events.empty());
+}
+
+TEST_F(StartupTest, TheVersionStandsRightAlignedAtTheLogosLowerRight)
+{
+    frmSplash splash(*windows);
+    splash.setAttribute(Qt::WA_DeleteOnClose, false);
+    splash.Form_Load();
+    const QLabel* version = splash.lblVersion;
+    EXPECT_EQ(version->text(), "Version 2.0.0");
+    // Sized to its text, it grows leftwards from its right edge.
+    EXPECT_EQ(version->x() + version->width(), Twips::toPixels(6000 + 885));
+    EXPECT_EQ(version->y(), Twips::toPixels(3600));
+    EXPECT_GE(version->width(), version->sizeHint().width());
+    EXPECT_EQ(version->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    const QFont font = version->font();
+    EXPECT_EQ(font.families().value(0), "Arial");
+    EXPECT_DOUBLE_EQ(font.pointSizeF(), 12);
+    EXPECT_TRUE(font.bold());
+}
+
+TEST_F(StartupTest, TheSplashHasNoTitleBarAndNoTaskBarEntry)
+{
+    frmSplash splash(*windows);
+    splash.setAttribute(Qt::WA_DeleteOnClose, false);
+    EXPECT_EQ(splash.windowType(), Qt::SplashScreen);
+    EXPECT_TRUE(splash.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(splash.size(), Twips::size(7380, 4245));
+    EXPECT_EQ(splash.minimumSize(), splash.maximumSize());
+}
+
+} // namespace
+} // namespace ozo::testing

@@ -1,0 +1,125 @@
+// The About box: one window for both main windows, loaded at each opening,
+// destroyed when closed, with its credits and disclaimer.
+#include "app/CE.h"
+#include "app/Form1.h"
+#include "gui/about/frmAbout.h"
+#include "gui/common/Twips.h"
+#include "support/WindowTestSupport.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+
+namespace ozo::testing {
+namespace {
+
+using AboutTest = WindowsTest;
+
+TEST_F(AboutTest, OpensOnceFromEitherWindow)
+{
+    click(form1().Command7);
+    frmAbout* about = windows->about().window();
+    ASSERT_NE(about, nullptr);
+    EXPECT_TRUE(about->isVisible());
+    EXPECT_FALSE(about->isModal());
+
+    click(form1().Command7);
+    click(ce().Command7);
+    click(ce().Command7);
+    EXPECT_EQ(windows->about().window(), about);
+    EXPECT_EQ(countWindows("ozo::frmAbout"), 1);
+    EXPECT_TRUE(about->isVisible());
+}
+
+TEST_F(AboutTest, LoadSetsCaptionTitleAndVersion)
+{
+    click(form1().Command7);
+    frmAbout* about = windows->about().window();
+    ASSERT_NE(about, nullptr);
+    EXPECT_EQ(about->windowTitle(), "About OZO");
+    EXPECT_EQ(about->lblTitle->text(), "OZO");
+    EXPECT_EQ(about->lblVersion->text(), "Version 2.0.0");
+}
+
+TEST_F(AboutTest, OKAndTheCloseBoxDestroyItAndTheNextOpeningLoadsAgain)
+{
+    click(form1().Command7);
+    QPointer<frmAbout> first = windows->about().window();
+    ASSERT_FALSE(first.isNull());
+    click(first->cmdOK);
+    EXPECT_FALSE(windows->about().isOpen());
+    destroyClosedWindows();
+    EXPECT_TRUE(first.isNull());
+
+    click(ce().Command7);
+    QPointer<frmAbout> second = windows->about().window();
+    ASSERT_FALSE(second.isNull());
+    EXPECT_EQ(second->lblVersion->text(), "Version 2.0.0");
+    second->close();
+    destroyClosedWindows();
+    EXPECT_TRUE(second.isNull());
+    EXPECT_EQ(countWindows("ozo::frmAbout"), 0);
+    EXPECT_FALSE(platform.ended);
+}
+
+TEST_F(AboutTest, CreditsInSixPartsAndTheDisclaimerInThreeSentences)
+{
+    const QStringList credits = frmAbout::creditsText().split(QLatin1Char('\n'));
+    ASSERT_EQ(credits.size(), 6);
+    EXPECT_EQ(credits[0], "By Varnel.");
+    EXPECT_TRUE(credits[1].contains("the Halo map-making community"));
+    EXPECT_TRUE(credits[2].contains("the Ozodeck contributors"));
+    EXPECT_TRUE(credits[3].startsWith("Beta test : "));
+    EXPECT_EQ(credits[3].mid(12).split(", ").size(), 3);
+    EXPECT_TRUE(credits[4].startsWith("Special thanks to the Ozodeck contributors"));
+    EXPECT_TRUE(credits[5].contains("Tutorials"));
+    for (const QString& part : credits)
+        EXPECT_FALSE(part.contains("http") || part.contains("www.")) << part.toStdString();
+
+    EXPECT_EQ(frmAbout::disclaimerText().split(QLatin1Char('\n')),
+              (QStringList{"Warning:  I won't be responsable of any problems you can have using my program.",
+                           "Hope it won't happen ;)", "See readme for other things"}));
+}
+
+TEST_F(AboutTest, LayoutAndLook)
+{
+    frmAbout* about = windows->openAbout(&form1());
+    ASSERT_NE(about, nullptr);
+    EXPECT_EQ(about->size(), Twips::size(5730, 4410));
+    EXPECT_EQ(about->minimumSize(), about->maximumSize());
+    EXPECT_EQ(about->windowType(), Qt::Dialog);
+    EXPECT_FALSE(about->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(about->windowFlags() & Qt::WindowMaximizeButtonHint);
+
+    struct Place {
+        QWidget* widget;
+        QRect twips;
+    };
+    const Place places[] = {{about->picIcon, {120, 120, 780, 780}},         {about->lblTitle, {1050, 120, 4485, 240}},
+                            {about->lblVersion, {1080, 480, 4605, 225}},    {about->lblDescription, {120, 1200, 5445, 1845}},
+                            {about->lblDisclaimer, {240, 3480, 3870, 825}}, {about->cmdOK, {4200, 3720, 1335, 375}}};
+    for (const Place& p : places)
+        EXPECT_EQ(p.widget->geometry(), Twips::rect(p.twips.x(), p.twips.y(), p.twips.width(), p.twips.height()))
+            << p.widget->objectName().toStdString();
+    EXPECT_FALSE(about->picIcon->pixmap().isNull());
+    EXPECT_EQ(about->lblDescription->text(), frmAbout::creditsText());
+    EXPECT_EQ(about->lblDisclaimer->text(), frmAbout::disclaimerText());
+
+    // The red "Warning :" covers the disclaimer's first word.
+    EXPECT_EQ(about->Label1->text(), "Warning :");
+    EXPECT_EQ(about->Label1->pos(), about->lblDisclaimer->pos());
+    EXPECT_EQ(about->Label1->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    EXPECT_TRUE(about->Label1->autoFillBackground());
+    EXPECT_GE(about->Label1->width(), about->fontMetrics().horizontalAdvance("Warning:"));
+
+    EXPECT_EQ(about->Line1->y(), Twips::toPixels(3240));
+    EXPECT_EQ(about->Line1->x(), Twips::toPixels(120));
+
+    EXPECT_EQ(about->cmdOK->text(), "OK");
+    EXPECT_EQ(about->cmdOK->font().families().value(0), "Halo");
+    EXPECT_TRUE(about->cmdOK->font().bold());
+    EXPECT_DOUBLE_EQ(about->cmdOK->font().pointSizeF(), 12);
+}
+
+} // namespace
+} // namespace ozo::testing

@@ -1,0 +1,141 @@
+// Names between the windows and the steps: the application folder at
+// start-up, names the player types or chooses, and the font of the program's
+// message boxes.
+#include "app/Startup.h"
+#include "gui/common/Fonts.h"
+#include "gui/common/NativeNames.h"
+#include "gui/maps/MapWindows.h"
+#include "gui/ppf/PpfWindows.h"
+#include "platform/desktop/DesktopPlatform.h"
+#include "platform/desktop/NativeText.h"
+#include "support/WindowTestSupport.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFontInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+namespace ozo::testing {
+namespace {
+
+// Whether the system's 8-bit text can hold a letter (UTF-8 holds every
+// letter; code page 1252 holds "ë" but not "Ω").
+bool holds(const QString& letters) { return toNativeExact(letters).has_value(); }
+
+TEST(StartupFolder, TheApplicationFolderIsInTheSystemsEightBitText)
+{
+    const QString folder = QStringLiteral("C:/Games/Halo Zo\u00EB/ozo");
+    auto native = applicationFolderFrom(folder);
+    ASSERT_TRUE(native) << "ë is a letter of the system's 8-bit text";
+    EXPECT_EQ(fromNative(*native), QDir::toNativeSeparators(folder));
+#ifdef _WIN32
+    ASSERT_EQ(GetACP(), 1252u) << "the tests run with code page 1252, which holds ë";
+    EXPECT_EQ(*native, "C:\\Games\\Halo Zo\xEB\\ozo") << "one byte 0xEB, not UTF-8";
+#else
+    EXPECT_EQ(*native, "C:/Games/Halo Zo\xC3\xAB/ozo");
+#endif
+}
+
+TEST(StartupFolder, AFolderNameTheSystemCannotHoldIsRefusedByName)
+{
+    const QString folder = QStringLiteral("C:/Games/Halo \u03A9mega/ozo");
+    if (holds(QStringLiteral("\u03A9"))) {
+        EXPECT_TRUE(applicationFolderFrom(folder));
+        return;
+    }
+    EXPECT_FALSE(applicationFolderFrom(folder));
+    const std::string message = unusableApplicationFolderMessage(folder);
+    EXPECT_NE(message.find("Halo ?mega"), std::string::npos) << message;
+}
+
+struct TypedName {
+    const char* name;
+    QString text;
+    bool refused;
+};
+
+class TypedNames : public ::testing::TestWithParam<TypedName> {};
+
+// A name typed into "Set a map" reaches the step whole, or is refused with
+// one message before anything runs.
+TEST_P(TypedNames, ReachTheStepWholeOrAreRefusedByName)
+{
+    const TypedName& c = GetParam();
+    FakePlatform p{installedFolder};
+    frmSet window(p);
+    window.Text1->setText(c.text);
+    window.Combo3->setCurrentIndex(0);
+    click(window.Command5);
+    if (c.refused) {
+        ASSERT_EQ(p.messages().size(), 1u);
+        EXPECT_NE(p.messages()[0].find("cannot be used"), std::string::npos) << p.messages()[0];
+    } else {
+        // The step itself looked at the name (and found no such file).
+        ASSERT_EQ(p.messages().size(), 1u);
+        EXPECT_EQ(p.messages()[0], "Can't find the file \"" + toNative(c.text) + "\".");
+    }
+    EXPECT_TRUE(p.commands().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, TypedNames,
+    ::testing::Values(TypedName{"Plain", QStringLiteral("C:\\Maps\\Halo Zo\u00EB.map"), false},
+                      TypedName{"Question", QStringLiteral("C:\\Maps\\what?.map"), true},
+                      TypedName{"Star", QStringLiteral("/home/p/maps/*.map"), true},
+                      // A ? in a folder is no wildcard of copy's; the file does not exist.
+                      TypedName{"QuestionInFolder", QStringLiteral("C:\\odd?folder\\a.map"), false},
+                      TypedName{"Omega", QStringLiteral("C:\\Maps\\\u03A9mega.map"), !holds(QStringLiteral("\u03A9"))}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TypedNames, AListEntryOrAnOutputNameTheSystemCannotHoldIsRefused)
+{
+    if (holds(QStringLiteral("\u03A9")))
+        GTEST_SKIP() << "this system's 8-bit text holds every letter (UTF-8)";
+    FakePlatform p{installedFolder};
+    frmMakePPF window(p);
+    window.Text1->setText(QStringLiteral("C:\\Maps\\bloodgulch.map"));
+    window.Combo2->setCurrentIndex(0);
+    window.Text2->setText(QStringLiteral("\u03A9mega"));
+    click(window.ButtonPlus2);
+    ASSERT_EQ(p.messages().size(), 1u);
+    EXPECT_NE(p.messages()[0].find("\"?mega\" cannot be used"), std::string::npos) << p.messages()[0];
+    EXPECT_TRUE(p.commands().empty());
+}
+
+// The program's message boxes speak in the windows' standard font, not in
+// the system's message font.
+TEST(MessageBoxes, UseTheWindowsStandardFont)
+{
+    setUpApplication();
+    DesktopPlatform platform(installedFolder);
+    QString family, text;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(window);
+            if (!box || !box->isVisible())
+                continue;
+            for (QLabel* label : box->findChildren<QLabel*>()) {
+                if (label->text() == QLatin1String("bloodgulch is original")) {
+                    family = QFontInfo(label->font()).family();
+                    text = label->text();
+                }
+            }
+            box->accept();
+        }
+    });
+    platform.showMessage("bloodgulch is original");
+    ASSERT_EQ(text, "bloodgulch is original");
+    EXPECT_EQ(family.toStdString(), QFontInfo(fonts::standard()).family().toStdString());
+    QApplication::setFont(QFont());
+}
+
+} // namespace
+} // namespace ozo::testing

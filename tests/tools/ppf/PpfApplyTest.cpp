@@ -1,0 +1,291 @@
+// Applying and undoing patches in memory: every version, the validation
+// rules, the undo checks, overlapping and unsorted records, and the ways the
+// records are grouped into reads and writes.
+#include "tools/ppf/PpfTestSupport.h"
+#include "tools/ppf/Apply.h"
+#include "tools/ppf/Create.h"
+#include "tools/ppf/PpfFormat.h"
+
+#include <gtest/gtest.h>
+
+using namespace ozo::ppf;
+using namespace ozo::ppf::testing;
+using ozo::Result;
+
+namespace {
+
+Patch parse(const std::string& bytes)
+{
+    auto r = readPatch(std::string_view(bytes));
+    EXPECT_TRUE(r.ok()) << reasonOf(r);
+    return r.ok() ? std::move(*r) : Patch{};
+}
+
+std::string pattern(std::size_t n, int seed = 0)
+{
+    std::string s(n, '\0');
+    for (std::size_t i = 0; i < n; ++i)
+        s[i] = static_cast<char>((i * 13 + seed + i / 97) & 0xff);
+    return s;
+}
+
+std::string makePatch(const std::string& a, const std::string& b, bool undo, bool validation = true)
+{
+    MemoryTarget original(a), modified(b);
+    MemorySink out;
+    CreateOptions o;
+    o.undoData = undo;
+    o.validation = validation;
+    EXPECT_TRUE(createPatch(original, modified, out, o).ok());
+    return out.bytes;
+}
+
+Hooks answering(bool yes, int* asked)
+{
+    Hooks h;
+    h.confirm = [=](const std::string&) {
+        ++*asked;
+        return yes;
+    };
+    return h;
+}
+
+// Every grouping of records into reads and writes, by one thread and by two.
+const std::vector<SpanTuning> kTunings = {{},           {0, 1},       {0, 256 * 1024}, {1u << 30, 1u << 30},
+                                          {100, 600},   {0, 1, 0},    {16384, 4096, 0}, {1u << 30, 1u << 30, 0}};
+
+} // namespace
+
+TEST(PpfApply, AppliesPpf1)
+{
+    MemoryTarget target(pattern(100));
+    std::string expected = target.bytes;
+    expected.replace(10, 3, "abc");
+    expected.replace(0, 1, "Z");
+    ASSERT_TRUE(applyPatch(parse(ppf1({{10, "abc", ""}, {0, "Z", ""}})), target).ok());
+    EXPECT_TRUE(sameBytes(target.bytes, expected));
+}
+
+TEST(PpfApply, AppliesPpf2WhenSizeAndBlockMatch)
+{
+    const std::string original = pattern(0x9320 + 2000);
+    MemoryTarget target(original);
+    Patch p = parse(ppf2(static_cast<std::uint32_t>(original.size()), original.substr(0x9320, 1024),
+                         {{0x9320 + 5, "hello", ""}}, std::string("id")));
+    int asked = 0;
+    ASSERT_TRUE(applyPatch(p, target, answering(false, &asked)).ok());
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(target.bytes.substr(0x9320 + 5, 5), "hello");
+}
+
+TEST(PpfApply, Ppf2SizeMismatchIsRefusedWithoutATerminalAndAskedWithOne)
+{
+    const std::string original = pattern(0x9320 + 2000);
+    Patch p = parse(ppf2(static_cast<std::uint32_t>(original.size() + 1), original.substr(0x9320, 1024),
+                         {{7, "x", ""}}));
+    MemoryTarget target(original);
+    Result<> refused = applyPatch(p, target);
+    EXPECT_EQ(statusOf(refused), Status::Mismatch);
+    EXPECT_NE(reasonOf(refused).find("bytes long"), std::string::npos) << reasonOf(refused);
+    EXPECT_EQ(target.writes, 0);
+
+    int asked = 0;
+    Result<> declined = applyPatch(p, target, answering(false, &asked));
+    EXPECT_EQ(statusOf(declined), Status::Declined);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(target.writes, 0);
+    EXPECT_TRUE(sameBytes(target.bytes, original));
+
+    ASSERT_TRUE(applyPatch(p, target, answering(true, &asked)).ok());
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(target.bytes[7], 'x');
+}
+
+TEST(PpfApply, Ppf3BlockMismatchIsAskedAndTheImageTypePicksTheBlock)
+{
+    const std::string original = pattern(0x9320 + 2000);
+    for (std::uint8_t type : {0, 1}) {
+        const std::size_t at = type == 1 ? 0x80A0 : 0x9320;
+        Ppf3Options o;
+        o.imageType = type;
+        o.validation = true;
+        o.block = original.substr(at, 1024);
+        MemoryTarget matching(original);
+        EXPECT_TRUE(applyPatch(parse(ppf3(o, {{3, "q", ""}})), matching).ok());
+
+        std::string other = original;
+        other[at + 1023] = static_cast<char>(~other[at + 1023]);
+        MemoryTarget target(other);
+        Result<> refused = applyPatch(parse(ppf3(o, {{3, "q", ""}})), target);
+        EXPECT_EQ(statusOf(refused), Status::Mismatch);
+        EXPECT_NE(reasonOf(refused).find("validation block"), std::string::npos) << reasonOf(refused);
+        EXPECT_EQ(target.writes, 0);
+    }
+}
+
+TEST(PpfApply, TargetTooShortForTheBlockCountsAsAMismatch)
+{
+    Ppf3Options o;
+    o.validation = true;
+    MemoryTarget target(pattern(100));
+    Result<> outcome = applyPatch(parse(ppf3(o, {{3, "q", ""}})), target);
+    EXPECT_EQ(statusOf(outcome), Status::Mismatch);
+    EXPECT_EQ(target.writes, 0);
+}
+
+TEST(PpfApply, RecordsPastTheEndOfTheFileAreRefused)
+{
+    for (const std::string& bytes : {ppf1({{95, "123456", ""}}), ppf3({}, {{1, "a", ""}, {100, "b", ""}}),
+                                     ppf3({}, {{0xFFFFFFFFFF00ull, "far", ""}})}) {
+        MemoryTarget target(pattern(100));
+        int asked = 0;
+        Result<> outcome = applyPatch(parse(bytes), target, answering(true, &asked));
+        EXPECT_EQ(statusOf(outcome), Status::Mismatch);
+        EXPECT_NE(reasonOf(outcome).find("past the end"), std::string::npos) << reasonOf(outcome);
+        EXPECT_EQ(target.writes, 0);
+        EXPECT_EQ(asked, 0);
+    }
+}
+
+TEST(PpfApply, RoundTripsWithEveryGrouping)
+{
+    std::mt19937_64 random(11);
+    const std::string a = randomBytes(random, 600000);
+    const std::string b = scatter(random, a, 400, 600);
+    const Patch p = parse(makePatch(a, b, true));
+    for (const SpanTuning& tuning : kTunings) {
+        MemoryTarget target(a);
+        ASSERT_TRUE(applyPatch(p, target, {}, tuning).ok());
+        EXPECT_TRUE(sameBytes(target.bytes, b));
+        ASSERT_TRUE(undoPatch(p, target, {}, tuning).ok());
+        EXPECT_TRUE(sameBytes(target.bytes, a));
+    }
+}
+
+TEST(PpfApply, UndoChecksTheRecordsBeforeWriting)
+{
+    const std::string a = pattern(50000);
+    std::string b = a;
+    b.replace(100, 3, "new");
+    b.replace(40000, 2, "xy");
+    const Patch p = parse(makePatch(a, b, true));
+    for (const SpanTuning& tuning : kTunings) {
+        // Not applied at all.
+        MemoryTarget untouched(a);
+        Result<> outcome = undoPatch(p, untouched, {}, tuning);
+        EXPECT_EQ(statusOf(outcome), Status::NotApplied);
+        EXPECT_NE(reasonOf(outcome).find("offset 0x64"), std::string::npos) << reasonOf(outcome);
+        EXPECT_EQ(untouched.writes, 0);
+        // Applied, then one byte of the second record changed.
+        std::string changed = b;
+        changed[40001] = 'Q';
+        MemoryTarget partly(changed);
+        outcome = undoPatch(p, partly, {}, tuning);
+        EXPECT_EQ(statusOf(outcome), Status::NotApplied);
+        EXPECT_NE(reasonOf(outcome).find("offset 0x9C41"), std::string::npos) << reasonOf(outcome);
+        EXPECT_EQ(partly.writes, 0);
+        EXPECT_TRUE(sameBytes(partly.bytes, changed));
+    }
+}
+
+TEST(PpfApply, UndoComparesTheBlockAsThePatchedFileHoldsIt)
+{
+    // The patch changes bytes inside the validation block: undo goes on
+    // without a question.
+    const std::string a = pattern(0x9320 + 3000);
+    std::string b = a;
+    b.replace(0x9320 + 10, 4, "MODS");
+    const Patch p = parse(makePatch(a, b, true));
+    MemoryTarget target(b);
+    int asked = 0;
+    ASSERT_TRUE(undoPatch(p, target, answering(false, &asked)).ok());
+    EXPECT_EQ(asked, 0);
+    EXPECT_TRUE(sameBytes(target.bytes, a));
+
+    // A block byte that no record touches differs: asked; refused without a terminal.
+    std::string other = b;
+    other[0x9320 + 500] = static_cast<char>(~other[0x9320 + 500]);
+    MemoryTarget changed(other);
+    EXPECT_EQ(statusOf(undoPatch(p, changed)), Status::Mismatch);
+    EXPECT_EQ(statusOf(undoPatch(p, changed, answering(false, &asked))), Status::Declined);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(changed.writes, 0);
+    ASSERT_TRUE(undoPatch(p, changed, answering(true, &asked)).ok());
+    std::string expected = a;
+    expected[0x9320 + 500] = other[0x9320 + 500];
+    EXPECT_TRUE(sameBytes(changed.bytes, expected));
+}
+
+TEST(PpfApply, UndoNeedsA30PatchWithUndoData)
+{
+    const std::string a = pattern(1000);
+    MemoryTarget target(a);
+    EXPECT_EQ(statusOf(undoPatch(parse(ppf1({{1, "x", ""}})), target)), Status::BadPatch);
+    EXPECT_EQ(statusOf(undoPatch(parse(ppf3({}, {{1, "x", ""}})), target)), Status::BadPatch);
+    EXPECT_EQ(target.writes, 0);
+}
+
+TEST(PpfApply, OverlappingAndUnsortedRecordsFollowRecordOrder)
+{
+    const std::string a = pattern(1000);
+    // Record 2 overlaps record 1; record 3 comes first in the file.
+    Ppf3Options o;
+    o.undo = true;
+    std::string b = a;
+    b.replace(100, 10, "AAAAAAAAAA");
+    b.replace(105, 10, "BBBBBBBBBB");
+    b.replace(10, 2, "CC");
+    const std::vector<HandRecord> records = {
+        {100, "AAAAAAAAAA", a.substr(100, 10)},
+        {105, "BBBBBBBBBB", "AAAAA" + a.substr(110, 5)}, // its original is what record 1 left
+        {10, "CC", a.substr(10, 2)},
+    };
+    const Patch p = parse(ppf3(o, records));
+    for (const SpanTuning& tuning : kTunings) {
+        MemoryTarget target(a);
+        ASSERT_TRUE(applyPatch(p, target, {}, tuning).ok());
+        EXPECT_TRUE(sameBytes(target.bytes, b));
+        ASSERT_TRUE(undoPatch(p, target, {}, tuning).ok());
+        EXPECT_TRUE(sameBytes(target.bytes, a));
+    }
+}
+
+TEST(PpfApply, AFailedUndoWritePutsTheFileBack)
+{
+    std::mt19937_64 random(5);
+    const std::string a = randomBytes(random, 200000);
+    const std::string b = scatter(random, a, 50, 300);
+    const Patch p = parse(makePatch(a, b, true));
+    for (const SpanTuning& tuning : kTunings) {
+        MemoryTarget counting(b);
+        ASSERT_TRUE(undoPatch(p, counting, {}, tuning).ok());
+        const long writes = counting.writes;
+        for (long failing : {1L, writes / 2 + 1, writes}) {
+            MemoryTarget target(b);
+            target.failWrite = failing;
+            Result<> outcome = undoPatch(p, target, {}, tuning);
+            EXPECT_EQ(statusOf(outcome), Status::FileError);
+            EXPECT_NE(reasonOf(outcome).find("put back"), std::string::npos) << reasonOf(outcome);
+            EXPECT_TRUE(sameBytes(target.bytes, b));
+        }
+    }
+}
+
+TEST(PpfApply, ReportsProgressUpToTheEnd)
+{
+    std::mt19937_64 random(9);
+    const std::string a = randomBytes(random, 100000);
+    const std::string b = scatter(random, a, 30, 100);
+    const Patch p = parse(makePatch(a, b, false));
+    MemoryTarget target(a);
+    std::uint64_t lastDone = 0, lastTotal = 1;
+    Hooks h;
+    h.progress = [&](std::uint64_t done, std::uint64_t total) {
+        EXPECT_GE(done, lastDone);
+        lastDone = done;
+        lastTotal = total;
+    };
+    ASSERT_TRUE(applyPatch(p, target, h).ok());
+    EXPECT_EQ(lastDone, lastTotal);
+    EXPECT_EQ(lastTotal, p.records.size());
+}

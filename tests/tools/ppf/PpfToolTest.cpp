@@ -1,0 +1,529 @@
+// ApplyPPF3 and MakePPF3 as real processes on generated files: round trips,
+// the exact bytes of created patches, hand-built 1.0 and 2.0 patches,
+// malformed patches that must leave the target as it was, exit statuses and
+// the one-line errors.
+#include "tools/ppf/PpfTestSupport.h"
+#include "support/TempFolder.h"
+#include "tools/ppf/PpfFormat.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#ifndef _WIN32
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+#ifdef _WIN32
+#include "support/WindowsFiles.h"
+
+#include <windows.h>
+#endif
+
+#include <gtest/gtest.h>
+
+using namespace ozo::ppf;
+using namespace ozo::ppf::testing;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ToolRun {
+    int status = -1;
+    std::string out, err;
+};
+
+std::string readAll(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::string quote(const std::string& arg)
+{
+#ifdef _WIN32
+    return "\"" + arg + "\"";
+#else
+    std::string q = "'";
+    for (char c : arg)
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+#endif
+}
+
+class Tools : public ::testing::Test {
+protected:
+    ozo::testing::TempFolder dir;
+
+#ifdef _WIN32
+    // On Windows the tools start from a copy in the test's own temporary
+    // folder, by a Windows path: the build lays them beside this program
+    // ("ppf-tools"), and a build folder is no place to start them from under
+    // Wine, which reaches it only through its Z: drive.
+    void SetUp() override
+    {
+        std::filesystem::create_directory(dir.path() / "tools");
+        for (const char* tool : {"ApplyPPF3.exe", "MakePPF3.exe"})
+            ozo::testing::copyFile(ozo::testing::join(ozo::testing::join(ozo::testing::testProgramFolder(), "ppf-tools"), tool),
+                                   dir / ("tools/" + std::string(tool)));
+    }
+    std::string tool(const char* name) const { return dir / ("tools/" + std::string(name) + ".exe"); }
+#else
+    static std::string tool(const char* name) { return name == std::string("ApplyPPF3") ? OZO_APPLYPPF3 : OZO_MAKEPPF3; }
+#endif
+
+    ToolRun run(const std::string& program, const std::vector<std::string>& args)
+    {
+        std::string line = quote(program);
+        for (const auto& a : args)
+            line += " " + quote(a);
+        // Beside the tools, apart from the files that the tests look at; a
+        // new pair each run (Windows may keep a removed file's name a moment).
+        std::filesystem::create_directories(dir.path() / "tools");
+        const std::string number = std::to_string(++m_runs);
+        const std::string out = dir / ("tools/stdout" + number + ".txt"), err = dir / ("tools/stderr" + number + ".txt");
+        ToolRun r;
+#ifdef _WIN32
+        // Started straight, without a command interpreter in between: input
+        // from the null device, output and errors into files.
+        SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+        auto open = [&](const std::string& path, DWORD access, DWORD disposition) {
+            return CreateFileA(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, disposition,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+        };
+        STARTUPINFOA startup{};
+        startup.cb = sizeof startup;
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = open("NUL", GENERIC_READ, OPEN_EXISTING);
+        startup.hStdOutput = open(out, GENERIC_WRITE, CREATE_ALWAYS);
+        startup.hStdError = open(err, GENERIC_WRITE, CREATE_ALWAYS);
+        PROCESS_INFORMATION process{};
+        if (CreateProcessA(program.c_str(), line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr,
+                           &startup, &process)) {
+            WaitForSingleObject(process.hProcess, INFINITE);
+            DWORD status = 0;
+            GetExitCodeProcess(process.hProcess, &status);
+            r.status = static_cast<int>(status);
+            CloseHandle(process.hThread);
+            CloseHandle(process.hProcess);
+        } else {
+            ADD_FAILURE() << "cannot start " << program << " (error " << GetLastError() << ")";
+        }
+        for (HANDLE h : {startup.hStdInput, startup.hStdOutput, startup.hStdError})
+            CloseHandle(h);
+#else
+        line += " < /dev/null > " + quote(out) + " 2> " + quote(err);
+        const int raw = std::system(line.c_str());
+        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+#endif
+        r.out = readAll(out);
+        r.err = readAll(err);
+        return r;
+    }
+    int m_runs = 0;
+    ToolRun apply(const std::vector<std::string>& args) { return run(tool("ApplyPPF3"), args); }
+    ToolRun make(const std::vector<std::string>& args) { return run(tool("MakePPF3"), args); }
+
+    std::string write(const std::string& name, const std::string& bytes) { return dir.write(name, bytes); }
+    std::string read(const std::string& name) { return dir.read(name); }
+
+    // The error is one line that names the program.
+    static void expectOneLineError(const ToolRun& r, const char* program)
+    {
+        EXPECT_EQ(r.err.rfind(std::string(program) + ": ", 0), 0u) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+};
+
+std::string makeFile(std::mt19937_64& random, std::size_t n) { return randomBytes(random, n); }
+
+} // namespace
+
+TEST_F(Tools, CreateApplyUndoRoundTripWithUndoData)
+{
+    std::mt19937_64 random(1);
+    const std::string a = makeFile(random, 9 * (1u << 20) + 12345); // large enough for two threads
+    std::string b = scatter(random, a, 300, 600);
+    for (std::size_t i = (1u << 20) - 20; i < (1u << 20) + 20; ++i) // a run across 1 MiB
+        b[i] = static_cast<char>(~a[i]);
+    const std::string original = write("original.map", a), modified = write("modified.map", b);
+    const std::string patch = dir / "mod.ppf", target = write("target.map", a);
+
+    ToolRun created = make({"c", "-u", original, modified, patch});
+    ASSERT_EQ(created.status, 0) << created.err;
+    EXPECT_EQ(created.out, "");
+    EXPECT_EQ(created.err, "");
+    EXPECT_TRUE(sameBytes(read("mod.ppf"), referencePatch(a, b, true, true)));
+
+    ToolRun applied = apply({"a", target, patch});
+    ASSERT_EQ(applied.status, 0) << applied.err;
+    EXPECT_EQ(applied.out, "");
+    EXPECT_TRUE(sameBytes(read("target.map"), b));
+
+    ToolRun undone = apply({"u", target, patch});
+    ASSERT_EQ(undone.status, 0) << undone.err;
+    EXPECT_TRUE(sameBytes(read("target.map"), a));
+
+    // A second undo finds the patch no longer applied and changes nothing.
+    ToolRun again = apply({"u", target, patch});
+    EXPECT_EQ(again.status, 5);
+    expectOneLineError(again, "ApplyPPF3");
+    EXPECT_NE(again.err.find("not applied"), std::string::npos) << again.err;
+    EXPECT_TRUE(sameBytes(read("target.map"), a));
+}
+
+TEST_F(Tools, CreateApplyRoundTripWithoutUndoData)
+{
+    std::mt19937_64 random(2);
+    const std::string a = makeFile(random, 400000);
+    const std::string b = scatter(random, a, 100, 300);
+    const std::string original = write("a.bin", a), modified = write("b.bin", b), target = write("t.bin", a);
+    const std::string patch = dir / "p.ppf";
+    ASSERT_EQ(make({"c", original, modified, patch}).status, 0);
+    EXPECT_TRUE(sameBytes(read("p.ppf"), referencePatch(a, b, false, true)));
+    ASSERT_EQ(apply({"a", target, patch}).status, 0);
+    EXPECT_TRUE(sameBytes(read("t.bin"), b));
+    ToolRun undo = apply({"u", target, patch});
+    EXPECT_EQ(undo.status, 3);
+    expectOneLineError(undo, "ApplyPPF3");
+    EXPECT_NE(undo.err.find("no undo data"), std::string::npos) << undo.err;
+    EXPECT_TRUE(sameBytes(read("t.bin"), b));
+}
+
+TEST_F(Tools, SwitchesGiveTheCreatorsExactBytes)
+{
+    std::mt19937_64 random(3);
+    const std::string a = makeFile(random, 0x9320 + 5000);
+    const std::string b = scatter(random, a, 20, 100);
+    const std::string original = write("a.bin", a), modified = write("b.bin", b);
+    const std::string idText = "Made for the tests\r\nsecond line\r\n";
+    const std::string id = write("file_id.diz", idText);
+
+    ASSERT_EQ(make({"c", "-x", "-i", "1", "-d", "My mod", "-f", id, original, modified, dir / "x.ppf"}).status, 0);
+    EXPECT_TRUE(sameBytes(read("x.ppf"), referencePatch(a, b, false, false, 1, "My mod", idText)));
+
+    ASSERT_EQ(make({"c", "-i", "1", "-u", original, modified, dir / "gi.ppf"}).status, 0);
+    EXPECT_TRUE(sameBytes(read("gi.ppf"), referencePatch(a, b, true, true, 1)));
+
+    const std::string longDescription(70, 'L');
+    ASSERT_EQ(make({"c", "-d", longDescription, original, modified, dir / "d.ppf"}).status, 0);
+    EXPECT_TRUE(sameBytes(read("d.ppf"), referencePatch(a, b, false, true, 0, longDescription)));
+}
+
+TEST_F(Tools, ShowsAPatchAndAddsAFileIdOnce)
+{
+    std::mt19937_64 random(4);
+    const std::string a = makeFile(random, 50000);
+    const std::string b = scatter(random, a, 5, 10);
+    const std::string patch = dir / "p.ppf";
+    ASSERT_EQ(make({"c", "-u", "-d", "Shown", write("a", a), write("b", b), patch}).status, 0);
+    const std::string before = read("p.ppf");
+
+    ToolRun shown = make({"s", patch});
+    ASSERT_EQ(shown.status, 0) << shown.err;
+    for (const char* part : {"PPF 3.0", "Shown", "Undo data:    yes", "File id:      none"})
+        EXPECT_NE(shown.out.find(part), std::string::npos) << part << "\n" << shown.out;
+
+    const std::string id = write("id.txt", "hello");
+    ToolRun added = make({"a", patch, id});
+    ASSERT_EQ(added.status, 0) << added.err;
+    EXPECT_TRUE(sameBytes(read("p.ppf"), before + fileIdArea3("hello")));
+    EXPECT_NE(make({"s", patch}).out.find("hello"), std::string::npos);
+
+    ToolRun twice = make({"a", patch, id});
+    EXPECT_EQ(twice.status, 3);
+    expectOneLineError(twice, "MakePPF3");
+    EXPECT_TRUE(sameBytes(read("p.ppf"), before + fileIdArea3("hello")));
+
+    // The patch with its file-id area still applies and undoes.
+    const std::string target = write("t", a);
+    ASSERT_EQ(apply({"a", target, patch}).status, 0);
+    EXPECT_TRUE(sameBytes(read("t"), b));
+    ASSERT_EQ(apply({"u", target, patch}).status, 0);
+    EXPECT_TRUE(sameBytes(read("t"), a));
+}
+
+TEST_F(Tools, AppliesHandBuiltPpf1AndPpf2Patches)
+{
+    std::string a(0x9320 + 4096, '\0');
+    for (std::size_t i = 0; i < a.size(); ++i)
+        a[i] = static_cast<char>(i % 251);
+
+    std::string expected1 = a;
+    expected1.replace(16, 4, "PPF1");
+    expected1.replace(0x9000, 2, "ok");
+    const std::string t1 = write("one.map", a);
+    ASSERT_EQ(apply({"a", t1, write("one.ppf", ppf1({{16, "PPF1", ""}, {0x9000, "ok", ""}}))}).status, 0);
+    EXPECT_TRUE(sameBytes(read("one.map"), expected1));
+
+    std::string expected2 = a;
+    expected2.replace(0x9320 + 100, 3, "two");
+    const std::string t2 = write("two.map", a);
+    const std::string p2 = write("two.ppf", ppf2(static_cast<std::uint32_t>(a.size()), a.substr(0x9320, 1024),
+                                                 {{0x9320 + 100, "two", ""}}, std::string("2.0 id")));
+    ToolRun r = apply({"a", t2, p2});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(sameBytes(read("two.map"), expected2));
+
+    // 1.0 and 2.0 patches cannot be undone.
+    ToolRun undo = apply({"u", t2, p2});
+    EXPECT_EQ(undo.status, 3);
+    EXPECT_TRUE(sameBytes(read("two.map"), expected2));
+}
+
+TEST_F(Tools, MalformedPatchesLeaveTheTargetUnchanged)
+{
+    std::mt19937_64 random(5);
+    const std::string a = makeFile(random, 0x9320 + 2048);
+    const std::string b = scatter(random, a, 10, 50);
+    ASSERT_EQ(make({"c", "-u", write("a", a), write("b", b), dir / "good.ppf"}).status, 0);
+    const std::string good = read("good.ppf");
+
+    struct Case {
+        const char* name;
+        std::string patch;
+        int status;
+    };
+    std::string badMagic = good;
+    badMagic[2] = 'X';
+    Ppf3Options withUndo;
+    withUndo.undo = true;
+    const std::vector<Case> cases = {
+        {"empty file", "", 3},
+        {"bad magic", badMagic, 3},
+        {"truncated header", good.substr(0, 30), 3},
+        {"truncated validation block", good.substr(0, 700), 3},
+        {"truncated record", good.substr(0, good.size() - 3), 3},
+        {"truncated record header", good.substr(0, 1084 + 4), 3},
+        {"record past a sane bound", ppf3({}, {{0x7FFFFFFFFFFFFFF0ull, std::string(200, 'x'), ""}}), 3},
+        {"record past the end of the file", ppf3(withUndo, {{1, "ok", "OK"}, {a.size() - 1, "xx", "yy"}}), 4},
+        {"1.0 record past the end of the file", ppf1({{static_cast<std::uint64_t>(a.size()), "x", ""}}), 4},
+        {"2.0 of another size", ppf2(static_cast<std::uint32_t>(a.size() + 1), a.substr(0x9320, 1024), {{0, "z", ""}}),
+         4},
+    };
+    const std::string target = write("target.map", a);
+    for (const Case& c : cases) {
+        const std::string patch = write("bad.ppf", c.patch);
+        for (const char* mode : {"a", "u"}) {
+            ToolRun r = apply({mode, target, patch});
+            if (std::string(mode) == "u" && c.status == 4 && c.patch.rfind("PPF30", 0) != 0)
+                EXPECT_EQ(r.status, 3) << c.name; // 1.0 and 2.0 cannot be undone at all
+            else
+                EXPECT_EQ(r.status, c.status) << c.name << " (" << mode << "): " << r.err;
+            expectOneLineError(r, "ApplyPPF3");
+            EXPECT_TRUE(sameBytes(read("target.map"), a)) << c.name;
+        }
+    }
+}
+
+TEST_F(Tools, MutatedPatchesThatFailLeaveTheTargetUnchanged)
+{
+    std::mt19937_64 random(6);
+    const std::string a = makeFile(random, 0x9320 + 3000);
+    const std::string b = scatter(random, a, 15, 80);
+    ASSERT_EQ(make({"c", "-u", "-f", write("id", "id"), write("a", a), write("b", b), dir / "good.ppf"}).status, 0);
+    const std::string good = read("good.ppf");
+    const std::string target = write("target.map", a);
+    int failures = 0;
+    for (int i = 0; i < 60; ++i) {
+        std::string patch = good;
+        mutate(random, patch, a.size());
+        mutate(random, patch, a.size());
+        const std::string path = write("m.ppf", patch);
+        ToolRun r = apply({i % 2 ? "u" : "a", target, path});
+        if (r.status != 0) {
+            ++failures;
+            expectOneLineError(r, "ApplyPPF3");
+            ASSERT_TRUE(sameBytes(read("target.map"), a)) << "mutation " << i << ": " << r.err;
+        } else {
+            write("target.map", a); // applied (the mutation hit only data bytes): start again
+        }
+    }
+    EXPECT_GT(failures, 20);
+}
+
+TEST_F(Tools, UndoRefusesAFileThatDoesNotHoldThePatch)
+{
+    std::mt19937_64 random(7);
+    const std::string a = makeFile(random, 200000);
+    const std::string b = scatter(random, a, 30, 100);
+    const std::string patch = dir / "p.ppf";
+    ASSERT_EQ(make({"c", "-u", write("a", a), write("b", b), patch}).status, 0);
+    std::string partly = b;
+    partly[b.size() / 2] = static_cast<char>(~partly[b.size() / 2]);
+    bool changedARecord = partly != b && a[b.size() / 2] != b[b.size() / 2];
+    const std::string target = write("t", changedARecord ? partly : a);
+    ToolRun r = apply({"u", target, patch});
+    EXPECT_EQ(r.status, 5);
+    expectOneLineError(r, "ApplyPPF3");
+    EXPECT_TRUE(sameBytes(read("t"), changedARecord ? partly : a));
+}
+
+TEST_F(Tools, FilesOfDifferentSizesAreRefusedAndNothingIsWritten)
+{
+    const std::string patch = write("old.ppf", "an older patch");
+    ToolRun r = make({"c", "-u", write("a", std::string(1000, 'a')), write("b", std::string(1001, 'a')), patch});
+    EXPECT_EQ(r.status, 4);
+    expectOneLineError(r, "MakePPF3");
+    EXPECT_NE(r.err.find("differ in size"), std::string::npos) << r.err;
+    EXPECT_EQ(read("old.ppf"), "an older patch");
+    std::size_t files = 0;
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+        files += entry.path().filename() != "tools";
+    EXPECT_EQ(files, 3u); // a, b and the old patch: no temporary file left
+}
+
+TEST_F(Tools, ShortFilesGetAPatchWithValidationOff)
+{
+    const std::string a(5000, 'a');
+    std::string b = a;
+    b[100] = 'b';
+    ASSERT_EQ(make({"c", write("a", a), write("b", b), dir / "p.ppf"}).status, 0);
+    const std::string p = read("p.ppf");
+    ASSERT_GT(p.size(), 60u);
+    EXPECT_EQ(p[57], 0);
+    EXPECT_TRUE(sameBytes(p, referencePatch(a, b, false, true)));
+}
+
+TEST_F(Tools, ValidationMismatchWithoutATerminalIsRefused)
+{
+    std::mt19937_64 random(8);
+    const std::string a = makeFile(random, 0x9320 + 2000);
+    const std::string b = scatter(random, a, 5, 10);
+    ASSERT_EQ(make({"c", write("a", a), write("b", b), dir / "p.ppf"}).status, 0);
+    std::string other = a;
+    other[0x9320 + 9] = static_cast<char>(~other[0x9320 + 9]);
+    const std::string target = write("t", other);
+    ToolRun r = apply({"a", target, dir / "p.ppf"});
+    EXPECT_EQ(r.status, 4);
+    expectOneLineError(r, "ApplyPPF3");
+    EXPECT_NE(r.err.find("validation block"), std::string::npos) << r.err;
+    EXPECT_TRUE(sameBytes(read("t"), other));
+}
+
+TEST_F(Tools, MissingFilesAndWrongCommandLines)
+{
+    const std::string some = write("some.bin", "x");
+    struct Case {
+        bool applyTool;
+        std::vector<std::string> args;
+        int status;
+    };
+    const std::vector<Case> cases = {
+        {true, {}, 1},
+        {true, {"a", some}, 1},
+        {true, {"x", some, some + "2"}, 1},
+        {true, {"a", some, dir / "missing.ppf"}, 2},
+        {true, {"a", dir / "missing.map", write("p.ppf", ppf1({{0, "a", ""}}))}, 2},
+        {true, {"a", some, some}, 1},
+        {true, {"a", dir.str(), write("p.ppf", ppf1({{0, "a", ""}}))}, 2}, // the file is a folder
+        {false, {}, 1},
+        {false, {"q"}, 1},
+        {false, {"c", some, some}, 1},
+        {false, {"c", "-i", "2", some, some, dir / "o.ppf"}, 1},
+        {false, {"c", "-z", some, some, dir / "o.ppf"}, 1},
+        {false, {"c", dir / "missing", some, dir / "o.ppf"}, 2},
+        {false, {"c", some, some, some}, 1},
+        {false, {"c", some, some, dir / "no such folder/o.ppf"}, 2},
+        {false, {"s", dir / "missing.ppf"}, 2},
+        {false, {"s", some}, 3},
+    };
+    for (const Case& c : cases) {
+        ToolRun r = c.applyTool ? apply(c.args) : make(c.args);
+        EXPECT_EQ(r.status, c.status) << (c.args.empty() ? "" : c.args[0]) << " " << r.err;
+        if (!c.args.empty())
+            expectOneLineError(r, c.applyTool ? "ApplyPPF3" : "MakePPF3");
+    }
+    EXPECT_EQ(read("some.bin"), "x");
+    EXPECT_FALSE(fs::exists(dir / "o.ppf"));
+}
+
+#ifndef _WIN32
+TEST_F(Tools, NamesCompareWithoutRegardToCase)
+{
+    std::mt19937_64 random(9);
+    const std::string a = makeFile(random, 60000);
+    const std::string b = scatter(random, a, 10, 40);
+    write("Mapsbackup/BloodGulch.MAP", a);
+    write("maps/bloodgulch.map", b);
+    fs::create_directories(dir.path() / "ppf");
+    ASSERT_EQ(make({"c", "-u", dir / "mapsbackup/bloodgulch.map", dir / "MAPS/BloodGulch.map", dir / "PPF/New.ppf"})
+                  .status,
+              0);
+    ASSERT_TRUE(fs::exists(dir.path() / "ppf" / "New.ppf"));
+    ToolRun r = apply({"u", dir / "Maps/BLOODGULCH.map", dir / "ppf/new.PPF"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(sameBytes(read("maps/bloodgulch.map"), a));
+}
+
+// Runs a tool on a new pseudo-terminal, types answer, and returns its exit
+// status and everything it wrote to the terminal.
+ToolRun onTerminal(const char* program, const std::vector<std::string>& args, const std::string& answer)
+{
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program));
+    for (const auto& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    int master = -1;
+    const pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+    if (pid == 0) {
+        ::execv(program, argv.data());
+        ::_exit(127);
+    }
+    ToolRun r;
+    if (pid < 0)
+        return r;
+    if (!answer.empty() && ::write(master, answer.data(), answer.size()) < 0)
+        return r;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(master, buffer, sizeof buffer);
+        if (n <= 0)
+            break; // the tool has ended and closed the terminal
+        r.out.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(master);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+TEST_F(Tools, OnATerminalAMismatchIsAskedAndProgressIsShown)
+{
+    std::mt19937_64 random(10);
+    const std::string a = makeFile(random, 0x9320 + 200000);
+    const std::string b = scatter(random, a, 50, 100);
+    const std::string patch = dir / "p.ppf";
+    ASSERT_EQ(make({"c", "-u", write("a", a), write("b", b), patch}).status, 0);
+    std::string other = a;
+    other[0x9320 + 1] = static_cast<char>(~other[0x9320 + 1]);
+    std::string expected = b;
+    expected[0x9320 + 1] = other[0x9320 + 1];
+    if (a[0x9320 + 1] != b[0x9320 + 1])
+        GTEST_SKIP() << "the changed block byte is also patched";
+    const std::string target = write("t", other);
+
+    ToolRun no = onTerminal(OZO_APPLYPPF3, {"a", target, patch}, "n\n");
+    EXPECT_EQ(no.status, 6) << no.out;
+    EXPECT_NE(no.out.find("The file's validation block"), std::string::npos) << no.out;
+    EXPECT_NE(no.out.find("Go on anyway? (y/n)"), std::string::npos) << no.out;
+    EXPECT_TRUE(sameBytes(read("t"), other));
+
+    ToolRun yes = onTerminal(OZO_APPLYPPF3, {"a", target, patch}, "y\n");
+    EXPECT_EQ(yes.status, 0) << yes.out;
+    EXPECT_NE(yes.out.find("100%"), std::string::npos) << yes.out;
+    EXPECT_NE(yes.out.find("Patch applied"), std::string::npos) << yes.out;
+    EXPECT_EQ(std::count(yes.out.begin(), yes.out.end(), '\n'), 4) << yes.out; // question, answer, progress, done
+    EXPECT_TRUE(sameBytes(read("t"), expected));
+
+    ToolRun created = onTerminal(OZO_MAKEPPF3, {"c", dir / "a", dir / "b", dir / "q.ppf"}, "");
+    EXPECT_EQ(created.status, 0) << created.out;
+    EXPECT_NE(created.out.find("Comparing 100%"), std::string::npos) << created.out;
+}
+#endif
