@@ -3,9 +3,9 @@
 #include "app/FrameActions.h"
 #include "app/MainWindows.h"
 #include "gui/ce/CeActions.h"
-#include "gui/ce/CePlayFrame.h"
 #include "gui/common/Controls.h"
 #include "gui/common/Fonts.h"
+#include "gui/common/FramePlus.h"
 #include "gui/common/Icons.h"
 #include "gui/common/NativeNames.h"
 #include "gui/common/Twips.h"
@@ -117,7 +117,12 @@ void CE::Command8_Click() { ce::startEditingProgram(m_platform, CEdir, ce::Editi
 
 void CE::Command15_Click() { ce::startEditingProgram(m_platform, CEdir, ce::EditingProgram::Toolrunner); }
 
-void CE::Halo_Click() { ce::pressHaloCeButton(m_platform, CEdir, *FramePlus1); }
+// Whether Halo CE starts or not, the Play frame is unticked and so locks its
+// buttons again.
+void CE::Halo_Click()
+{
+    ce::playHaloCe(m_platform, CEdir, [this] { FramePlus1->setCheckBoxValue(false); });
+}
 
 void CE::Command10_Click() { ceShorcutsWindow.open(this); }
 

@@ -4,12 +4,11 @@
 #include "app/MainWindows.h"
 #include "gui/common/Controls.h"
 #include "gui/common/Fonts.h"
+#include "gui/common/FramePlus.h"
 #include "gui/common/Icons.h"
 #include "gui/common/Twips.h"
 #include "gui/maps/MapActions.h"
 #include "gui/rapidswitch/RapidSwitchActions.h"
-#include "gui/rapidswitch/ScriptList.h"
-#include "gui/shortcuts/PlayFrame.h"
 #include "gui/shortcuts/ShortcutActions.h"
 #include "gui/steps/Steps.h"
 #include "platform/desktop/NativeText.h"
@@ -151,8 +150,20 @@ Form1::Form1(Platform& platform, MainWindows& windows)
 
 void Form1::Form_Load()
 {
-    rapidswitch::fillScriptList(m_platform, *File1);
+    fillScriptList();
     steps::checkWritableFolders(m_platform);
+}
+
+void Form1::fillScriptList()
+{
+    File1->clear();
+    m_scriptFolder.clear();
+    auto list = rapidswitch::listScripts(m_platform);
+    if (!list)
+        return;
+    m_scriptFolder = list->folder;
+    for (const auto& name : list->names)
+        File1->addItem(fromNative(name));
 }
 
 void Form1::Command1_Click() { maps::backupAllMaps(m_platform); }
@@ -181,12 +192,17 @@ void Form1::Command16_Click() { rapidswitch::removeBsp(m_platform); }
 
 void Form1::Command17_Click() { rapidswitch::editMapnames(m_platform); }
 
-void Form1::Halo_Click() { shortcuts::pressHaloButton(m_platform, *FramePlus3); }
+// Whether the game starts or not, the Play frame is unticked and so locks
+// its buttons again.
+void Form1::Halo_Click()
+{
+    shortcuts::pressHalo(m_platform, [this] { FramePlus3->setCheckBoxValue(false); });
+}
 
 void Form1::File1_DblClick(QListWidgetItem* item)
 {
-    if (item)
-        rapidswitch::scriptDoubleClicked(m_platform, *File1, *item, *ButtonPlus8);
+    if (item && !m_scriptFolder.empty())
+        rapidswitch::runScript(m_platform, m_scriptFolder, toNative(item->text()), ButtonPlus8->pressedState());
 }
 
 void Form1::ButtonPlus8_Click() { ButtonPlus8->flipPressedState(); }

@@ -10,6 +10,8 @@
 
 #include <QWidget>
 
+#include <string>
+
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -114,8 +116,14 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The load step's script list: the scripts in the RapidSwitch folder at
+    // this moment (nothing refreshes it afterwards); when the folder cannot
+    // be read, the message and an empty list.
+    void fillScriptList();
+
     Platform& m_platform;
     MainWindows& m_windows;
+    std::string m_scriptFolder; // the folder File1 was filled from; empty when it could not be read
 };
 
 } // namespace ozo

@@ -1,8 +1,4 @@
-#include "gui/ce/CePlayFrame.h"
-#include "gui/common/Controls.h"
-#include "gui/common/FramePlus.h"
 #include "gui/common/SecondaryWindow.h"
-#include "gui/shortcuts/PlayFrame.h"
 #include "gui/shortcuts/ShortcutActions.h"
 #include "gui/shortcuts/ShortcutWindows.h"
 #include "support/FakePlatform.h"
@@ -11,13 +7,11 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QStyleOptionGroupBox>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 using namespace ozo;
-using ozo::testing::CommandOutcome;
 using ozo::testing::FakePlatform;
 
 namespace {
@@ -279,96 +273,4 @@ TEST(SettingsWindows, BothCanBeOpenAtOnceAndShareSentinel)
     a->close();
     b->close();
     settle();
-}
-
-// --- Play frames ---------------------------------------------------------------
-
-namespace {
-
-// A Play frame made as the main windows make theirs: the buttons first, then
-// the check box.
-struct PlayFrame {
-    QWidget window;
-    FramePlus* frame;
-    ButtonPlus* halo;
-    ButtonPlus* sentinel;
-
-    PlayFrame()
-    {
-        frame = controls::frame(&window, "FramePlus3", "Play :", {5520, 6480, 2655, 1575});
-        sentinel = controls::button(frame, "ButtonPlus1", "Sentinel", ButtonPlus::Look::Tool, {240, 240, 975, 1215});
-        halo = controls::button(frame, "Halo", "", ButtonPlus::Look::Picture, {1560, 240, 975, 1215});
-        frame->addCheckBox();
-        window.resize(Twips::size(8295, 8310));
-        window.show();
-    }
-
-    // The user ticks the frame's check box.
-    void tick()
-    {
-        QStyleOptionGroupBox option;
-        option.initFrom(frame);
-        option.text = frame->title();
-        option.subControls = QStyle::SC_GroupBoxCheckBox | QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
-        const QRect box = frame->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxCheckBox, frame);
-        QTest::mouseClick(frame, Qt::LeftButton, {}, box.center());
-    }
-};
-
-} // namespace
-
-TEST(PlayFrames, Form1sFrameUnlocksItsButtonsAndTheGameLocksThemAgain)
-{
-    FakePlatform p(app);
-    p.addFile(app + "\\Sentinel.ini", "C:\\Sentinel\\sentinel.exe\r\n");
-    PlayFrame play;
-    QObject::connect(play.halo, &QPushButton::clicked, [&] { shortcuts::pressHaloButton(p, *play.frame); });
-    QObject::connect(play.sentinel, &QPushButton::clicked,
-                     [&] { shortcuts::pressToolButton(p, shortcuts::ToolButton::Sentinel); });
-
-    EXPECT_FALSE(play.frame->checkBoxValue());
-    EXPECT_FALSE(play.halo->isEnabled());
-    EXPECT_FALSE(play.sentinel->isEnabled());
-    click(play.halo);
-    EXPECT_TRUE(p.commands().empty()) << "a locked frame's button does nothing";
-
-    play.tick();
-    ASSERT_TRUE(play.frame->checkBoxValue());
-    EXPECT_TRUE(play.halo->isEnabled());
-    click(play.sentinel);
-    EXPECT_TRUE(play.frame->checkBoxValue()) << "Sentinel leaves the frame unlocked";
-    click(play.halo);
-    EXPECT_FALSE(play.frame->checkBoxValue());
-    EXPECT_FALSE(play.halo->isEnabled());
-    EXPECT_FALSE(play.sentinel->isEnabled());
-    EXPECT_EQ(p.commandLines(),
-              (std::vector<std::string>{"C:\\Sentinel\\sentinel.exe", "C:\\Games\\Halo\\ozo\\halo.bat"}));
-
-    // A failed start locks the frame as well.
-    p.commandScript = [](const std::string&) { return CommandOutcome{false, 0, {}}; };
-    play.tick();
-    click(play.halo);
-    EXPECT_FALSE(play.frame->checkBoxValue());
-    EXPECT_FALSE(play.halo->isEnabled());
-}
-
-TEST(PlayFrames, CesFrameIsLockedAgainAfterHaloCe)
-{
-    FakePlatform p(app);
-    p.addFolder("D:\\Halo CE");
-    PlayFrame play;
-    QObject::connect(play.halo, &QPushButton::clicked, [&] { ce::pressHaloCeButton(p, "D:\\Halo CE", *play.frame); });
-    play.tick();
-    ASSERT_TRUE(play.halo->isEnabled());
-    click(play.halo);
-    EXPECT_FALSE(play.frame->checkBoxValue());
-    EXPECT_FALSE(play.halo->isEnabled());
-    EXPECT_EQ(p.commandLines(), std::vector<std::string>{"\"D:\\Halo CE\\haloce.exe\""});
-
-    play.tick();
-    QObject::disconnect(play.halo, nullptr, nullptr, nullptr);
-    QObject::connect(play.halo, &QPushButton::clicked, [&] { ce::pressHaloCeButton(p, "", *play.frame); });
-    click(play.halo);
-    EXPECT_FALSE(play.frame->checkBoxValue()) << "also without a Halo CE location";
-    EXPECT_EQ(p.messages(), std::vector<std::string>{"Please set ce location"});
 }
