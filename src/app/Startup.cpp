@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 
+#include "core/ProgramInfo.h"
 #include "gui/common/Fonts.h"
 #include "gui/common/Icons.h"
 #include "platform/desktop/NativeText.h"
@@ -12,7 +13,7 @@ namespace ozo {
 void setUpApplication()
 {
     QApplication::setApplicationName(QStringLiteral("Ozodeck"));
-    QApplication::setApplicationVersion(QStringLiteral("2.0.0"));
+    QApplication::setApplicationVersion(QString::fromStdString(versionNumber()));
     QApplication::setWindowIcon(icons::icon(icons::Picture::Program));
     QApplication::setFont(fonts::standard());
     // The label of a message box has a font of its own: the system's message font.

@@ -2,10 +2,11 @@
 
 namespace ozo {
 
-std::string versionText()
+std::string versionNumber()
 {
-    return "Version " + std::to_string(versionMajor) + "." + std::to_string(versionMinor) + "."
-        + std::to_string(versionRevision);
+    return std::to_string(versionMajor) + "." + std::to_string(versionMinor) + "." + std::to_string(versionRevision);
 }
+
+std::string versionText() { return "Version " + versionNumber(); }
 
 } // namespace ozo

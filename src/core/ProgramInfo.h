@@ -6,10 +6,13 @@
 namespace ozo {
 
 inline constexpr const char* programTitle = "OZO";
-inline constexpr int versionMajor = 2;
-inline constexpr int versionMinor = 0;
-inline constexpr int versionRevision = 0;
+// The version of project() in the top CMakeLists.txt.
+inline constexpr int versionMajor = OZO_VERSION_MAJOR;
+inline constexpr int versionMinor = OZO_VERSION_MINOR;
+inline constexpr int versionRevision = OZO_VERSION_PATCH;
 
+// "2.0.0"
+std::string versionNumber();
 // "Version 2.0.0"
 std::string versionText();
 
