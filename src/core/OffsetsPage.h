@@ -5,9 +5,6 @@
 
 namespace ozo {
 
-// The settings file that records the offsets folder (ending with a separator).
-inline constexpr const char* offsetsSettingFile = "Offsets.ini";
-
 // The whole text of Offsets.ini without any CR and LF characters, followed by
 // the map name and ".retail.html". Nothing else of the text is changed: a
 // file holding only a line break gives "<map>.retail.html".

@@ -3,6 +3,7 @@
 #include "core/CeCommands.h"
 #include "core/InputChecks.h"
 #include "core/Quoting.h"
+#include "core/SettingFiles.h"
 
 namespace ozo::ce {
 
@@ -22,7 +23,7 @@ bool haveLocation(Platform& platform, const std::string& CEdir)
 
 std::string loadCEdir(Platform& platform)
 {
-    auto text = platform.readFile(platform.applicationFile("CE.ini"));
+    auto text = platform.readFile(platform.applicationFile(settingfiles::haloCe));
     auto folder = text ? ceFolderFromSettingText(platform.pathStyle(), *text) : std::nullopt;
     if (!folder) {
         platform.showMessage(setCeLocationMessage);

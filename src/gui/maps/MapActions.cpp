@@ -4,18 +4,18 @@
 #include "core/InputChecks.h"
 #include "core/MapCommands.h"
 #include "core/Quoting.h"
+#include "core/SettingFiles.h"
 #include "gui/steps/Steps.h"
 
 namespace ozo::maps {
 
 namespace {
 
-const char* const setShortcutMessage = "Make sure you have set the shorcut.";
 
 void startBatchFile(Platform& platform, const std::string& commandLine)
 {
     if (!platform.enterApplicationFolder() || !platform.runCommand(commandLine, WindowStyle::MinimizedFocus)) {
-        platform.showMessage("Unknown Error");
+        platform.showMessage(steps::unknownErrorMessage);
         return;
     }
 }
@@ -184,9 +184,9 @@ void setMap(Platform& platform, const std::string& chosenFile, const std::string
 
 void openMapInHexEditor(Platform& platform, const std::string& name)
 {
-    auto hexEditor = platform.readSettingFile("Hex.ini");
+    auto hexEditor = platform.readSettingFile(settingfiles::hexEditor);
     if (!hexEditor || hexEditor->empty()) {
-        platform.showMessage(setShortcutMessage);
+        platform.showMessage(steps::setShortcutMessage);
         return;
     }
     if (name.empty()) {

@@ -1,12 +1,13 @@
 #include "gui/offsets/OffsetsActions.h"
 
 #include "core/OffsetsPage.h"
+#include "core/SettingFiles.h"
 
 namespace ozo::offsets {
 
 std::optional<std::string> pageAddress(Platform& platform, const std::string& mapName)
 {
-    auto text = platform.readFile(platform.applicationFile(offsetsSettingFile));
+    auto text = platform.readFile(platform.applicationFile(settingfiles::offsets));
     if (!text) {
         platform.showMessage(offsetsFailureMessage);
         return std::nullopt;

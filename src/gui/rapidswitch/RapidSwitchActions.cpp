@@ -2,6 +2,8 @@
 
 #include "core/Quoting.h"
 #include "core/RapidSwitchCommands.h"
+#include "core/SettingFiles.h"
+#include "gui/steps/Steps.h"
 
 namespace ozo::rapidswitch {
 
@@ -31,7 +33,7 @@ void runScript(Platform& platform, const std::string& listFolder, const std::str
     const std::string application = platform.applicationFolder();
     if (!platform.setCurrentDrive(application)
         || !platform.setCurrentFolder(rapidSwitchFolder(style, application))) {
-        platform.showMessage(unknownErrorMessage);
+        platform.showMessage(steps::unknownErrorMessage);
         platform.returnToApplicationFolder();
         return;
     }
@@ -44,7 +46,7 @@ void runScript(Platform& platform, const std::string& listFolder, const std::str
     const std::string commandLine =
         editMode ? editScriptCommand(style, listFolder, fileName) : runScriptCommand(style, listFolder, fileName);
     if (!platform.runCommand(commandLine, WindowStyle::NormalFocus))
-        platform.showMessage(unknownErrorMessage);
+        platform.showMessage(steps::unknownErrorMessage);
     platform.returnToApplicationFolder();
 }
 
@@ -76,11 +78,11 @@ void removeBsp(Platform& platform)
     auto mapsFolder = platform.mapsFolderOrEnd();
     if (!mapsFolder)
         return;
-    auto commandLine = platform.readSettingFile("BSPRem.ini");
+    auto commandLine = platform.readSettingFile(settingfiles::bspRemover);
     const bool started = commandLine && !commandLine->empty() && platform.setCurrentFolder(*mapsFolder)
         && platform.runCommand(*commandLine, WindowStyle::NormalFocus).ok();
     if (!started)
-        platform.showMessage(setShortcutMessage);
+        platform.showMessage(steps::setShortcutMessage);
     platform.returnToApplicationFolder();
 }
 

@@ -13,10 +13,8 @@ namespace ozo::rapidswitch {
 
 inline constexpr const char* scriptPattern = "*.vbs";
 inline constexpr const char* noRapidSwitchFolderMessage = "Error, can't find rapidswitch folder";
-inline constexpr const char* unknownErrorMessage = "Unknown Error";
 inline constexpr const char* editMapnamesErrorMessage =
     "Error, Make sure you have set the BSP Remover shorcut and created a mapnames.ini file.";
-inline constexpr const char* setShortcutMessage = "Make sure you have set the shorcut.";
 
 struct ScriptList {
     std::string folder;             // the list's folder, "<application folder>\RapidSwitch"

@@ -2,6 +2,7 @@
 
 #include "core/CommandLines.h"
 #include "core/PathStyle.h"
+#include "core/SettingFiles.h"
 
 #include <array>
 #include <stdexcept>
@@ -10,29 +11,25 @@ namespace ozo::shortcuts {
 
 namespace {
 
-const SettingsRow* rowOfBox(const SettingsWindowLayout& window, std::string_view box)
-{
-    for (const auto& row : window.rows)
-        if (row.box == box)
-            return &row;
-    return nullptr;
-}
+using steps::setShortcutMessage;
 
+// Each tool button: its settings file, its message when the tool does not
+// start, and whether the application folder is made current afterwards.
 constexpr std::array<ToolButtonInfo, 14> buttonTable{{
-    {ToolButton::HMT, "Form1", "Command12", "HMT", "HMT.ini", setShortcutMessage, false},
-    {ToolButton::SparkEdit, "Form1", "Command8", "SparkEdit", "SparkEdit.ini", setShortcutMessage, false},
-    {ToolButton::HHT, "Form1", "Command13", "HHT", "HHT.ini", setShortcutMessage, false},
-    {ToolButton::HMMM, "Form1", "Command15", "HMMM", "Hmmm.ini", setShortcutMessage, false},
-    {ToolButton::HexEditor, "Form1", "Command11", "HexEditor", "Hex.ini", hexEditorMessage, true},
-    {ToolButton::Prog1, "Form1", "ButtonPlus3", "Prog1", "Prog1.ini", setShortcutMessage, true},
-    {ToolButton::Prog2, "Form1", "ButtonPlus2", "Prog2", "Prog2.ini", setShortcutMessage, true},
-    {ToolButton::Sentinel, "Form1", "ButtonPlus1", "Sentinel", "Sentinel.ini", setShortcutMessage, true},
-    {ToolButton::Max3D, "CE", "Command13", "3D Max", "3DMax.ini", setShortcutMessage, false},
-    {ToolButton::TerraEdit, "CE", "ButtonPlus5", "TerraEdit", "Terraedit.ini", setShortcutMessage, false},
-    {ToolButton::CEProg1, "CE", "ButtonPlus3", "Prog1", "Prog3.ini", setShortcutMessage, true},
-    {ToolButton::CEProg2, "CE", "ButtonPlus2", "Prog2", "Prog4.ini", setShortcutMessage, true},
-    {ToolButton::CESentinel, "CE", "ButtonPlus1", "Sentinel", "Sentinel.ini", setShortcutMessage, true},
-    {ToolButton::CESpy, "CE", "ButtonPlus4", "CE Spy", "CEspy.ini", setShortcutMessage, true},
+    {ToolButton::HMT, settingfiles::hmt, setShortcutMessage, false},
+    {ToolButton::SparkEdit, settingfiles::sparkEdit, setShortcutMessage, false},
+    {ToolButton::HHT, settingfiles::hht, setShortcutMessage, false},
+    {ToolButton::HMMM, settingfiles::hmmm, setShortcutMessage, false},
+    {ToolButton::HexEditor, settingfiles::hexEditor, hexEditorMessage, true},
+    {ToolButton::Prog1, settingfiles::program1, setShortcutMessage, true},
+    {ToolButton::Prog2, settingfiles::program2, setShortcutMessage, true},
+    {ToolButton::Sentinel, settingfiles::sentinel, setShortcutMessage, true},
+    {ToolButton::Max3D, settingfiles::max3d, setShortcutMessage, false},
+    {ToolButton::TerraEdit, settingfiles::terraEdit, setShortcutMessage, false},
+    {ToolButton::CEProg1, settingfiles::ceProgram1, setShortcutMessage, true},
+    {ToolButton::CEProg2, settingfiles::ceProgram2, setShortcutMessage, true},
+    {ToolButton::CESentinel, settingfiles::sentinel, setShortcutMessage, true},
+    {ToolButton::CESpy, settingfiles::ceSpy, setShortcutMessage, true},
 }};
 
 } // namespace
@@ -47,12 +44,9 @@ std::map<std::string, std::string, std::less<>> loadSettingsRows(Platform& platf
 {
     std::map<std::string, std::string, std::less<>> texts;
     bool anyMissing = false;
-    for (std::string_view box : window.loadOrder) {
-        const SettingsRow* row = rowOfBox(window, box);
-        if (!row)
-            continue;
-        if (auto text = platform.readSettingFile(row->readFile))
-            texts.emplace(std::string(box), std::move(*text));
+    for (const SettingsRow& row : window.rows) {
+        if (auto text = platform.readSettingFile(row.settingFile))
+            texts.emplace(std::string(row.box), std::move(*text));
         else
             anyMissing = true;
     }
@@ -83,8 +77,8 @@ std::string storeRow(Platform& platform, const SettingsRow& row, const std::stri
         }
         value = *folder;
     }
-    if (!platform.writeSettingFile(row.writtenFile, value)) {
-        platform.showMessage(cannotWriteMessage(platform.applicationFile(row.writtenFile)));
+    if (!platform.writeSettingFile(row.settingFile, value)) {
+        platform.showMessage(cannotWriteMessage(platform.applicationFile(row.settingFile)));
         return boxText;
     }
     if (row.kind == RowKind::HaloCe)
@@ -103,8 +97,6 @@ bool startRecordedTool(Platform& platform, std::string_view settingFile, const s
         platform.returnToApplicationFolder();
     return started;
 }
-
-std::span<const ToolButtonInfo> toolButtons() { return buttonTable; }
 
 const ToolButtonInfo& toolButtonInfo(ToolButton button)
 {

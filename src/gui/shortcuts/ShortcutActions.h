@@ -5,6 +5,7 @@
 // Written against the platform interface; the windows only read their
 // controls, call these and show what they give back.
 #include "gui/shortcuts/ShortcutRows.h"
+#include "gui/steps/Steps.h"
 
 #include "platform/Platform.h"
 
@@ -19,7 +20,6 @@ namespace ozo::shortcuts {
 
 inline constexpr const char* missingSettingsMessage =
     "Can't find ini files, make sure you have extracted every file in ozo folder";
-inline constexpr const char* setShortcutMessage = "Make sure you have set the shorcut.";
 inline constexpr const char* hexEditorMessage = "Can't find Hex Editor";
 inline constexpr const char* browseOffsetsMessage = "Error, Browse for a10.retail.html";
 inline constexpr const char* restartMessage = "Please restart OZO!";
@@ -83,15 +83,11 @@ enum class ToolButton {
 
 struct ToolButtonInfo {
     ToolButton button;
-    std::string_view window;  // "Form1" or "CE"
-    std::string_view control; // "Command12"
-    std::string_view caption; // "HMT"
     std::string_view settingFile;
     std::string_view failureMessage;
     bool resetFolder;
 };
 
-std::span<const ToolButtonInfo> toolButtons();
 const ToolButtonInfo& toolButtonInfo(ToolButton button);
 
 // The press of a tool button: startRecordedTool with the button's file,

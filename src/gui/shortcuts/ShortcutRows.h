@@ -1,10 +1,9 @@
 #pragma once
 // The rows of the two shortcut settings windows, Shorcuts (Normal Mode) and
 // CEShorcuts (CE Mode): each row records one tool's path in one settings
-// file. The tables give each row's controls, its file dialog filter, the file
-// it writes and the file the loading reads (three files are spelled
-// differently by writer and reader; names compare without regard to case), and
-// where the window puts it. Places are in twips of the client area.
+// file. The tables give each row's controls, its file dialog filter, its
+// settings file, and where the window puts it. Places are in twips of the
+// client area.
 #include "platform/Platform.h"
 
 #include <cstddef>
@@ -27,8 +26,7 @@ struct SettingsRow {
     std::string_view filterDescription; // "HMT "
     std::string_view filterPattern;     // "halomaptools*.exe"
     std::string_view setButton;         // "Command1", caption "Set"
-    std::string_view writtenFile;       // "HMT.ini"
-    std::string_view readFile;          // as the loading names it
+    std::string_view settingFile;       // "HMT.ini" (core/SettingFiles.h)
     int boxTop;                         // twips
     RowKind kind = RowKind::Tool;
 };
@@ -39,7 +37,6 @@ struct SettingsWindowLayout {
     int clientWidth;             // twips
     int clientHeight;
     std::span<const SettingsRow> rows;         // top to bottom
-    std::span<const std::string_view> loadOrder; // boxes in the order the loading reads them
     int lineTop;                               // the etched line between the tools and the programs
     int closeTop;                              // "Close" (Command6)
 };

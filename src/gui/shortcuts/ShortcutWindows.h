@@ -32,7 +32,6 @@ public:
     QLineEdit* box(std::size_t row) const { return m_rows[row].box; }
     ButtonPlus* browseButton(std::size_t row) const { return m_rows[row].browse; }
     ButtonPlus* setButton(std::size_t row) const { return m_rows[row].set; }
-    std::size_t rowCount() const { return m_rows.size(); }
 
     // "..." and "Set" of a row.
     void browseRow(std::size_t row);

@@ -8,6 +8,10 @@
 
 namespace ozo::steps {
 
+// Messages of several features.
+inline constexpr const char* setShortcutMessage = "Make sure you have set the shorcut.";
+inline constexpr const char* unknownErrorMessage = "Unknown Error";
+
 // Why the text of a box that should name an existing file cannot be used
 // (empty, a placeholder, a text that cannot be put on a command line, a file
 // that does not exist), or nothing when it can. `what` names the file for

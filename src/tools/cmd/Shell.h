@@ -36,7 +36,6 @@ public:
     // Runs a batch file with the argument text that followed its name.
     int runBatch(const std::string& path, std::string_view arguments);
 
-    int errorLevel() const { return m_errorLevel; }
 
 private:
     struct Batch {

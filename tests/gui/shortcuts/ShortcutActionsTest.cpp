@@ -103,7 +103,7 @@ TEST_F(ShortcutsFixture, AMissingFileLeavesOnlyItsOwnBoxEmptyAndIsReportedOnce)
     for (const auto& c : cases) {
         FakePlatform q(app);
         for (const auto& r : c.window->rows)
-            q.addFile(ini(std::string(r.readFile)), "D:\\Tools\\x.exe\r\n");
+            q.addFile(ini(std::string(r.settingFile)), "D:\\Tools\\x.exe\r\n");
         for (const auto& name : c.missing)
             q.deleteFile(ini(name));
         Texts texts = loadSettingsRows(q, *c.window);
@@ -128,7 +128,7 @@ TEST_F(ShortcutsFixture, LoadingWithNoFileAtAllShowsTheMessageOnce)
 TEST_F(ShortcutsFixture, AFreshInstallsLineBreakOnlyFilesGiveEmptyBoxesWithoutComplaint)
 {
     for (const auto& r : shorcutsLayout().rows)
-        p.addFile(ini(std::string(r.readFile)), "\r\n");
+        p.addFile(ini(std::string(r.settingFile)), "\r\n");
     Texts texts = loadSettingsRows(p, shorcutsLayout());
     EXPECT_EQ(texts.size(), 10u);
     for (const auto& [box, text] : texts)
@@ -176,15 +176,15 @@ TEST_F(ShortcutsFixture, SetOnAnUneditedRowWritesTheFileBackByteForByte)
             std::string value = "C:\\Program Files\\" + std::string(r.box) + "\\";
             if (r.kind == RowKind::Tool || r.kind == RowKind::HaloCe)
                 value += "tool.exe";
-            q.addFile(ini(std::string(r.readFile)), value + "\r\n");
+            q.addFile(ini(std::string(r.settingFile)), value + "\r\n");
         }
         Texts texts = loadSettingsRows(q, *window);
         for (const auto& r : window->rows) {
             if (r.kind == RowKind::OffsetsFolder)
                 continue; // the box shows the folder, which "Set" refuses (below)
-            const std::string before = q.fileBytes(ini(std::string(r.readFile)));
+            const std::string before = q.fileBytes(ini(std::string(r.settingFile)));
             storeRow(q, r, texts[std::string(r.box)]);
-            EXPECT_EQ(q.fileBytes(ini(std::string(r.readFile))), before) << r.box;
+            EXPECT_EQ(q.fileBytes(ini(std::string(r.settingFile))), before) << r.box;
         }
     }
 }

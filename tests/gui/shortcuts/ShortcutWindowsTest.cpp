@@ -51,7 +51,7 @@ public:
 void addFiles(FakePlatform& p, const shortcuts::SettingsWindowLayout& layout)
 {
     for (const auto& row : layout.rows)
-        p.addFile(app + "\\" + std::string(row.readFile), "D:\\" + std::string(row.box) + ".exe\r\n");
+        p.addFile(app + "\\" + std::string(row.settingFile), "D:\\" + std::string(row.box) + ".exe\r\n");
 }
 
 } // namespace
