@@ -81,13 +81,12 @@ CE::CE(Platform& platform, MainWindows& windows)
     connect(Command15, &QPushButton::clicked, this, &CE::Command15_Click);
     connect(Halo, &QPushButton::clicked, this, &CE::Halo_Click);
     connect(Command10, &QPushButton::clicked, this, &CE::Command10_Click);
-    const std::pair<ButtonPlus*, shortcuts::ToolButton> tools[] = {
-        {Command13, shortcuts::ToolButton::Max3D},     {ButtonPlus5, shortcuts::ToolButton::TerraEdit},
-        {ButtonPlus3, shortcuts::ToolButton::CEProg1}, {ButtonPlus2, shortcuts::ToolButton::CEProg2},
-        {ButtonPlus1, shortcuts::ToolButton::CESentinel}, {ButtonPlus4, shortcuts::ToolButton::CESpy},
-    };
-    for (auto [button, tool] : tools)
-        connect(button, &QPushButton::clicked, this, [this, tool = tool] { shortcuts::pressToolButton(m_platform, tool); });
+    connect(Command13, &QPushButton::clicked, this, &CE::Command13_Click);
+    connect(ButtonPlus5, &QPushButton::clicked, this, &CE::ButtonPlus5_Click);
+    connect(ButtonPlus3, &QPushButton::clicked, this, &CE::ButtonPlus3_Click);
+    connect(ButtonPlus2, &QPushButton::clicked, this, &CE::ButtonPlus2_Click);
+    connect(ButtonPlus1, &QPushButton::clicked, this, &CE::ButtonPlus1_Click);
+    connect(ButtonPlus4, &QPushButton::clicked, this, &CE::ButtonPlus4_Click);
     connect(Command7, &QPushButton::clicked, this, &CE::Command7_Click);
     connect(Command14, &QPushButton::clicked, this, &CE::Command14_Click);
     connect(Command18, &QPushButton::clicked, this, &CE::Command18_Click);
@@ -151,5 +150,17 @@ void CE::closeEvent(QCloseEvent* event)
     event->accept();
     m_platform.endProgram();
 }
+
+void CE::Command13_Click() { shortcuts::pressToolButton(m_platform, shortcuts::ToolButton::Max3D); }
+
+void CE::ButtonPlus5_Click() { shortcuts::pressToolButton(m_platform, shortcuts::ToolButton::TerraEdit); }
+
+void CE::ButtonPlus3_Click() { shortcuts::pressToolButton(m_platform, shortcuts::ToolButton::CEProg1); }
+
+void CE::ButtonPlus2_Click() { shortcuts::pressToolButton(m_platform, shortcuts::ToolButton::CEProg2); }
+
+void CE::ButtonPlus1_Click() { shortcuts::pressToolButton(m_platform, shortcuts::ToolButton::CESentinel); }
+
+void CE::ButtonPlus4_Click() { shortcuts::pressToolButton(m_platform, shortcuts::ToolButton::CESpy); }
 
 } // namespace ozo

@@ -72,6 +72,13 @@ public:
     void Command14_Click(); // ends the program
     void Command18_Click(); // opens the tutorials
     void Command21_Click(); // switches to Normal Mode
+    // The recorded tools.
+    void Command13_Click();   // 3D Max
+    void ButtonPlus5_Click(); // TerraEdit
+    void ButtonPlus3_Click(); // Prog1
+    void ButtonPlus2_Click(); // Prog2
+    void ButtonPlus1_Click(); // Sentinel
+    void ButtonPlus4_Click(); // CE Spy
 
 protected:
     // The close box ends the program.

@@ -134,16 +134,14 @@ Form1::Form1(Platform& platform, MainWindows& windows)
     connect(Command18, &QPushButton::clicked, this, &Form1::Command18_Click);
     connect(Command20, &QPushButton::clicked, this, &Form1::Command20_Click);
     connect(Command21, &QPushButton::clicked, this, &Form1::Command21_Click);
-
-    // The recorded tools.
-    const std::pair<ButtonPlus*, shortcuts::ToolButton> tools[] = {
-        {Command12, shortcuts::ToolButton::HMT},      {Command8, shortcuts::ToolButton::SparkEdit},
-        {Command13, shortcuts::ToolButton::HHT},      {Command15, shortcuts::ToolButton::HMMM},
-        {Command11, shortcuts::ToolButton::HexEditor}, {ButtonPlus3, shortcuts::ToolButton::Prog1},
-        {ButtonPlus2, shortcuts::ToolButton::Prog2},  {ButtonPlus1, shortcuts::ToolButton::Sentinel},
-    };
-    for (auto [button, tool] : tools)
-        connect(button, &QPushButton::clicked, this, [this, tool = tool] { shortcuts::pressToolButton(m_platform, tool); });
+    connect(Command12, &QPushButton::clicked, this, &Form1::Command12_Click);
+    connect(Command8, &QPushButton::clicked, this, &Form1::Command8_Click);
+    connect(Command13, &QPushButton::clicked, this, &Form1::Command13_Click);
+    connect(Command15, &QPushButton::clicked, this, &Form1::Command15_Click);
+    connect(Command11, &QPushButton::clicked, this, &Form1::Command11_Click);
+    connect(ButtonPlus3, &QPushButton::clicked, this, &Form1::ButtonPlus3_Click);
+    connect(ButtonPlus2, &QPushButton::clicked, this, &Form1::ButtonPlus2_Click);
+    connect(ButtonPlus1, &QPushButton::clicked, this, &Form1::ButtonPlus1_Click);
 
     Twips::centreOnScreen(this);
 }
@@ -206,6 +204,22 @@ void Form1::File1_DblClick(QListWidgetItem* item)
 }
 
 void Form1::ButtonPlus8_Click() { ButtonPlus8->flipPressedState(); }
+
+void Form1::Command12_Click() { shortcuts::pressToolButton(m_platform, shortcuts::ToolButton::HMT); }
+
+void Form1::Command8_Click() { shortcuts::pressToolButton(m_platform, shortcuts::ToolButton::SparkEdit); }
+
+void Form1::Command13_Click() { shortcuts::pressToolButton(m_platform, shortcuts::ToolButton::HHT); }
+
+void Form1::Command15_Click() { shortcuts::pressToolButton(m_platform, shortcuts::ToolButton::HMMM); }
+
+void Form1::Command11_Click() { shortcuts::pressToolButton(m_platform, shortcuts::ToolButton::HexEditor); }
+
+void Form1::ButtonPlus3_Click() { shortcuts::pressToolButton(m_platform, shortcuts::ToolButton::Prog1); }
+
+void Form1::ButtonPlus2_Click() { shortcuts::pressToolButton(m_platform, shortcuts::ToolButton::Prog2); }
+
+void Form1::ButtonPlus1_Click() { shortcuts::pressToolButton(m_platform, shortcuts::ToolButton::Sentinel); }
 
 void Form1::Command7_Click()
 {

@@ -102,6 +102,15 @@ public:
     void Command18_Click(); // opens the tutorials
     void Command20_Click(); // opens the maps folder
     void Command21_Click(); // switches to CE Mode
+    // The recorded tools.
+    void Command12_Click();   // HMT
+    void Command8_Click();    // SparkEdit
+    void Command13_Click();   // HHT
+    void Command15_Click();   // Hmmm
+    void Command11_Click();   // the hex editor
+    void ButtonPlus3_Click(); // Prog1
+    void ButtonPlus2_Click(); // Prog2
+    void ButtonPlus1_Click(); // Sentinel
 
     // The secondary windows this window opens.
     SecondaryWindow<frmppf> ppfWindow;

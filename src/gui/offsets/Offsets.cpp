@@ -41,7 +41,7 @@ Offsets::Offsets(Platform& platform, QWidget* owner) : QWidget(owner, Qt::Window
     cboAddress->setAccessibleName(QStringLiteral("Map Offsets"));
     Twips::place(cboAddress, 45, 300, 3795, 315);
     cboAddress->installEventFilter(this);
-    connect(cboAddress, &QComboBox::currentIndexChanged, this, [this] { cboAddress_Click(); });
+    connect(cboAddress, &QComboBox::currentIndexChanged, this, &Offsets::cboAddress_Click);
 
     brwWebBrowser = new OffsetsBrowser(this);
     brwWebBrowser->setObjectName(QStringLiteral("brwWebBrowser"));

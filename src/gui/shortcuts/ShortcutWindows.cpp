@@ -61,8 +61,6 @@ ShortcutSettingsWindow::ShortcutSettingsWindow(Platform& platform, const shortcu
         made.set = controls::button(this, name(row.setButton).c_str(), QStringLiteral("Set"), ButtonPlus::Look::Text,
                                     {setLeft, row.boxTop, setWidth, buttonHeight});
         made.set->setAccessibleName(label + QStringLiteral(" Set"));
-        connect(made.browse, &QPushButton::clicked, this, [this, i] { browseRow(i); });
-        connect(made.set, &QPushButton::clicked, this, [this, i] { storeRow(i); });
         m_rows.push_back(made);
     }
     controls::horizontalLine(this, "Line1", rowLeft, lineRight, layout.lineTop);
@@ -116,6 +114,28 @@ Shorcuts::Shorcuts(Platform& platform, QWidget* owner)
     Text8 = boxNamed("Text8");
     Text9 = boxNamed("Text9");
     Text10 = boxNamed("Text10");
+    connectButtons(this, {
+        {"Command5", &Shorcuts::Command5_Click},
+        {"Command1", &Shorcuts::Command1_Click},
+        {"Command4", &Shorcuts::Command4_Click},
+        {"Command2", &Shorcuts::Command2_Click},
+        {"Command7", &Shorcuts::Command7_Click},
+        {"Command8", &Shorcuts::Command8_Click},
+        {"Command9", &Shorcuts::Command9_Click},
+        {"Command3", &Shorcuts::Command3_Click},
+        {"Command11", &Shorcuts::Command11_Click},
+        {"Command10", &Shorcuts::Command10_Click},
+        {"Command13", &Shorcuts::Command13_Click},
+        {"Command12", &Shorcuts::Command12_Click},
+        {"Command14", &Shorcuts::Command14_Click},
+        {"Command15", &Shorcuts::Command15_Click},
+        {"ButtonPlus1", &Shorcuts::ButtonPlus1_Click},
+        {"ButtonPlus4", &Shorcuts::ButtonPlus4_Click},
+        {"ButtonPlus2", &Shorcuts::ButtonPlus2_Click},
+        {"ButtonPlus3", &Shorcuts::ButtonPlus3_Click},
+        {"ButtonPlus5", &Shorcuts::ButtonPlus5_Click},
+        {"ButtonPlus6", &Shorcuts::ButtonPlus6_Click},
+    });
 }
 
 CEShorcuts::CEShorcuts(Platform& platform, QWidget* owner)
@@ -128,6 +148,22 @@ CEShorcuts::CEShorcuts(Platform& platform, QWidget* owner)
     Text8 = boxNamed("Text8");
     Text9 = boxNamed("Text9");
     Text10 = boxNamed("Text10");
+    connectButtons(this, {
+        {"Command5", &CEShorcuts::Command5_Click},
+        {"Command1", &CEShorcuts::Command1_Click},
+        {"Command4", &CEShorcuts::Command4_Click},
+        {"Command2", &CEShorcuts::Command2_Click},
+        {"Command14", &CEShorcuts::Command14_Click},
+        {"Command15", &CEShorcuts::Command15_Click},
+        {"ButtonPlus1", &CEShorcuts::ButtonPlus1_Click},
+        {"ButtonPlus4", &CEShorcuts::ButtonPlus4_Click},
+        {"ButtonPlus7", &CEShorcuts::ButtonPlus7_Click},
+        {"ButtonPlus8", &CEShorcuts::ButtonPlus8_Click},
+        {"ButtonPlus2", &CEShorcuts::ButtonPlus2_Click},
+        {"ButtonPlus3", &CEShorcuts::ButtonPlus3_Click},
+        {"ButtonPlus5", &CEShorcuts::ButtonPlus5_Click},
+        {"ButtonPlus6", &CEShorcuts::ButtonPlus6_Click},
+    });
 }
 
 } // namespace ozo

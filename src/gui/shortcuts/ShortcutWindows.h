@@ -11,6 +11,8 @@
 
 #include <QWidget>
 
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 class QLabel;
@@ -43,6 +45,14 @@ public:
 protected:
     ShortcutSettingsWindow(Platform& platform, const shortcuts::SettingsWindowLayout& layout, QWidget* owner);
     QLineEdit* boxNamed(std::string_view name) const;
+
+    // Connects each button, found by its name, to its handler.
+    template <class Window>
+    void connectButtons(Window* window, std::initializer_list<std::pair<const char*, void (Window::*)()>> handlers)
+    {
+        for (auto [name, handler] : handlers)
+            connect(findChild<ButtonPlus*>(QString::fromLatin1(name)), &QPushButton::clicked, window, handler);
+    }
 
 private:
     struct Row {
