@@ -35,13 +35,12 @@ double secondsToRun(const std::string& commandLine)
     ozo::os::StartOptions options;
     options.waited = true;
     const auto start = std::chrono::steady_clock::now();
-    std::string error;
-    auto process = ozo::os::startCommandLine(commandLine, options, &error);
+    auto process = ozo::os::startCommandLine(commandLine, options);
     if (!process) {
-        std::fprintf(stderr, "cannot start %s: %s\n", commandLine.c_str(), error.c_str());
+        std::fprintf(stderr, "cannot start %s: %s\n", commandLine.c_str(), process.reason().c_str());
         std::exit(2);
     }
-    const int status = process->wait();
+    const int status = (*process)->wait();
     const auto end = std::chrono::steady_clock::now();
     if (status != 0) {
         std::fprintf(stderr, "%s ended with status %d\n", commandLine.c_str(), status);

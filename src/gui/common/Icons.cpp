@@ -13,6 +13,17 @@
 
 #include <cmath>
 
+// The pictures are resources of a static library: the program holds them
+// only when something names their initializer (once).
+static void linkPictures()
+{
+    static bool linked = false;
+    if (!linked) {
+        Q_INIT_RESOURCE(pictures);
+        linked = true;
+    }
+}
+
 namespace ozo::icons {
 
 namespace {
@@ -507,7 +518,7 @@ QIcon icon(Picture picture)
     return QIcon(new PictureEngine(picture));
 }
 
-QPixmap splashLogo(const QSize& size, qreal devicePixelRatio)
+QPixmap drawSplashLogo(const QSize& size, qreal devicePixelRatio)
 {
     const QSize device = size * devicePixelRatio;
     QPixmap logo(device);
@@ -590,6 +601,17 @@ QPixmap splashLogo(const QSize& size, qreal devicePixelRatio)
 
     logo.setDevicePixelRatio(devicePixelRatio);
     return logo;
+}
+
+QPixmap splashLogo(const QSize& size, qreal devicePixelRatio)
+{
+    if (devicePixelRatio == 1.0) {
+        linkPictures();
+        QPixmap stored(QString::fromLatin1(storedSplashLogo));
+        if (stored.size() == size)
+            return stored;
+    }
+    return drawSplashLogo(size, devicePixelRatio);
 }
 
 } // namespace ozo::icons

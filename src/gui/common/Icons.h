@@ -43,7 +43,14 @@ QPixmap pixmap(Picture picture, int size, qreal devicePixelRatio = 1.0);
 // The picture as an icon that is drawn at whatever size it is shown.
 QIcon icon(Picture picture);
 
-// The splash window's logo, filling the given logical size.
+// The splash window's logo, filling the given logical size. At the size of
+// the splash at 96 dots per inch it is the stored picture
+// (pictures/splash-logo.png, made from drawSplashLogo by make-splash-logo):
+// drawing it, its large text above all, would take a sixth of the program's
+// start-up. Other sizes are drawn.
 QPixmap splashLogo(const QSize& size, qreal devicePixelRatio = 1.0);
+QPixmap drawSplashLogo(const QSize& size, qreal devicePixelRatio = 1.0);
+// Where the stored logo lies among the program's resources.
+inline constexpr const char* storedSplashLogo = ":/pictures/splash-logo.png";
 
 } // namespace ozo::icons

@@ -282,3 +282,17 @@ TEST(Icons, TheSplashLogoFillsItsSize)
 
 } // namespace
 } // namespace ozo::testing
+
+// The splash shows a stored picture of its logo instead of drawing it at
+// start-up: the picture must be what the drawing gives (fonts differ on
+// Windows, so the comparison is made where the picture is made).
+#ifndef _WIN32
+TEST(SplashLogo, TheStoredPictureIsTheDrawing)
+{
+    const QImage stored = QImage(QString::fromLatin1(ozo::icons::storedSplashLogo)).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(stored.isNull());
+    const QImage drawn = ozo::icons::drawSplashLogo(stored.size(), 1.0).toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(drawn, stored) << "run src/gui/common/make-splash-logo and commit the picture";
+    EXPECT_EQ(ozo::icons::splashLogo(stored.size(), 1.0).toImage().convertToFormat(QImage::Format_RGB32), stored);
+}
+#endif
