@@ -1,6 +1,6 @@
 #pragma once
 // The PPF patch format (1.0, 2.0 and 3.0, as the modding community uses it;
-// docs/ppf-format.md describes it): reading and checking a whole patch. Pure
+// docs/ppf-patches.md describes it): reading and checking a whole patch. Pure
 // C++, no I/O: the bytes come from the caller.
 #include "core/Result.h"
 #include "tools/ppf/BigAllocator.h"
