@@ -7,6 +7,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
 #include <QRadialGradient>
 #include <QStyle>
 #include <QStyleOption>
@@ -436,13 +437,25 @@ public:
         return scaledPixmap(size, mode, state, 1.0);
     }
 
+    // Drawn once for each size, look and density, then kept (a button
+    // paints its picture again at every hover and press).
     QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State, qreal scale) override
     {
-        QPixmap drawn = icons::pixmap(m_picture, qMin(size.width(), size.height()), scale);
+        const int side = qMin(size.width(), size.height());
+        const QString key = QStringLiteral("ozo-picture-%1-%2-%3-%4")
+                                .arg(static_cast<int>(m_picture))
+                                .arg(side)
+                                .arg(mode == QIcon::Disabled ? 1 : 0)
+                                .arg(scale);
+        QPixmap drawn;
+        if (QPixmapCache::find(key, &drawn))
+            return drawn;
+        drawn = icons::pixmap(m_picture, side, scale);
         if (mode == QIcon::Disabled) {
             drawn = disabledLook(drawn);
             drawn.setDevicePixelRatio(scale);
         }
+        QPixmapCache::insert(key, drawn);
         return drawn;
     }
 
