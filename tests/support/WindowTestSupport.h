@@ -4,6 +4,7 @@
 #include "app/MainWindows.h"
 #include "gui/common/ButtonPlus.h"
 #include "support/FakePlatform.h"
+#include "support/WindowChecks.h"
 
 #include <QString>
 #include <QWidget>
@@ -39,15 +40,6 @@ void destroyClosedWindows();
 
 // The visible top-level windows of a class name.
 int countWindows(const char* className);
-
-// A named control of a window; fails the test when it is missing.
-template <class T = QWidget>
-T* control(const QWidget& window, const char* name)
-{
-    T* found = window.findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(found, nullptr) << "no control " << name << " in " << window.objectName().toStdString();
-    return found;
-}
 
 // Clicks a button as the user does.
 void click(QWidget* button);

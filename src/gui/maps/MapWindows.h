@@ -18,6 +18,7 @@ class Save : public QWidget {
 public:
     explicit Save(Platform& platform, QWidget* owner = nullptr);
 
+private:
     QLabel* Label2;
     QComboBox* Combo1;
     QLabel* Label1;
@@ -28,7 +29,6 @@ public:
     void Command4_Click();
     void ButtonPlus1_Click();
 
-private:
     Platform& m_platform;
 };
 
@@ -38,6 +38,7 @@ class frmSet : public QWidget {
 public:
     explicit frmSet(Platform& platform, QWidget* owner = nullptr);
 
+private:
     QLabel* Label1;
     QLineEdit* Text1;
     QLabel* Label2;
@@ -50,7 +51,6 @@ public:
     void Command5_Click();
     void ButtonPlus1_Click();
 
-private:
     Platform& m_platform;
 };
 

@@ -71,9 +71,9 @@ TEST_P(TypedNames, ReachTheStepWholeOrAreRefusedByName)
     const TypedName& c = GetParam();
     FakePlatform p{installedFolder};
     frmSet window(p);
-    window.Text1->setText(c.text);
-    window.Combo3->setCurrentIndex(0);
-    click(window.Command5);
+    control<QLineEdit>(window, "Text1")->setText(c.text);
+    control<QComboBox>(window, "Combo3")->setCurrentIndex(0);
+    click(control<ButtonPlus>(window, "Command5"));
     if (c.refused) {
         ASSERT_EQ(p.messages().size(), 1u);
         EXPECT_NE(p.messages()[0].find("cannot be used"), std::string::npos) << p.messages()[0];
