@@ -44,19 +44,22 @@ inline void expectLaidOut(const QWidget& window,
             continue;
         const std::string name = control->objectName().toStdString();
         EXPECT_TRUE(window.rect().contains(control->geometry())) << name << " reaches outside the window";
-        for (QWidget* other : controls)
+        for (QWidget* other : controls) {
             if (other != control && !other->isWindow() && !other->objectName().isEmpty()
                 && control->objectName() < other->objectName()
-                && !mayOverlap(control->objectName(), other->objectName()))
+                && !mayOverlap(control->objectName(), other->objectName())) {
                 EXPECT_FALSE(control->geometry().intersects(other->geometry()))
                     << name << " overlaps " << other->objectName().toStdString();
+            }
+        }
         QString says = control->accessibleName();
         if (auto* button = qobject_cast<QAbstractButton*>(control))
             says += button->text();
         if (auto* label = qobject_cast<QLabel*>(control))
             says += label->text();
-        if (qobject_cast<QAbstractButton*>(control) || qobject_cast<QLabel*>(control))
+        if (qobject_cast<QAbstractButton*>(control) || qobject_cast<QLabel*>(control)) {
             EXPECT_FALSE(says.trimmed().isEmpty()) << name << " says nothing";
+        }
     }
 }
 

@@ -20,6 +20,7 @@ public:
     // The load step: the caption, the title and the version.
     void Form_Load();
 
+private:
     // The credits, one part to a line.
     static QString creditsText();
     // The disclaimer, one sentence to a line.

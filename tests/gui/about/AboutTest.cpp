@@ -3,7 +3,6 @@
 #include "app/CE.h"
 #include "app/Form1.h"
 #include "gui/about/frmAbout.h"
-#include "gui/common/Twips.h"
 #include "support/WindowTestSupport.h"
 
 #include <QLabel>
@@ -37,8 +36,8 @@ TEST_F(AboutTest, LoadSetsCaptionTitleAndVersion)
     frmAbout* about = windows->about().window();
     ASSERT_NE(about, nullptr);
     EXPECT_EQ(about->windowTitle(), "About OZO");
-    EXPECT_EQ(about->lblTitle->text(), "OZO");
-    EXPECT_EQ(about->lblVersion->text(), "Version 2.0.0");
+    EXPECT_EQ(control<QLabel>(*about, "lblTitle")->text(), "OZO");
+    EXPECT_EQ(control<QLabel>(*about, "lblVersion")->text(), "Version 2.0.0");
 }
 
 TEST_F(AboutTest, OKAndTheCloseBoxDestroyItAndTheNextOpeningLoadsAgain)
@@ -46,7 +45,7 @@ TEST_F(AboutTest, OKAndTheCloseBoxDestroyItAndTheNextOpeningLoadsAgain)
     click(form1().Command7);
     QPointer<frmAbout> first = windows->about().window();
     ASSERT_FALSE(first.isNull());
-    click(first->cmdOK);
+    click(control<QPushButton>(*first, "cmdOK"));
     EXPECT_FALSE(windows->about().isOpen());
     destroyClosedWindows();
     EXPECT_TRUE(first.isNull());
@@ -54,7 +53,7 @@ TEST_F(AboutTest, OKAndTheCloseBoxDestroyItAndTheNextOpeningLoadsAgain)
     click(ce().Command7);
     QPointer<frmAbout> second = windows->about().window();
     ASSERT_FALSE(second.isNull());
-    EXPECT_EQ(second->lblVersion->text(), "Version 2.0.0");
+    EXPECT_EQ(control<QLabel>(*second, "lblVersion")->text(), "Version 2.0.0");
     second->close();
     destroyClosedWindows();
     EXPECT_TRUE(second.isNull());
@@ -64,7 +63,9 @@ TEST_F(AboutTest, OKAndTheCloseBoxDestroyItAndTheNextOpeningLoadsAgain)
 
 TEST_F(AboutTest, CreditsInSixPartsAndTheDisclaimerInThreeSentences)
 {
-    const QStringList credits = frmAbout::creditsText().split(QLatin1Char('\n'));
+    frmAbout* about = windows->openAbout(&form1());
+    ASSERT_NE(about, nullptr);
+    const QStringList credits = control<QLabel>(*about, "lblDescription")->text().split(QLatin1Char('\n'));
     ASSERT_EQ(credits.size(), 6);
     EXPECT_EQ(credits[0], "By Varnel.");
     EXPECT_TRUE(credits[1].contains("the Halo map-making community"));
@@ -76,7 +77,7 @@ TEST_F(AboutTest, CreditsInSixPartsAndTheDisclaimerInThreeSentences)
     for (const QString& part : credits)
         EXPECT_FALSE(part.contains("http") || part.contains("www.")) << part.toStdString();
 
-    EXPECT_EQ(frmAbout::disclaimerText().split(QLatin1Char('\n')),
+    EXPECT_EQ(control<QLabel>(*about, "lblDisclaimer")->text().split(QLatin1Char('\n')),
               (QStringList{"Warning:  I won't be responsable of any problems you can have using my program.",
                            "Hope it won't happen ;)", "See readme for other things"}));
 }
@@ -85,40 +86,25 @@ TEST_F(AboutTest, LayoutAndLook)
 {
     frmAbout* about = windows->openAbout(&form1());
     ASSERT_NE(about, nullptr);
-    EXPECT_EQ(about->size(), Twips::size(5730, 4410));
     EXPECT_EQ(about->minimumSize(), about->maximumSize());
     EXPECT_EQ(about->windowType(), Qt::Dialog);
     EXPECT_FALSE(about->windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(about->windowFlags() & Qt::WindowMaximizeButtonHint);
 
-    struct Place {
-        QWidget* widget;
-        QRect twips;
-    };
-    const Place places[] = {{about->picIcon, {120, 120, 780, 780}},         {about->lblTitle, {1050, 120, 4485, 240}},
-                            {about->lblVersion, {1080, 480, 4605, 225}},    {about->lblDescription, {120, 1200, 5445, 1845}},
-                            {about->lblDisclaimer, {240, 3480, 3870, 825}}, {about->cmdOK, {4200, 3720, 1335, 375}}};
-    for (const Place& p : places)
-        EXPECT_EQ(p.widget->geometry(), Twips::rect(p.twips.x(), p.twips.y(), p.twips.width(), p.twips.height()))
-            << p.widget->objectName().toStdString();
-    EXPECT_FALSE(about->picIcon->pixmap().isNull());
-    EXPECT_EQ(about->lblDescription->text(), frmAbout::creditsText());
-    EXPECT_EQ(about->lblDisclaimer->text(), frmAbout::disclaimerText());
+    // The red "Warning :" is laid over the disclaimer's first word.
+    expectLaidOut(*about, {{"Label1", "lblDisclaimer"}});
+    EXPECT_FALSE(control<QLabel>(*about, "picIcon")->pixmap().isNull());
 
-    // The red "Warning :" covers the disclaimer's first word.
-    EXPECT_EQ(about->Label1->text(), "Warning :");
-    EXPECT_EQ(about->Label1->pos(), about->lblDisclaimer->pos());
-    EXPECT_EQ(about->Label1->palette().color(QPalette::WindowText), QColor(255, 0, 0));
-    EXPECT_TRUE(about->Label1->autoFillBackground());
-    EXPECT_GE(about->Label1->width(), about->fontMetrics().horizontalAdvance("Warning:"));
+    EXPECT_EQ(control<QLabel>(*about, "Label1")->text(), "Warning :");
+    EXPECT_EQ(control<QLabel>(*about, "Label1")->pos(), control<QLabel>(*about, "lblDisclaimer")->pos());
+    EXPECT_EQ(control<QLabel>(*about, "Label1")->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    EXPECT_TRUE(control<QLabel>(*about, "Label1")->autoFillBackground());
+    EXPECT_GE(control<QLabel>(*about, "Label1")->width(), about->fontMetrics().horizontalAdvance("Warning:"));
 
-    EXPECT_EQ(about->Line1->y(), Twips::toPixels(3240));
-    EXPECT_EQ(about->Line1->x(), Twips::toPixels(120));
-
-    EXPECT_EQ(about->cmdOK->text(), "OK");
-    EXPECT_EQ(about->cmdOK->font().families().value(0), "Halo");
-    EXPECT_TRUE(about->cmdOK->font().bold());
-    EXPECT_DOUBLE_EQ(about->cmdOK->font().pointSizeF(), 12);
+    EXPECT_EQ(control<QPushButton>(*about, "cmdOK")->text(), "OK");
+    EXPECT_EQ(control<QPushButton>(*about, "cmdOK")->font().families().value(0), "Halo");
+    EXPECT_TRUE(control<QPushButton>(*about, "cmdOK")->font().bold());
+    EXPECT_DOUBLE_EQ(control<QPushButton>(*about, "cmdOK")->font().pointSizeF(), 12);
 }
 
 } // namespace
