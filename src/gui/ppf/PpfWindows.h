@@ -22,6 +22,10 @@ class frmppf : public QWidget {
 public:
     explicit frmppf(Platform& platform, QWidget* owner = nullptr);
 
+    // The load step: the patches of the PPF folder in the list.
+    void Form_Load();
+
+private:
     QLabel* Label1;
     QLineEdit* Text1;
     ButtonPlus* Command6;
@@ -34,7 +38,6 @@ public:
     QLabel* Label3;
     QListWidget* File1;
 
-    void Form_Load();
     void File1_Click();
     void Command6_Click();
     void Command1_Click();
@@ -42,7 +45,6 @@ public:
     void ButtonPlus2_Click();
     void Command2_Click();
 
-private:
     Platform& m_platform;
     std::string m_listFolder;
 };
@@ -52,6 +54,10 @@ class frmMakePPF : public QWidget {
 public:
     explicit frmMakePPF(Platform& platform, QWidget* owner = nullptr);
 
+    // The load step: the maps folder's files in the list.
+    void Form_Load();
+
+private:
     QLabel* Label2;
     QListWidget* File1;
     QLabel* Label1;
@@ -64,13 +70,11 @@ public:
     ButtonPlus* ButtonPlus2;
     ButtonPlus* Command2;
 
-    void Form_Load();
     void File1_Click();
     void ButtonPlus1_Click();
     void ButtonPlus2_Click();
     void Command2_Click();
 
-private:
     Platform& m_platform;
     std::string m_listFolder;
 };

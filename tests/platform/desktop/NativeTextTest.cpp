@@ -101,10 +101,10 @@ TEST(TypedNames, AListEntryOrAnOutputNameTheSystemCannotHoldIsRefused)
         GTEST_SKIP() << "this system's 8-bit text holds every letter (UTF-8)";
     FakePlatform p{installedFolder};
     frmMakePPF window(p);
-    window.Text1->setText(QStringLiteral("C:\\Maps\\bloodgulch.map"));
-    window.Combo2->setCurrentIndex(0);
-    window.Text2->setText(QStringLiteral("\u03A9mega"));
-    click(window.ButtonPlus2);
+    control<QLineEdit>(window, "Text1")->setText(QStringLiteral("C:\\Maps\\bloodgulch.map"));
+    control<QComboBox>(window, "Combo2")->setCurrentIndex(0);
+    control<QLineEdit>(window, "Text2")->setText(QStringLiteral("\u03A9mega"));
+    click(control<ButtonPlus>(window, "ButtonPlus2"));
     ASSERT_EQ(p.messages().size(), 1u);
     EXPECT_NE(p.messages()[0].find("\"?mega\" cannot be used"), std::string::npos) << p.messages()[0];
     EXPECT_TRUE(p.commands().empty());
