@@ -212,10 +212,10 @@ int main(int argc, char** argv)
              ozo::Offsets* offsets = normal->offsetsWindow.window();
              // A map chosen, so that its page shows (when the offsets
              // folder holds one).
-             if (offsets) {
-                 const int bloodgulch = offsets->cboAddress->findText(QStringLiteral("bloodgulch"));
+             if (auto* list = offsets ? offsets->findChild<QComboBox*>(QStringLiteral("cboAddress")) : nullptr) {
+                 const int bloodgulch = list->findText(QStringLiteral("bloodgulch"));
                  if (bloodgulch >= 0)
-                     offsets->cboAddress->setCurrentIndex(bloodgulch);
+                     list->setCurrentIndex(bloodgulch);
              }
              return offsets;
          },

@@ -28,6 +28,7 @@ public:
     // The load step: the first layout, and the list moved under its label.
     void Form_Load();
 
+private:
     QWidget* picAddress;           // the strip along the top edge
     QLabel* lblAddress;            // "Map Offsets :"
     QComboBox* cboAddress;         // the 30 map names, nothing chosen at start

@@ -3,6 +3,7 @@
 #include "gui/offsets/OffsetsBrowser.h"
 #include "support/FakePlatform.h"
 #include "support/TempFolder.h"
+#include "support/WindowChecks.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -17,6 +18,7 @@
 #include <filesystem>
 
 using namespace ozo;
+using ozo::testing::control;
 using ozo::testing::FakePlatform;
 using ozo::testing::TempFolder;
 
@@ -83,7 +85,7 @@ struct OffsetsWindow : ::testing::Test {
 
     static void choose(Offsets* w, const char* map)
     {
-        w->cboAddress->setCurrentIndex(w->cboAddress->findText(QString::fromLatin1(map)));
+        control<QComboBox>(*w, "cboAddress")->setCurrentIndex(control<QComboBox>(*w, "cboAddress")->findText(QString::fromLatin1(map)));
     }
 };
 
@@ -93,18 +95,18 @@ TEST_F(OffsetsWindow, OpensEmptyWithNothingChosenAndTheListUnderItsLabel)
 {
     Offsets* w = open();
     EXPECT_EQ(w->windowTitle(), "Offsets");
-    EXPECT_EQ(w->cboAddress->currentIndex(), -1);
-    EXPECT_TRUE(w->cboAddress->currentText().isEmpty());
-    EXPECT_FALSE(w->cboAddress->isEditable());
-    ASSERT_EQ(w->cboAddress->count(), 30);
-    EXPECT_EQ(w->cboAddress->itemText(0), "a10");
-    EXPECT_EQ(w->cboAddress->itemText(29), "wizard");
-    EXPECT_EQ(w->cboAddress->findText("bitmaps"), -1);
-    EXPECT_EQ(w->lblAddress->text(), "Map Offsets :");
-    EXPECT_TRUE(w->brwWebBrowser->document()->isEmpty());
-    EXPECT_TRUE(w->brwWebBrowser->pageFile().isEmpty());
-    EXPECT_EQ(w->cboAddress->pos(), QPoint(Twips::toPixels(50), w->lblAddress->geometry().bottom() + 1 + Twips::toPixels(15)));
-    EXPECT_EQ(w->brwWebBrowser->pos(), QPoint(0, Twips::toPixels(720)));
+    EXPECT_EQ(control<QComboBox>(*w, "cboAddress")->currentIndex(), -1);
+    EXPECT_TRUE(control<QComboBox>(*w, "cboAddress")->currentText().isEmpty());
+    EXPECT_FALSE(control<QComboBox>(*w, "cboAddress")->isEditable());
+    ASSERT_EQ(control<QComboBox>(*w, "cboAddress")->count(), 30);
+    EXPECT_EQ(control<QComboBox>(*w, "cboAddress")->itemText(0), "a10");
+    EXPECT_EQ(control<QComboBox>(*w, "cboAddress")->itemText(29), "wizard");
+    EXPECT_EQ(control<QComboBox>(*w, "cboAddress")->findText("bitmaps"), -1);
+    EXPECT_EQ(control<QLabel>(*w, "lblAddress")->text(), "Map Offsets :");
+    EXPECT_TRUE(control<OffsetsBrowser>(*w, "brwWebBrowser")->document()->isEmpty());
+    EXPECT_TRUE(control<OffsetsBrowser>(*w, "brwWebBrowser")->pageFile().isEmpty());
+    EXPECT_EQ(control<QComboBox>(*w, "cboAddress")->pos(), QPoint(Twips::toPixels(50), control<QLabel>(*w, "lblAddress")->geometry().bottom() + 1 + Twips::toPixels(15)));
+    EXPECT_EQ(control<OffsetsBrowser>(*w, "brwWebBrowser")->pos(), QPoint(0, Twips::toPixels(720)));
     EXPECT_TRUE(p.events.empty());
 }
 
@@ -112,8 +114,8 @@ TEST_F(OffsetsWindow, ShowsTheChosenMapsPageWithItsTable)
 {
     Offsets* w = open();
     choose(w, "d40");
-    EXPECT_EQ(comparable(w->brwWebBrowser->pageFile()), comparable(offsetsFolder + "d40.retail.html"));
-    QTextTable* table = firstTable(w->brwWebBrowser->document());
+    EXPECT_EQ(comparable(control<OffsetsBrowser>(*w, "brwWebBrowser")->pageFile()), comparable(offsetsFolder + "d40.retail.html"));
+    QTextTable* table = firstTable(control<OffsetsBrowser>(*w, "brwWebBrowser")->document());
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->rows(), 3);
     EXPECT_EQ(table->columns(), 2);
@@ -121,11 +123,11 @@ TEST_F(OffsetsWindow, ShowsTheChosenMapsPageWithItsTable)
     EXPECT_EQ(cellText(table, 1, 1), "0x0040D000");
 
     // By keyboard, and with the file's name in other letters.
-    w->cboAddress->setFocus();
-    QTest::keyClick(w->cboAddress, Qt::Key_Home);
-    EXPECT_EQ(w->cboAddress->currentText(), "a10");
-    EXPECT_EQ(comparable(w->brwWebBrowser->pageFile()), comparable(offsetsFolder + "A10.Retail.HTML"));
-    EXPECT_TRUE(w->brwWebBrowser->toPlainText().contains("0x0010A000"));
+    control<QComboBox>(*w, "cboAddress")->setFocus();
+    QTest::keyClick(control<QComboBox>(*w, "cboAddress"), Qt::Key_Home);
+    EXPECT_EQ(control<QComboBox>(*w, "cboAddress")->currentText(), "a10");
+    EXPECT_EQ(comparable(control<OffsetsBrowser>(*w, "brwWebBrowser")->pageFile()), comparable(offsetsFolder + "A10.Retail.HTML"));
+    EXPECT_TRUE(control<OffsetsBrowser>(*w, "brwWebBrowser")->toPlainText().contains("0x0010A000"));
     EXPECT_TRUE(p.events.empty());
 }
 
@@ -133,16 +135,16 @@ TEST_F(OffsetsWindow, EnterLoadsThePageAgainAndWithNothingChosenGoesToTheBarePag
 {
     temp.write("Offsets Pages/.retail.html", "<p>the page of no map</p>");
     Offsets* w = open();
-    w->cboAddress->setFocus();
-    QTest::keyClick(w->cboAddress, Qt::Key_Return);
-    EXPECT_EQ(comparable(w->brwWebBrowser->pageFile()), comparable(offsetsFolder + ".retail.html"));
-    EXPECT_TRUE(w->brwWebBrowser->toPlainText().contains("the page of no map"));
+    control<QComboBox>(*w, "cboAddress")->setFocus();
+    QTest::keyClick(control<QComboBox>(*w, "cboAddress"), Qt::Key_Return);
+    EXPECT_EQ(comparable(control<OffsetsBrowser>(*w, "brwWebBrowser")->pageFile()), comparable(offsetsFolder + ".retail.html"));
+    EXPECT_TRUE(control<OffsetsBrowser>(*w, "brwWebBrowser")->toPlainText().contains("the page of no map"));
 
     choose(w, "d40");
     temp.write("Offsets Pages/d40.retail.html", page("D40", "0x0040FFFF"));
-    QTest::keyClick(w->cboAddress, Qt::Key_Enter);
-    EXPECT_EQ(w->cboAddress->currentText(), "d40");
-    EXPECT_TRUE(w->brwWebBrowser->toPlainText().contains("0x0040FFFF")) << "read afresh";
+    QTest::keyClick(control<QComboBox>(*w, "cboAddress"), Qt::Key_Enter);
+    EXPECT_EQ(control<QComboBox>(*w, "cboAddress")->currentText(), "d40");
+    EXPECT_TRUE(control<OffsetsBrowser>(*w, "brwWebBrowser")->toPlainText().contains("0x0040FFFF")) << "read afresh";
     EXPECT_TRUE(p.events.empty());
 }
 
@@ -151,12 +153,12 @@ TEST_F(OffsetsWindow, APageThatDoesNotExistGivesAnEmptyViewWithoutAMessage)
     Offsets* w = open();
     choose(w, "d40");
     choose(w, "wizard");
-    EXPECT_TRUE(w->brwWebBrowser->document()->isEmpty());
-    EXPECT_TRUE(w->brwWebBrowser->pageFile().isEmpty());
+    EXPECT_TRUE(control<OffsetsBrowser>(*w, "brwWebBrowser")->document()->isEmpty());
+    EXPECT_TRUE(control<OffsetsBrowser>(*w, "brwWebBrowser")->pageFile().isEmpty());
     EXPECT_TRUE(p.events.empty());
 
     choose(w, "d40"); // the page shown before comes back
-    EXPECT_TRUE(w->brwWebBrowser->toPlainText().contains("0x0040D000"));
+    EXPECT_TRUE(control<OffsetsBrowser>(*w, "brwWebBrowser")->toPlainText().contains("0x0040D000"));
 }
 
 TEST_F(OffsetsWindow, NoOffsetsIniOrARemoteAddressSaysSoAndKeepsThePage)
@@ -165,16 +167,16 @@ TEST_F(OffsetsWindow, NoOffsetsIniOrARemoteAddressSaysSoAndKeepsThePage)
     choose(w, "d40");
     p.deleteFile(temp / "Halo/ozo/Offsets.ini");
     choose(w, "a10");
-    QTest::keyClick(w->cboAddress, Qt::Key_Return);
+    QTest::keyClick(control<QComboBox>(*w, "cboAddress"), Qt::Key_Return);
     p.addFile(temp / "Halo/ozo/Offsets.ini", "http://offsets.example/\r\n");
     choose(w, "b30");
     EXPECT_EQ(p.messages(), (std::vector<std::string>{offsetsMissingMessage, offsetsMissingMessage, offsetsMissingMessage}));
-    EXPECT_EQ(comparable(w->brwWebBrowser->pageFile()), comparable(offsetsFolder + "d40.retail.html"));
-    EXPECT_TRUE(w->brwWebBrowser->toPlainText().contains("0x0040D000"));
+    EXPECT_EQ(comparable(control<OffsetsBrowser>(*w, "brwWebBrowser")->pageFile()), comparable(offsetsFolder + "d40.retail.html"));
+    EXPECT_TRUE(control<OffsetsBrowser>(*w, "brwWebBrowser")->toPlainText().contains("0x0040D000"));
 
     p.addFile(temp / "Halo/ozo/Offsets.ini", offsetsFolder + "\r\n"); // tries afresh
     choose(w, "a10");
-    EXPECT_EQ(comparable(w->brwWebBrowser->pageFile()), comparable(offsetsFolder + "A10.Retail.HTML"));
+    EXPECT_EQ(comparable(control<OffsetsBrowser>(*w, "brwWebBrowser")->pageFile()), comparable(offsetsFolder + "A10.Retail.HTML"));
     EXPECT_EQ(p.messages().size(), 3u);
 }
 
@@ -185,7 +187,7 @@ TEST_F(OffsetsWindow, LoadsLocalFilesOnlyAndFollowsOnlyLocalLinks)
                "<a href=\"d40.retail.html\">next</a> <a href=\"http://offsets.example/d40.html\">web</a>");
     Offsets* w = open();
     choose(w, "c10");
-    OffsetsBrowser* browser = w->brwWebBrowser;
+    OffsetsBrowser* browser = control<OffsetsBrowser>(*w, "brwWebBrowser");
     EXPECT_EQ(browser->loadResource(QTextDocument::StyleSheetResource, QUrl("style.css")).toByteArray(),
               "td { color: red; }");
     EXPECT_FALSE(browser->loadResource(QTextDocument::ImageResource, QUrl("http://offsets.example/a.png")).isValid());
@@ -202,18 +204,18 @@ TEST_F(OffsetsWindow, LaysItselfOutOnResizeAndGivesUpAtSizesThatAreNotPositive)
     Offsets* w = open();
     const int margin = Twips::toPixels(100);
     const int strip = Twips::toPixels(675);
-    const QSize listSize = w->cboAddress->size();
+    const QSize listSize = control<QComboBox>(*w, "cboAddress")->size();
 
     w->resize(800, 500);
     QCoreApplication::processEvents();
-    EXPECT_EQ(w->picAddress->width(), 800);
-    EXPECT_EQ(w->cboAddress->size(), QSize(800 - margin, listSize.height()));
-    EXPECT_EQ(w->brwWebBrowser->geometry(), QRect(0, Twips::toPixels(720), 800 - margin, 500 - strip - margin));
+    EXPECT_EQ(control<QWidget>(*w, "picAddress")->width(), 800);
+    EXPECT_EQ(control<QComboBox>(*w, "cboAddress")->size(), QSize(800 - margin, listSize.height()));
+    EXPECT_EQ(control<OffsetsBrowser>(*w, "brwWebBrowser")->geometry(), QRect(0, Twips::toPixels(720), 800 - margin, 500 - strip - margin));
 
     w->resize(300, strip + margin - 5); // too low for the browser: its width follows, its height stays
     QCoreApplication::processEvents();
-    EXPECT_EQ(w->cboAddress->width(), 300 - margin);
-    EXPECT_EQ(w->brwWebBrowser->size(), QSize(300 - margin, 500 - strip - margin));
+    EXPECT_EQ(control<QComboBox>(*w, "cboAddress")->width(), 300 - margin);
+    EXPECT_EQ(control<OffsetsBrowser>(*w, "brwWebBrowser")->size(), QSize(300 - margin, 500 - strip - margin));
 
 #ifndef _WIN32
     // Windows keeps a window with a title bar at least as wide as the title
@@ -221,9 +223,9 @@ TEST_F(OffsetsWindow, LaysItselfOutOnResizeAndGivesUpAtSizesThatAreNotPositive)
     w->resize(margin - 2, 300); // too narrow: nothing is laid out
     QCoreApplication::processEvents();
     ASSERT_EQ(w->width(), margin - 2);
-    EXPECT_EQ(w->picAddress->width(), margin - 2);
-    EXPECT_EQ(w->cboAddress->width(), 300 - margin);
-    EXPECT_EQ(w->brwWebBrowser->size(), QSize(300 - margin, 500 - strip - margin));
+    EXPECT_EQ(control<QWidget>(*w, "picAddress")->width(), margin - 2);
+    EXPECT_EQ(control<QComboBox>(*w, "cboAddress")->width(), 300 - margin);
+    EXPECT_EQ(control<OffsetsBrowser>(*w, "brwWebBrowser")->size(), QSize(300 - margin, 500 - strip - margin));
 #endif
 }
 
@@ -232,11 +234,11 @@ TEST_F(OffsetsWindow, OpensOnceAndAfterClosingStartsAfresh)
     Offsets* w = open();
     choose(w, "d40");
     EXPECT_EQ(holder.open(), w);
-    EXPECT_EQ(w->cboAddress->currentText(), "d40");
+    EXPECT_EQ(control<QComboBox>(*w, "cboAddress")->currentText(), "d40");
 
     w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     Offsets* again = open();
-    EXPECT_EQ(again->cboAddress->currentIndex(), -1);
-    EXPECT_TRUE(again->brwWebBrowser->document()->isEmpty());
+    EXPECT_EQ(control<QComboBox>(*again, "cboAddress")->currentIndex(), -1);
+    EXPECT_TRUE(control<OffsetsBrowser>(*again, "brwWebBrowser")->document()->isEmpty());
 }
