@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 using namespace ozo;
+using ozo::testing::control;
 using ozo::testing::FakePlatform;
 
 namespace {
@@ -22,14 +23,6 @@ const char* const missingFiles = "Can't find ini files, make sure you have extra
 void settle() { QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 void click(QWidget* button) { QTest::mouseClick(button, Qt::LeftButton); }
-
-template <class Window>
-Window* child(QWidget* window, const char* name)
-{
-    auto* found = window->findChild<Window*>(name);
-    EXPECT_NE(found, nullptr) << name;
-    return found;
-}
 
 // A fake that notes, at every message, whether a window is on the screen and
 // what a settings file holds.
@@ -89,7 +82,7 @@ TEST(ShorcutsWindow, EveryControlStandsAtItsPlace)
         {"Text10", 120, 8160, 3615, 285},      {"ButtonPlus5", 3840, 8160, 375, 255},
         {"ButtonPlus6", 4320, 8160, 495, 255}, {"Command6", 1440, 8640, 1695, 495},
     });
-    auto* line = child<QWidget>(&window, "Line1");
+    auto* line = control<QWidget>(window, "Line1");
     EXPECT_EQ(line->geometry().top(), Twips::toPixels(6720));
     EXPECT_EQ(line->geometry().left(), Twips::toPixels(120));
     EXPECT_EQ(line->geometry().right() + 1, Twips::toPixels(4800));
@@ -116,28 +109,28 @@ TEST(CEShorcutsWindow, EveryControlStandsAtItsPlace)
         {"ButtonPlus5", 3840, 5640, 375, 255}, {"ButtonPlus6", 4320, 5640, 495, 255},
         {"Command6", 1440, 6120, 1695, 495},
     });
-    EXPECT_EQ(child<QWidget>(&window, "Line1")->geometry().top(), Twips::toPixels(4200));
+    EXPECT_EQ(control<QWidget>(window, "Line1")->geometry().top(), Twips::toPixels(4200));
 }
 
 TEST(ShorcutsWindow, CaptionsColoursAndNames)
 {
     FakePlatform p(app);
     Shorcuts window(p);
-    EXPECT_EQ(child<QLabel>(&window, "LabelText1")->text(), "HMT :");
-    EXPECT_EQ(child<QLabel>(&window, "LabelText3")->text(), "Offsets folder : (browse for a10.retail.html)");
-    EXPECT_EQ(child<QLabel>(&window, "LabelText10")->text(), "Program 2 :");
+    EXPECT_EQ(control<QLabel>(window, "LabelText1")->text(), "HMT :");
+    EXPECT_EQ(control<QLabel>(window, "LabelText3")->text(), "Offsets folder : (browse for a10.retail.html)");
+    EXPECT_EQ(control<QLabel>(window, "LabelText10")->text(), "Program 2 :");
     EXPECT_EQ(window.Text1->palette().color(QPalette::Base), QColor(192, 255, 255));
     EXPECT_TRUE(window.Text1->text().isEmpty());
-    auto* second = child<QLabel>(&window, "LabelText2");
+    auto* second = control<QLabel>(window, "LabelText2");
     EXPECT_TRUE(second->autoFillBackground());
     EXPECT_EQ(second->palette().color(QPalette::Window), QColor(224, 224, 224));
-    EXPECT_FALSE(child<QLabel>(&window, "LabelText1")->autoFillBackground());
+    EXPECT_FALSE(control<QLabel>(window, "LabelText1")->autoFillBackground());
 
     EXPECT_EQ(window.Text4->accessibleName(), "HHT :");
-    EXPECT_EQ(child<QPushButton>(&window, "Command7")->text(), "...");
-    EXPECT_EQ(child<QPushButton>(&window, "Command7")->accessibleName(), "HHT : ...");
-    EXPECT_EQ(child<QPushButton>(&window, "Command8")->text(), "Set");
-    EXPECT_EQ(child<QPushButton>(&window, "Command8")->accessibleName(), "HHT : Set");
+    EXPECT_EQ(control<QPushButton>(window, "Command7")->text(), "...");
+    EXPECT_EQ(control<QPushButton>(window, "Command7")->accessibleName(), "HHT : ...");
+    EXPECT_EQ(control<QPushButton>(window, "Command8")->text(), "Set");
+    EXPECT_EQ(control<QPushButton>(window, "Command8")->accessibleName(), "HHT : Set");
     EXPECT_EQ(window.Command6->text(), "Close");
     EXPECT_EQ(window.Command6->font().families().value(0), "Halo");
     EXPECT_TRUE(window.Command6->font().bold());
@@ -198,8 +191,8 @@ TEST(ShorcutsWindow, BrowseFillsTheBoxAndACancelKeepsIt)
     window.Text2->setText("C:\\Spark\\sparkedit.exe");
     p.dialogResults.push_back("E:\\HMT\\halomaptools.exe");
     p.dialogResults.push_back(std::nullopt);
-    click(child<QPushButton>(&window, "Command5"));
-    click(child<QPushButton>(&window, "Command4"));
+    click(control<QPushButton>(window, "Command5"));
+    click(control<QPushButton>(window, "Command4"));
     EXPECT_EQ(window.Text1->text(), "E:\\HMT\\halomaptools.exe");
     EXPECT_EQ(window.Text2->text(), "C:\\Spark\\sparkedit.exe");
     ASSERT_EQ(p.events.size(), 2u);
@@ -212,13 +205,13 @@ TEST(ShorcutsWindow, SetStoresTheBoxAndTheOffsetsRowShowsTheFolder)
     FakePlatform p(app);
     Shorcuts window(p);
     window.Text4->setText("C:\\HHT\\hht.exe");
-    click(child<QPushButton>(&window, "Command8"));
+    click(control<QPushButton>(window, "Command8"));
     EXPECT_EQ(p.fileBytes(app + "\\HHT.ini"), "C:\\HHT\\hht.exe\r\n");
     window.Text3->setText("C:\\Halo\\Offsets\\A10.Retail.html");
-    click(child<QPushButton>(&window, "Command3"));
+    click(control<QPushButton>(window, "Command3"));
     EXPECT_EQ(window.Text3->text(), "C:\\Halo\\Offsets\\");
     EXPECT_EQ(p.fileBytes(app + "\\Offsets.ini"), "C:\\Halo\\Offsets\\\r\n");
-    click(child<QPushButton>(&window, "Command3"));
+    click(control<QPushButton>(window, "Command3"));
     EXPECT_EQ(p.messages(), std::vector<std::string>{"Error, Browse for a10.retail.html"});
     EXPECT_EQ(window.Text3->text(), "C:\\Halo\\Offsets\\");
 }
@@ -229,7 +222,7 @@ TEST(CEShorcutsWindow, PleaseRestartFollowsTheWrite)
     p.watchedFile = app + "\\CE.ini";
     CEShorcuts window(p);
     window.Text1->setText("D:\\Halo CE\\haloce.exe");
-    click(child<QPushButton>(&window, "Command1"));
+    click(control<QPushButton>(window, "Command1"));
     EXPECT_EQ(p.messages(), std::vector<std::string>{"Please restart OZO!"});
     EXPECT_EQ(p.fileAtMessage, std::vector<std::string>{"D:\\Halo CE\\haloce.exe\r\n"});
 }
@@ -257,7 +250,7 @@ TEST(SettingsWindows, BothCanBeOpenAtOnceAndShareSentinel)
     EXPECT_EQ(b->Text8->text(), "C:\\Sentinel\\old.exe");
 
     b->Text8->setText("C:\\Sentinel\\new.exe");
-    click(child<QPushButton>(b, "ButtonPlus4"));
+    click(control<QPushButton>(*b, "ButtonPlus4"));
     EXPECT_EQ(p.fileBytes(app + "\\Sentinel.ini"), "C:\\Sentinel\\new.exe\r\n");
     EXPECT_EQ(a->Text8->text(), "C:\\Sentinel\\old.exe") << "the other window keeps its text until created anew";
     EXPECT_EQ(normal.open(&form1), a) << "opening it again only shows it";
