@@ -28,6 +28,11 @@ public:
     // CE location.
     void Form_Load();
 
+protected:
+    // The close box ends the program.
+    void closeEvent(QCloseEvent* event) override;
+
+private:
     // --- Controls, top to bottom ---
     ButtonPlus* Command20; // "Open Maps folder"
     ButtonPlus* Command18; // "Tutorials"
@@ -80,13 +85,8 @@ public:
     void ButtonPlus1_Click(); // Sentinel
     void ButtonPlus4_Click(); // CE Spy
 
-protected:
-    // The close box ends the program.
-    void closeEvent(QCloseEvent* event) override;
-
     SecondaryWindow<CEShorcuts> ceShorcutsWindow;
 
-private:
     Platform& m_platform;
     MainWindows& m_windows;
 };

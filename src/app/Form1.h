@@ -35,6 +35,11 @@ public:
     // Switch list is pointed at its folder here.
     void Form_Load();
 
+protected:
+    // The close box ends the program.
+    void closeEvent(QCloseEvent* event) override;
+
+private:
     // --- Controls, top to bottom ---
     ButtonPlus* Command1;  // "Backup All Maps"
     ButtonPlus* Command2;  // "Restore All Maps"
@@ -120,11 +125,6 @@ public:
     SecondaryWindow<Offsets> offsetsWindow;
     SecondaryWindow<Shorcuts> shorcutsWindow;
 
-protected:
-    // The close box ends the program.
-    void closeEvent(QCloseEvent* event) override;
-
-private:
     // The load step's script list: the scripts in the RapidSwitch folder at
     // this moment (nothing refreshes it afterwards); when the folder cannot
     // be read, the message and an empty list.

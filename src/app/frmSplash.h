@@ -21,11 +21,10 @@ public:
     // (created and loaded first), then closes and destroys the splash.
     void Form_Load();
 
+private:
     FramePlus* Frame1;
     QLabel* imgLogo;
     QLabel* lblVersion;
-
-private:
     MainWindows& m_windows;
 };
 

@@ -55,11 +55,11 @@ TEST_F(AccessibilityTest, EveryControlHasAnAccessibleName)
 
 TEST_F(AccessibilityTest, PictureButtonsSayWhatTheyDo)
 {
-    EXPECT_EQ(form1().Command21->accessibleName(), "Switch to CE Mode");
-    EXPECT_EQ(ce().Command21->accessibleName(), "Switch to Normal Mode");
-    EXPECT_EQ(form1().Halo->accessibleName(), "Play Halo");
-    EXPECT_EQ(ce().Halo->accessibleName(), "Halo CE");
-    EXPECT_FALSE(ce().Halo->toolTip().isEmpty());
+    EXPECT_EQ(control<ButtonPlus>(form1(), "Command21")->accessibleName(), "Switch to CE Mode");
+    EXPECT_EQ(control<ButtonPlus>(ce(), "Command21")->accessibleName(), "Switch to Normal Mode");
+    EXPECT_EQ(control<ButtonPlus>(form1(), "Halo")->accessibleName(), "Play Halo");
+    EXPECT_EQ(control<ButtonPlus>(ce(), "Halo")->accessibleName(), "Halo CE");
+    EXPECT_FALSE(control<ButtonPlus>(ce(), "Halo")->toolTip().isEmpty());
 }
 
 QStringList tabChain(const QWidget& window)
@@ -89,10 +89,10 @@ TEST_F(AccessibilityTest, TabOrderFollowsReadingOrder)
 
 TEST_F(AccessibilityTest, LabelsLeadToTheirLists)
 {
-    EXPECT_EQ(form1().Label3->buddy(), static_cast<QWidget*>(form1().Combo4));
-    EXPECT_EQ(form1().Label2->buddy(), static_cast<QWidget*>(form1().Combo1));
-    EXPECT_EQ(form1().Label4->buddy(), static_cast<QWidget*>(form1().Combo2));
-    EXPECT_EQ(ce().Label1->buddy(), static_cast<QWidget*>(ce().Text1));
+    EXPECT_EQ(control<QLabel>(form1(), "Label3")->buddy(), static_cast<QWidget*>(control<QComboBox>(form1(), "Combo4")));
+    EXPECT_EQ(control<QLabel>(form1(), "Label2")->buddy(), static_cast<QWidget*>(control<QComboBox>(form1(), "Combo1")));
+    EXPECT_EQ(control<QLabel>(form1(), "Label4")->buddy(), static_cast<QWidget*>(control<QComboBox>(form1(), "Combo2")));
+    EXPECT_EQ(control<QLabel>(ce(), "Label1")->buddy(), static_cast<QWidget*>(control<QLineEdit>(ce(), "Text1")));
 }
 
 } // namespace

@@ -102,14 +102,14 @@ using FrameButtonsTest = WindowsTest;
 
 TEST_F(FrameButtonsTest, OpenMapsFolderInForm1)
 {
-    click(form1().Command20);
+    click(control<ButtonPlus>(form1(), "Command20"));
     EXPECT_EQ(platform.commandLines(), std::vector<std::string>{"cmd /c explorer.exe C:\\Games\\Halo\\maps\\"});
 }
 
 TEST_F(FrameButtonsTest, TutorialsInBothWindows)
 {
-    click(form1().Command18);
-    click(ce().Command18);
+    click(control<ButtonPlus>(form1(), "Command18"));
+    click(control<ButtonPlus>(ce(), "Command18"));
     const auto commands = platform.commands();
     ASSERT_EQ(commands.size(), 2u);
     for (const Event& e : commands) {

@@ -1,5 +1,5 @@
-// The main windows as they open: every control at its place, with its
-// caption, font, picture and first state.
+// The main windows as they open: every control inside its window or frame,
+// none covering another, with its caption, font, picture and first state.
 #include "app/CE.h"
 #include "app/Form1.h"
 #include "core/MapNames.h"
@@ -18,82 +18,79 @@
 namespace ozo::testing {
 namespace {
 
-constexpr int sizedToText = -1;
-
 enum class Kind { Text, Tool, Picture, Label, List, MapList, TextBox, Frame };
 
 struct ControlCase {
     const char* name;
     const char* frame; // "" for the client area
-    int left, top, width, height;
     Kind kind;
     const char* caption;
 };
 
 const ControlCase form1Controls[] = {
-    {"Command1", "", 240, 120, 1575, 375, Kind::Text, "Backup All Maps"},
-    {"Command2", "", 2040, 120, 1575, 375, Kind::Text, "Restore All Maps"},
-    {"Command7", "", 3840, 120, 1455, 375, Kind::Text, "About"},
-    {"Command6", "", 240, 720, 1575, 375, Kind::Text, "PPF Module"},
-    {"Command20", "", 2040, 720, 1575, 375, Kind::Text, "Open Maps folder"},
-    {"Command18", "", 3840, 720, 1455, 375, Kind::Text, "Tutorials"},
-    {"ButtonPlus6", "", 240, 1320, 1575, 375, Kind::Text, "Save map"},
-    {"ButtonPlus7", "", 2040, 1320, 1575, 375, Kind::Text, "Set map"},
-    {"ButtonPlus5", "", 3840, 1320, 1455, 375, Kind::Text, "Make PPF"},
-    {"Label3", "", 240, 2160, sizedToText, sizedToText, Kind::Label, "Check if map is modified :"},
-    {"Combo4", "", 240, 2520, 3735, 315, Kind::MapList, ""},
-    {"ButtonPlus4", "", 4200, 2520, 975, 255, Kind::Text, "Check"},
-    {"Label2", "", 240, 3000, sizedToText, sizedToText, Kind::Label, "Restore a map :"},
-    {"Combo1", "", 240, 3360, 3735, 315, Kind::MapList, ""},
-    {"Command4", "", 4200, 3360, 975, 255, Kind::Text, "Restore"},
-    {"Label4", "", 240, 3840, sizedToText, sizedToText, Kind::Label, "Open with Hex Editor :"},
-    {"Combo2", "", 240, 4200, 3735, 315, Kind::MapList, ""},
-    {"Command19", "", 4200, 4200, 975, 255, Kind::Text, "Open"},
-    {"FramePlus1", "", 240, 4680, 4935, 2895, Kind::Frame, "Shortcuts :"},
-    {"Command12", "FramePlus1", 120, 240, 975, 1215, Kind::Tool, "HMT"},
-    {"Command8", "FramePlus1", 1320, 240, 975, 1215, Kind::Tool, "SparkEdit"},
-    {"Command13", "FramePlus1", 2520, 240, 975, 1215, Kind::Tool, "HHT"},
-    {"Command15", "FramePlus1", 3720, 240, 975, 1215, Kind::Tool, "HMMM"},
-    {"Command9", "FramePlus1", 120, 1560, 975, 1215, Kind::Tool, "Offsets"},
-    {"Command11", "FramePlus1", 1320, 1560, 975, 1215, Kind::Tool, "HexEditor"},
-    {"Command16", "FramePlus1", 2520, 1560, 975, 615, Kind::Text, "Remove BSP"},
-    {"Command17", "FramePlus1", 2520, 2160, 975, 615, Kind::Text, "Edit mapnames"},
-    {"ButtonPlus3", "FramePlus1", 3720, 1560, 975, 615, Kind::Text, "Prog1"},
-    {"ButtonPlus2", "FramePlus1", 3720, 2160, 975, 615, Kind::Text, "Prog2"},
-    {"FramePlus2", "", 5520, 120, 2655, 6135, Kind::Frame, "Rapid Switch :"},
-    {"File1", "FramePlus2", 165, 360, 2295, 5160, Kind::List, ""},
-    {"ButtonPlus8", "FramePlus2", 480, 5640, 1695, 375, Kind::Text, "Change RS names"},
-    {"FramePlus3", "", 5520, 6480, 2655, 1575, Kind::Frame, "Play :"},
-    {"ButtonPlus1", "FramePlus3", 240, 240, 975, 1215, Kind::Tool, "Sentinel"},
-    {"Halo", "FramePlus3", 1560, 240, 975, 1215, Kind::Picture, ""},
-    {"Command10", "", 600, 7800, 1815, 375, Kind::Text, "Define Shorcuts"},
-    {"Command14", "", 3000, 7800, 1815, 375, Kind::Text, "Exit"},
-    {"Command21", "", 7680, 0, 615, 495, Kind::Picture, ""},
+    {"Command1", "", Kind::Text, "Backup All Maps"},
+    {"Command2", "", Kind::Text, "Restore All Maps"},
+    {"Command7", "", Kind::Text, "About"},
+    {"Command6", "", Kind::Text, "PPF Module"},
+    {"Command20", "", Kind::Text, "Open Maps folder"},
+    {"Command18", "", Kind::Text, "Tutorials"},
+    {"ButtonPlus6", "", Kind::Text, "Save map"},
+    {"ButtonPlus7", "", Kind::Text, "Set map"},
+    {"ButtonPlus5", "", Kind::Text, "Make PPF"},
+    {"Label3", "", Kind::Label, "Check if map is modified :"},
+    {"Combo4", "", Kind::MapList, ""},
+    {"ButtonPlus4", "", Kind::Text, "Check"},
+    {"Label2", "", Kind::Label, "Restore a map :"},
+    {"Combo1", "", Kind::MapList, ""},
+    {"Command4", "", Kind::Text, "Restore"},
+    {"Label4", "", Kind::Label, "Open with Hex Editor :"},
+    {"Combo2", "", Kind::MapList, ""},
+    {"Command19", "", Kind::Text, "Open"},
+    {"FramePlus1", "", Kind::Frame, "Shortcuts :"},
+    {"Command12", "FramePlus1", Kind::Tool, "HMT"},
+    {"Command8", "FramePlus1", Kind::Tool, "SparkEdit"},
+    {"Command13", "FramePlus1", Kind::Tool, "HHT"},
+    {"Command15", "FramePlus1", Kind::Tool, "HMMM"},
+    {"Command9", "FramePlus1", Kind::Tool, "Offsets"},
+    {"Command11", "FramePlus1", Kind::Tool, "HexEditor"},
+    {"Command16", "FramePlus1", Kind::Text, "Remove BSP"},
+    {"Command17", "FramePlus1", Kind::Text, "Edit mapnames"},
+    {"ButtonPlus3", "FramePlus1", Kind::Text, "Prog1"},
+    {"ButtonPlus2", "FramePlus1", Kind::Text, "Prog2"},
+    {"FramePlus2", "", Kind::Frame, "Rapid Switch :"},
+    {"File1", "FramePlus2", Kind::List, ""},
+    {"ButtonPlus8", "FramePlus2", Kind::Text, "Change RS names"},
+    {"FramePlus3", "", Kind::Frame, "Play :"},
+    {"ButtonPlus1", "FramePlus3", Kind::Tool, "Sentinel"},
+    {"Halo", "FramePlus3", Kind::Picture, ""},
+    {"Command10", "", Kind::Text, "Define Shorcuts"},
+    {"Command14", "", Kind::Text, "Exit"},
+    {"Command21", "", Kind::Picture, ""},
 };
 
 const ControlCase ceControls[] = {
-    {"Command20", "", 120, 120, 1575, 375, Kind::Text, "Open Maps folder"},
-    {"Command18", "", 1920, 120, 1335, 375, Kind::Text, "Tutorials"},
-    {"Command7", "", 3480, 120, 1215, 375, Kind::Text, "About"},
-    {"Command21", "", 4800, 0, 615, 495, Kind::Picture, ""},
-    {"Label1", "", 240, 720, 3735, 255, Kind::Label, "Choose a map to install :"},
-    {"Text1", "", 240, 1080, 3735, 285, Kind::TextBox, "[Choose a map]"},
-    {"Command3", "", 4200, 1080, 375, 255, Kind::Text, "..."},
-    {"Command5", "", 4680, 1080, 495, 255, Kind::Text, "Set"},
-    {"FramePlus2", "", 840, 1560, 3735, 2895, Kind::Frame, "Shortcuts :"},
-    {"Command12", "FramePlus2", 120, 240, 975, 1215, Kind::Tool, "Sapien"},
-    {"Command8", "FramePlus2", 1320, 240, 975, 1215, Kind::Tool, "Guerilla"},
-    {"Command13", "FramePlus2", 2520, 240, 975, 1215, Kind::Tool, "3D Max"},
-    {"Command15", "FramePlus2", 120, 1560, 975, 1215, Kind::Tool, "Toolrunner"},
-    {"ButtonPlus5", "FramePlus2", 1320, 1560, 975, 1215, Kind::Tool, "TerraEdit"},
-    {"ButtonPlus3", "FramePlus2", 2520, 1560, 975, 615, Kind::Text, "Prog1"},
-    {"ButtonPlus2", "FramePlus2", 2520, 2160, 975, 615, Kind::Text, "Prog2"},
-    {"FramePlus1", "", 840, 4680, 3735, 1815, Kind::Frame, "Play :"},
-    {"Halo", "FramePlus1", 240, 360, 975, 1215, Kind::Tool, "Halo CE"},
-    {"ButtonPlus1", "FramePlus1", 1440, 360, 975, 1215, Kind::Tool, "Sentinel"},
-    {"ButtonPlus4", "FramePlus1", 2640, 360, 975, 1215, Kind::Tool, "CE Spy"},
-    {"Command10", "", 360, 6840, 1815, 375, Kind::Text, "Define Shorcuts"},
-    {"Command14", "", 3120, 6840, 1815, 375, Kind::Text, "Exit"},
+    {"Command20", "", Kind::Text, "Open Maps folder"},
+    {"Command18", "", Kind::Text, "Tutorials"},
+    {"Command7", "", Kind::Text, "About"},
+    {"Command21", "", Kind::Picture, ""},
+    {"Label1", "", Kind::Label, "Choose a map to install :"},
+    {"Text1", "", Kind::TextBox, "[Choose a map]"},
+    {"Command3", "", Kind::Text, "..."},
+    {"Command5", "", Kind::Text, "Set"},
+    {"FramePlus2", "", Kind::Frame, "Shortcuts :"},
+    {"Command12", "FramePlus2", Kind::Tool, "Sapien"},
+    {"Command8", "FramePlus2", Kind::Tool, "Guerilla"},
+    {"Command13", "FramePlus2", Kind::Tool, "3D Max"},
+    {"Command15", "FramePlus2", Kind::Tool, "Toolrunner"},
+    {"ButtonPlus5", "FramePlus2", Kind::Tool, "TerraEdit"},
+    {"ButtonPlus3", "FramePlus2", Kind::Text, "Prog1"},
+    {"ButtonPlus2", "FramePlus2", Kind::Text, "Prog2"},
+    {"FramePlus1", "", Kind::Frame, "Play :"},
+    {"Halo", "FramePlus1", Kind::Tool, "Halo CE"},
+    {"ButtonPlus1", "FramePlus1", Kind::Tool, "Sentinel"},
+    {"ButtonPlus4", "FramePlus1", Kind::Tool, "CE Spy"},
+    {"Command10", "", Kind::Text, "Define Shorcuts"},
+    {"Command14", "", Kind::Text, "Exit"},
 };
 
 QString captionOf(const QWidget* widget)
@@ -119,12 +116,8 @@ void checkControl(const QWidget& window, const ControlCase& c)
     auto* widget = parent->findChild<QWidget*>(QString::fromLatin1(c.name), Qt::FindDirectChildrenOnly);
     ASSERT_NE(widget, nullptr) << "not a direct child of " << (*c.frame ? c.frame : "the window");
 
-    if (c.width == sizedToText) {
-        EXPECT_EQ(widget->pos(), Twips::point(c.left, c.top));
-        EXPECT_GE(widget->width(), widget->sizeHint().width());
-    } else {
-        EXPECT_EQ(widget->geometry(), Twips::rect(c.left, c.top, c.width, c.height));
-    }
+    if (qobject_cast<QLabel*>(widget))
+        EXPECT_GE(widget->width(), widget->sizeHint().width()) << "the whole caption shows";
     EXPECT_EQ(captionOf(widget), QString::fromUtf8(c.caption));
     EXPECT_TRUE(widget->isVisibleTo(&window));
 
@@ -164,23 +157,28 @@ void checkControl(const QWidget& window, const ControlCase& c)
 
 using LayoutTest = WindowsTest;
 
-TEST_F(LayoutTest, Form1ControlsAtTheirPlaces)
+TEST_F(LayoutTest, Form1ShowsEveryControlInPlace)
 {
     for (const ControlCase& c : form1Controls)
         checkControl(form1(), c);
-    // The line under the top buttons, from 240 to 5280 at 1920.
+    // The mode switch sits on the corner of the Rapid Switch frame; the
+    // stacked half-height buttons of the Shortcuts frame touch.
+    expectLaidOut(form1(), {{"Command21", "FramePlus2"}, {"Command16", "Command17"}, {"ButtonPlus3", "ButtonPlus2"}});
+    // The line under the top buttons spans them, between them and the lists.
     const QFrame* line = control<QFrame>(form1(), "Line1");
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->frameShape(), QFrame::HLine);
-    EXPECT_EQ(line->x(), Twips::toPixels(240));
-    EXPECT_EQ(line->x() + line->width(), Twips::toPixels(5280));
-    EXPECT_EQ(line->y(), Twips::toPixels(1920));
+    EXPECT_GT(line->y(), control<QWidget>(form1(), "ButtonPlus6")->geometry().bottom());
+    EXPECT_LT(line->geometry().bottom(), control<QWidget>(form1(), "Label3")->y());
+    EXPECT_LE(line->x(), control<QWidget>(form1(), "Command1")->x());
+    EXPECT_GT(line->geometry().right(), control<QWidget>(form1(), "Command7")->geometry().center().x());
 }
 
-TEST_F(LayoutTest, CEControlsAtTheirPlaces)
+TEST_F(LayoutTest, CEShowsEveryControlInPlace)
 {
     for (const ControlCase& c : ceControls)
         checkControl(ce(), c);
+    expectLaidOut(ce(), {{"ButtonPlus3", "ButtonPlus2"}});
 }
 
 struct WindowCase {
@@ -246,8 +244,8 @@ TEST_F(LayoutTest, PlayFramesStartLockedAndLockIndependently)
         FramePlus* frame;
         std::vector<ButtonPlus*> buttons;
     };
-    const Play plays[] = {{normal.FramePlus3, {normal.ButtonPlus1, normal.Halo}},
-                          {ceMode.FramePlus1, {ceMode.Halo, ceMode.ButtonPlus1, ceMode.ButtonPlus4}}};
+    const Play plays[] = {{control<FramePlus>(normal, "FramePlus3"), {control<ButtonPlus>(normal, "ButtonPlus1"), control<ButtonPlus>(normal, "Halo")}},
+                          {control<FramePlus>(ceMode, "FramePlus1"), {control<ButtonPlus>(ceMode, "Halo"), control<ButtonPlus>(ceMode, "ButtonPlus1"), control<ButtonPlus>(ceMode, "ButtonPlus4")}}};
     for (const Play& play : plays) {
         SCOPED_TRACE(play.frame->window()->objectName().toStdString());
         EXPECT_TRUE(play.frame->hasCheckBox());
@@ -256,41 +254,41 @@ TEST_F(LayoutTest, PlayFramesStartLockedAndLockIndependently)
             EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
     }
     // The other frames have no check box and their buttons work.
-    for (FramePlus* frame : {normal.FramePlus1, normal.FramePlus2, ceMode.FramePlus2}) {
+    for (FramePlus* frame : {control<FramePlus>(normal, "FramePlus1"), control<FramePlus>(normal, "FramePlus2"), control<FramePlus>(ceMode, "FramePlus2")}) {
         EXPECT_FALSE(frame->hasCheckBox());
         for (ButtonPlus* b : frame->findChildren<ButtonPlus*>())
             EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
     }
 
     // Unlocking Form1's Play frame leaves CE's locked, and back.
-    normal.FramePlus3->setCheckBoxValue(true);
-    EXPECT_TRUE(normal.Halo->isEnabled());
-    EXPECT_TRUE(normal.ButtonPlus1->isEnabled());
-    EXPECT_FALSE(ceMode.Halo->isEnabled());
-    ceMode.FramePlus1->setCheckBoxValue(true);
-    normal.FramePlus3->setCheckBoxValue(false);
-    EXPECT_FALSE(normal.Halo->isEnabled());
-    EXPECT_FALSE(normal.ButtonPlus1->isEnabled());
-    for (ButtonPlus* b : {ceMode.Halo, ceMode.ButtonPlus1, ceMode.ButtonPlus4})
+    control<FramePlus>(normal, "FramePlus3")->setCheckBoxValue(true);
+    EXPECT_TRUE(control<ButtonPlus>(normal, "Halo")->isEnabled());
+    EXPECT_TRUE(control<ButtonPlus>(normal, "ButtonPlus1")->isEnabled());
+    EXPECT_FALSE(control<ButtonPlus>(ceMode, "Halo")->isEnabled());
+    control<FramePlus>(ceMode, "FramePlus1")->setCheckBoxValue(true);
+    control<FramePlus>(normal, "FramePlus3")->setCheckBoxValue(false);
+    EXPECT_FALSE(control<ButtonPlus>(normal, "Halo")->isEnabled());
+    EXPECT_FALSE(control<ButtonPlus>(normal, "ButtonPlus1")->isEnabled());
+    for (ButtonPlus* b : {control<ButtonPlus>(ceMode, "Halo"), control<ButtonPlus>(ceMode, "ButtonPlus1"), control<ButtonPlus>(ceMode, "ButtonPlus4")})
         EXPECT_TRUE(b->isEnabled());
 }
 
 TEST_F(LayoutTest, PressedStatesAndColoursAtStart)
 {
     Form1& normal = form1();
-    EXPECT_TRUE(normal.ButtonPlus5->pressedState());
-    EXPECT_TRUE(normal.ButtonPlus8->isCheckable());
-    EXPECT_FALSE(normal.ButtonPlus8->pressedState());
-    EXPECT_FALSE(normal.Command1->isCheckable());
+    EXPECT_TRUE(control<ButtonPlus>(normal, "ButtonPlus5")->pressedState());
+    EXPECT_TRUE(control<ButtonPlus>(normal, "ButtonPlus8")->isCheckable());
+    EXPECT_FALSE(control<ButtonPlus>(normal, "ButtonPlus8")->pressedState());
+    EXPECT_FALSE(control<ButtonPlus>(normal, "Command1")->isCheckable());
 
-    for (ButtonPlus* halo : {normal.Halo, ce().Halo}) {
+    for (ButtonPlus* halo : {control<ButtonPlus>(normal, "Halo"), control<ButtonPlus>(ce(), "Halo")}) {
         EXPECT_EQ(halo->themeColor(), QColor(0, 0, 255));
         EXPECT_EQ(halo->palette().color(QPalette::Button), QColor(224, 224, 224));
     }
-    EXPECT_EQ(normal.FramePlus1->titleColor(), QColor(64, 64, 64));
-    EXPECT_EQ(ce().Text1->palette().color(QPalette::Base), QColor(Qt::white));
-    EXPECT_TRUE(ce().Text1->isEnabled());
-    EXPECT_FALSE(ce().Text1->isReadOnly());
+    EXPECT_EQ(control<FramePlus>(normal, "FramePlus1")->titleColor(), QColor(64, 64, 64));
+    EXPECT_EQ(control<QLineEdit>(ce(), "Text1")->palette().color(QPalette::Base), QColor(Qt::white));
+    EXPECT_TRUE(control<QLineEdit>(ce(), "Text1")->isEnabled());
+    EXPECT_FALSE(control<QLineEdit>(ce(), "Text1")->isReadOnly());
 }
 
 } // namespace

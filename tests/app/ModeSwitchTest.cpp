@@ -20,29 +20,29 @@ TEST_F(ModeSwitchTest, SwitchingThereAndBackTwiceLoadsCEOnceAndKeepsEveryChoice)
 {
     QSignalSpy ceLoads(windows.get(), &MainWindows::ceModeLoaded);
     Form1& normal = form1();
-    normal.Combo4->setCurrentText(QStringLiteral("bloodgulch"));
-    ASSERT_EQ(normal.Combo4->currentText(), "bloodgulch");
+    control<QComboBox>(normal, "Combo4")->setCurrentText(QStringLiteral("bloodgulch"));
+    ASSERT_EQ(control<QComboBox>(normal, "Combo4")->currentText(), "bloodgulch");
 
-    click(normal.Command21);
+    click(control<ButtonPlus>(normal, "Command21"));
     ASSERT_NE(windows->ceModeWindow(), nullptr);
     CE* ceMode = windows->ceModeWindow();
     EXPECT_FALSE(normal.isVisible());
     EXPECT_TRUE(ceMode->isVisible());
-    ceMode->Text1->setText(QStringLiteral("C:\\Downloads\\new.map"));
+    control<QLineEdit>(*ceMode, "Text1")->setText(QStringLiteral("C:\\Downloads\\new.map"));
 
-    click(ceMode->Command21);
+    click(control<ButtonPlus>(*ceMode, "Command21"));
     EXPECT_TRUE(normal.isVisible());
     EXPECT_FALSE(ceMode->isVisible());
 
-    click(normal.Command21);
+    click(control<ButtonPlus>(normal, "Command21"));
     EXPECT_EQ(windows->ceModeWindow(), ceMode);
-    EXPECT_EQ(ceMode->Text1->text(), "C:\\Downloads\\new.map");
-    click(ceMode->Command21);
+    EXPECT_EQ(control<QLineEdit>(*ceMode, "Text1")->text(), "C:\\Downloads\\new.map");
+    click(control<ButtonPlus>(*ceMode, "Command21"));
 
     EXPECT_EQ(ceLoads.count(), 1);
     EXPECT_EQ(windows->normalModeWindow(), &normal);
     EXPECT_TRUE(normal.isVisible());
-    EXPECT_EQ(normal.Combo4->currentText(), "bloodgulch");
+    EXPECT_EQ(control<QComboBox>(normal, "Combo4")->currentText(), "bloodgulch");
     EXPECT_TRUE(platform.events.empty());
 }
 
@@ -55,7 +55,7 @@ TEST_F(ModeSwitchTest, CELoadsAfterNormalModeHasGoneAndBeforeItShows)
         normalVisible = normal.isVisible();
         ceVisible = windows->ceModeWindow()->isVisible();
     });
-    click(normal.Command21);
+    click(control<ButtonPlus>(normal, "Command21"));
     EXPECT_FALSE(normalVisible);
     EXPECT_FALSE(ceVisible);
 }
@@ -63,8 +63,8 @@ TEST_F(ModeSwitchTest, CELoadsAfterNormalModeHasGoneAndBeforeItShows)
 TEST_F(ModeSwitchTest, TheSwitchWorksFromTheKeyboard)
 {
     Form1& normal = form1();
-    normal.Command21->setFocus();
-    QTest::keyClick(normal.Command21, Qt::Key_Space);
+    control<ButtonPlus>(normal, "Command21")->setFocus();
+    QTest::keyClick(control<ButtonPlus>(normal, "Command21"), Qt::Key_Space);
     ASSERT_NE(windows->ceModeWindow(), nullptr);
     EXPECT_TRUE(windows->ceModeWindow()->isVisible());
     EXPECT_FALSE(normal.isVisible());
@@ -74,9 +74,9 @@ TEST_F(ModeSwitchTest, SecondaryWindowsStayOpenThroughASwitch)
 {
     frmAbout* about = windows->openAbout(&form1());
     ASSERT_NE(about, nullptr);
-    click(form1().Command21);
+    click(control<ButtonPlus>(form1(), "Command21"));
     EXPECT_TRUE(about->isVisible());
-    click(ce().Command21);
+    click(control<ButtonPlus>(ce(), "Command21"));
     EXPECT_TRUE(about->isVisible());
     EXPECT_EQ(windows->about().window(), about);
 }

@@ -33,48 +33,53 @@ TEST_F(PlayFrames, Form1sFrameUnlocksItsButtonsAndTheGameLocksThemAgain)
 {
     platform.addFile(std::string(installedFolder) + "\\Sentinel.ini", "C:\\Sentinel\\sentinel.exe\r\n");
     Form1& w = form1();
-    FramePlus* frame = w.FramePlus3;
+    FramePlus* frame = control<FramePlus>(w, "FramePlus3");
     EXPECT_FALSE(frame->checkBoxValue());
-    EXPECT_FALSE(w.Halo->isEnabled());
-    EXPECT_FALSE(w.ButtonPlus1->isEnabled());
-    click(w.Halo);
+    EXPECT_FALSE(control<ButtonPlus>(w, "Halo")->isEnabled());
+    EXPECT_FALSE(control<ButtonPlus>(w, "ButtonPlus1")->isEnabled());
+    click(control<ButtonPlus>(w, "Halo"));
     EXPECT_TRUE(platform.commands().empty()) << "a locked frame's button does nothing";
 
     tick(frame);
     ASSERT_TRUE(frame->checkBoxValue());
-    EXPECT_TRUE(w.Halo->isEnabled());
-    click(w.ButtonPlus1);
+    EXPECT_TRUE(control<ButtonPlus>(w, "Halo")->isEnabled());
+    click(control<ButtonPlus>(w, "ButtonPlus1"));
     EXPECT_TRUE(frame->checkBoxValue()) << "Sentinel leaves the frame unlocked";
-    click(w.Halo);
+    click(control<ButtonPlus>(w, "Halo"));
     EXPECT_FALSE(frame->checkBoxValue());
-    EXPECT_FALSE(w.Halo->isEnabled());
-    EXPECT_FALSE(w.ButtonPlus1->isEnabled());
+    EXPECT_FALSE(control<ButtonPlus>(w, "Halo")->isEnabled());
+    EXPECT_FALSE(control<ButtonPlus>(w, "ButtonPlus1")->isEnabled());
     EXPECT_EQ(platform.commandLines(),
               (std::vector<std::string>{"C:\\Sentinel\\sentinel.exe", "C:\\Games\\Halo\\ozo\\halo.bat"}));
 
     // A failed start locks the frame as well.
     platform.commandScript = [](const std::string&) { return CommandOutcome{false, 0, {}}; };
     tick(frame);
-    click(w.Halo);
+    click(control<ButtonPlus>(w, "Halo"));
     EXPECT_FALSE(frame->checkBoxValue());
-    EXPECT_FALSE(w.Halo->isEnabled());
+    EXPECT_FALSE(control<ButtonPlus>(w, "Halo")->isEnabled());
 }
 
 TEST_F(PlayFrames, CesFrameIsLockedAgainAfterHaloCe)
 {
     platform.addFolder("D:\\Halo CE");
     CE& w = ce();
-    ASSERT_EQ(w.CEdir, "D:\\Halo CE");
-    tick(w.FramePlus1);
-    ASSERT_TRUE(w.Halo->isEnabled());
-    click(w.Halo);
-    EXPECT_FALSE(w.FramePlus1->checkBoxValue());
-    EXPECT_FALSE(w.Halo->isEnabled());
+    tick(control<FramePlus>(w, "FramePlus1"));
+    ASSERT_TRUE(control<ButtonPlus>(w, "Halo")->isEnabled());
+    click(control<ButtonPlus>(w, "Halo"));
+    EXPECT_FALSE(control<FramePlus>(w, "FramePlus1")->checkBoxValue());
+    EXPECT_FALSE(control<ButtonPlus>(w, "Halo")->isEnabled());
     EXPECT_EQ(platform.commandLines(), std::vector<std::string>{"\"D:\\Halo CE\\haloce.exe\""});
+}
 
-    w.CEdir.clear();
-    tick(w.FramePlus1);
-    click(w.Halo);
-    EXPECT_FALSE(w.FramePlus1->checkBoxValue()) << "also without a Halo CE location";
-    EXPECT_EQ(platform.messages(), std::vector<std::string>{"Please set ce location"});
+TEST_F(PlayFrames, CesFrameIsLockedAgainWithoutAHaloCeLocation)
+{
+    platform.addFile(std::string(installedFolder) + "\\CE.ini", "");
+    CE& w = ce();
+    tick(control<FramePlus>(w, "FramePlus1"));
+    click(control<ButtonPlus>(w, "Halo"));
+    EXPECT_FALSE(control<FramePlus>(w, "FramePlus1")->checkBoxValue()) << "also without a Halo CE location";
+    ASSERT_FALSE(platform.messages().empty());
+    EXPECT_EQ(platform.messages().back(), "Please set ce location");
+    EXPECT_TRUE(platform.commandLines().empty());
 }

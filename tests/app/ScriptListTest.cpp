@@ -46,11 +46,11 @@ struct ScriptList : WindowsTest {
 TEST_F(ScriptList, ShowsTheScriptsPresentAtLoadOnly)
 {
     Form1& w = form1();
-    EXPECT_EQ(entries(*w.File1), (QStringList{"To Blood Gulch.vbs", "wizard.VBS"}));
+    EXPECT_EQ(entries(*control<QListWidget>(w, "File1")), (QStringList{"To Blood Gulch.vbs", "wizard.VBS"}));
 
     platform.addFile(rsFolder + "\\added later.vbs");
-    doubleClick(w.File1, "wizard.VBS");
-    EXPECT_EQ(entries(*w.File1), (QStringList{"To Blood Gulch.vbs", "wizard.VBS"}));
+    doubleClick(control<QListWidget>(w, "File1"), "wizard.VBS");
+    EXPECT_EQ(entries(*control<QListWidget>(w, "File1")), (QStringList{"To Blood Gulch.vbs", "wizard.VBS"}));
     EXPECT_EQ(platform.commandLines(), std::vector<std::string>{"wscript \"" + rsFolder + "\\wizard.VBS\""})
         << "the script runs from the folder the list was filled from";
     EXPECT_TRUE(platform.messages().empty());
@@ -63,7 +63,7 @@ TEST(ScriptListWithoutFolder, GivesTheMessageAndAnEmptyList)
     {
         MainWindows windows(bare);
         Form1& w = windows.showNormalMode();
-        EXPECT_EQ(w.File1->count(), 0);
+        EXPECT_EQ(control<QListWidget>(w, "File1")->count(), 0);
         EXPECT_EQ(bare.messages(), std::vector<std::string>{"Error, can't find rapidswitch folder"});
     }
     destroyClosedWindows();
@@ -75,14 +75,14 @@ TEST_F(ScriptList, ChangeRsNamesPressedTwiceRunsScriptsAgain)
     const std::string run = "wscript \"" + rsFolder + "\\To Blood Gulch.vbs\"";
     const std::string edit = "notepad \"" + rsFolder + "\\To Blood Gulch.vbs\"";
 
-    EXPECT_FALSE(w.ButtonPlus8->pressedState());
-    doubleClick(w.File1, "To Blood Gulch.vbs");
-    click(w.ButtonPlus8);
-    EXPECT_TRUE(w.ButtonPlus8->pressedState());
-    doubleClick(w.File1, "To Blood Gulch.vbs");
-    click(w.ButtonPlus8);
-    EXPECT_FALSE(w.ButtonPlus8->pressedState());
-    doubleClick(w.File1, "To Blood Gulch.vbs");
+    EXPECT_FALSE(control<ButtonPlus>(w, "ButtonPlus8")->pressedState());
+    doubleClick(control<QListWidget>(w, "File1"), "To Blood Gulch.vbs");
+    click(control<ButtonPlus>(w, "ButtonPlus8"));
+    EXPECT_TRUE(control<ButtonPlus>(w, "ButtonPlus8")->pressedState());
+    doubleClick(control<QListWidget>(w, "File1"), "To Blood Gulch.vbs");
+    click(control<ButtonPlus>(w, "ButtonPlus8"));
+    EXPECT_FALSE(control<ButtonPlus>(w, "ButtonPlus8")->pressedState());
+    doubleClick(control<QListWidget>(w, "File1"), "To Blood Gulch.vbs");
 
     EXPECT_EQ(platform.commandLines(), (std::vector<std::string>{run, edit, run}));
     EXPECT_TRUE(platform.messages().empty());

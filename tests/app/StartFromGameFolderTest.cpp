@@ -51,11 +51,11 @@ TEST(StartFromAGameFolder, EveryFirstStepWorksUnderANameWithALetterOutsideAscii)
     Form1& normal = windows.showNormalMode();
     EXPECT_TRUE(platform.messages.empty()) << platform.messages.front();
 
-    ASSERT_EQ(normal.File1->count(), 1);
-    EXPECT_EQ(normal.File1->item(0)->text(), fromNative("Switch " + halo + ".vbs"));
+    ASSERT_EQ(control<QListWidget>(normal, "File1")->count(), 1);
+    EXPECT_EQ(control<QListWidget>(normal, "File1")->item(0)->text(), fromNative("Switch " + halo + ".vbs"));
 
     // Backup All Maps, then Check.
-    click(normal.Command1);
+    click(control<ButtonPlus>(normal, "Command1"));
     ASSERT_TRUE(eventually([&] {
         return g.read(g.app + separator + "mapsbackup" + separator + "bloodgulch.map")
             == g.read(g.maps + "bloodgulch.map");
@@ -64,25 +64,31 @@ TEST(StartFromAGameFolder, EveryFirstStepWorksUnderANameWithALetterOutsideAscii)
         return g.modifiedTime(g.app + separator + "mapsbackup" + separator + "ui.map")
             == g.modifiedTime(g.maps + "ui.map");
     }));
-    normal.Combo4->setCurrentText(QStringLiteral("bloodgulch"));
-    click(normal.ButtonPlus4);
+    control<QComboBox>(normal, "Combo4")->setCurrentText(QStringLiteral("bloodgulch"));
+    click(control<ButtonPlus>(normal, "ButtonPlus4"));
     EXPECT_EQ(platform.messages, std::vector<std::string>{"bloodgulch is original"});
 
     // The settings window shows the recorded path whole.
-    click(normal.Command10);
+    click(control<ButtonPlus>(normal, "Command10"));
     Shorcuts* settings = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* s = qobject_cast<Shorcuts*>(w); s && s->isVisible())
             settings = s;
     ASSERT_NE(settings, nullptr);
-    EXPECT_EQ(settings->Text1->text(), fromNative(hmt));
+    EXPECT_EQ(control<QLineEdit>(*settings, "Text1")->text(), fromNative(hmt));
     EXPECT_EQ(platform.messages.size(), 1u) << platform.messages.back();
     settings->close();
 
-    // The CE Mode window finds Halo CE's folder.
+    // The CE Mode window finds Halo CE's folder: a map installed there lands
+    // in its maps folder.
+    g.write("Halo CE " + halo + "/maps/ui.map", "ui");
+    const std::string downloaded = g.write("Downloads " + halo + "/new.map", "new map");
     windows.switchToCEMode();
     EXPECT_EQ(platform.messages.size(), 1u) << platform.messages.back();
-    EXPECT_EQ(windows.ceModeWindow()->CEdir, g.at("Halo CE " + halo));
+    CE& ceMode = *windows.ceModeWindow();
+    control<QLineEdit>(ceMode, "Text1")->setText(fromNative(downloaded));
+    click(control<ButtonPlus>(ceMode, "Command5"));
+    EXPECT_EQ(g.read(g.at("Halo CE " + halo) + separator + "maps" + separator + "new.map"), "new map");
     destroyClosedWindows();
 }
 

@@ -31,7 +31,7 @@ protected:
         if (event->type() == QEvent::Show && widget && widget->isWindow()) {
             shown << widget->objectName();
             if (widget->objectName() == QLatin1String("Form1") && splash) {
-                versionWhenForm1Showed = splash->lblVersion->text();
+                versionWhenForm1Showed = control<QLabel>(*splash, "lblVersion")->text();
                 splashVisibleWhenForm1Showed = splash->isVisible();
             }
         }
@@ -47,7 +47,7 @@ TEST_F(StartupTest, SplashThenNormalModeAndNoSplashLeft)
     auto* splash = new frmSplash(*windows);
     recorder.splash = splash;
     QPointer<frmSplash> watch = splash;
-    EXPECT_EQ(splash->lblVersion->text(), "Version");
+    EXPECT_EQ(control<QLabel>(*splash, "lblVersion")->text(), "Version");
 
     splash->Form_Load();
 
@@ -69,7 +69,7 @@ TEST_F(StartupTest, TheVersionStandsRightAlignedAtTheLogosLowerRight)
     frmSplash splash(*windows);
     splash.setAttribute(Qt::WA_DeleteOnClose, false);
     splash.Form_Load();
-    const QLabel* version = splash.lblVersion;
+    const QLabel* version = control<QLabel>(splash, "lblVersion");
     EXPECT_EQ(version->text(), "Version 2.0.0");
     // Sized to its text, it grows leftwards from its right edge.
     EXPECT_EQ(version->x() + version->width(), Twips::toPixels(6000 + 885));

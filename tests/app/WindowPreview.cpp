@@ -31,6 +31,7 @@
 #include "platform/desktop/NativeText.h"
 #include "support/FakePlatform.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -109,6 +110,20 @@ std::optional<Options> parse(const QStringList& arguments)
     return options;
 }
 
+// Presses a button of a main window, as a user does, and gives the window
+// it opened.
+QWidget* openBy(QWidget& mainWindow, const char* button, const char* windowName)
+{
+    auto* pressed = mainWindow.findChild<QAbstractButton*>(QLatin1String(button));
+    if (!pressed)
+        return nullptr;
+    pressed->click();
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->objectName() == QLatin1String(windowName) && window->isVisible())
+            return window;
+    return nullptr;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -146,12 +161,10 @@ int main(int argc, char** argv)
     }
 
     ozo::MainWindows windows(*platform);
-    ozo::Form1* normal = nullptr;
     auto normalMode = [&]() -> ozo::Form1& {
         if (windows.ceModeWindow() && windows.ceModeWindow()->isVisible())
             windows.switchToNormalMode();
-        normal = &windows.showNormalMode();
-        return *normal;
+        return windows.showNormalMode();
     };
     auto ceMode = [&]() -> ozo::CE& {
         normalMode();
@@ -176,40 +189,14 @@ int main(int argc, char** argv)
          },
          true},
         {"Form1", [&]() -> QWidget* { return &normalMode(); }, false},
-        {"Shorcuts",
-         [&]() -> QWidget* {
-             normalMode().Command10_Click();
-             return normal->shorcutsWindow.window();
-         },
-         true},
-        {"frmppf",
-         [&]() -> QWidget* {
-             normalMode().Command6_Click();
-             return normal->ppfWindow.window();
-         },
-         true},
-        {"frmMakePPF",
-         [&]() -> QWidget* {
-             normalMode().ButtonPlus5_Click();
-             return normal->makePpfWindow.window();
-         },
-         true},
-        {"Save",
-         [&]() -> QWidget* {
-             normalMode().ButtonPlus6_Click();
-             return normal->saveWindow.window();
-         },
-         true},
-        {"frmSet",
-         [&]() -> QWidget* {
-             normalMode().ButtonPlus7_Click();
-             return normal->setWindow.window();
-         },
-         true},
+        {"Shorcuts", [&]() -> QWidget* { return openBy(normalMode(), "Command10", "Shorcuts"); }, true},
+        {"frmppf", [&]() -> QWidget* { return openBy(normalMode(), "Command6", "frmppf"); }, true},
+        {"frmMakePPF", [&]() -> QWidget* { return openBy(normalMode(), "ButtonPlus5", "frmMakePPF"); }, true},
+        {"Save", [&]() -> QWidget* { return openBy(normalMode(), "ButtonPlus6", "Save"); }, true},
+        {"frmSet", [&]() -> QWidget* { return openBy(normalMode(), "ButtonPlus7", "frmSet"); }, true},
         {"Offsets",
          [&]() -> QWidget* {
-             normalMode().Command9_Click();
-             ozo::Offsets* offsets = normal->offsetsWindow.window();
+             QWidget* offsets = openBy(normalMode(), "Command9", "Offsets");
              // A map chosen, so that its page shows (when the offsets
              // folder holds one).
              if (auto* list = offsets ? offsets->findChild<QComboBox*>(QStringLiteral("cboAddress")) : nullptr) {
@@ -223,9 +210,7 @@ int main(int argc, char** argv)
         {"CE", [&]() -> QWidget* { return &ceMode(); }, false},
         {"CEShorcuts",
          [&]() -> QWidget* {
-             ozo::CE& ce = ceMode();
-             ce.Command10_Click();
-             return ce.findChild<ozo::CEShorcuts*>();
+             return openBy(ceMode(), "Command10", "CEShorcuts");
          },
          true},
         {"frmAbout",

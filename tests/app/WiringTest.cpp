@@ -61,40 +61,40 @@ protected:
 TEST_F(WiringTest, NormalModeButtonsStartTheirCommands)
 {
     Form1& w = form1();
-    w.Combo1->setCurrentText("bloodgulch");
-    w.Combo2->setCurrentText("bloodgulch");
-    w.FramePlus3->setCheckBoxValue(true);
+    control<QComboBox>(w, "Combo1")->setCurrentText("bloodgulch");
+    control<QComboBox>(w, "Combo2")->setCurrentText("bloodgulch");
+    control<FramePlus>(w, "FramePlus3")->setCheckBoxValue(true);
     const struct {
         ButtonPlus* button;
         std::string command;
     } cases[] = {
-        {w.Command1, app + "\\backup.bat"},
-        {w.Command2, app + "\\restore.bat"},
-        {w.Command4, "cmd /c copy \"" + app + "\\Mapsbackup\\bloodgulch.map\" \"" + mapsDir + "\" /Y"},
-        {w.Command19, "\"C:\\Tools\\Hex.exe\" \"" + mapsDir + "bloodgulch.map\""},
-        {w.Command12, "C:\\Tools\\HMT.exe"},
-        {w.Command8, "C:\\Tools\\SparkEdit.exe"},
-        {w.Command13, "C:\\Tools\\HHT.exe"},
-        {w.Command15, "C:\\Tools\\Hmmm.exe"},
-        {w.Command11, "C:\\Tools\\Hex.exe"},
-        {w.ButtonPlus3, "C:\\Tools\\Prog1.exe"},
-        {w.ButtonPlus2, "C:\\Tools\\Prog2.exe"},
-        {w.ButtonPlus1, "C:\\Tools\\Sentinel.exe"},
-        {w.Command16, "C:\\Tools\\BSPRem.exe"},
-        {w.Halo, app + "\\halo.bat"},
+        {control<ButtonPlus>(w, "Command1"), app + "\\backup.bat"},
+        {control<ButtonPlus>(w, "Command2"), app + "\\restore.bat"},
+        {control<ButtonPlus>(w, "Command4"), "cmd /c copy \"" + app + "\\Mapsbackup\\bloodgulch.map\" \"" + mapsDir + "\" /Y"},
+        {control<ButtonPlus>(w, "Command19"), "\"C:\\Tools\\Hex.exe\" \"" + mapsDir + "bloodgulch.map\""},
+        {control<ButtonPlus>(w, "Command12"), "C:\\Tools\\HMT.exe"},
+        {control<ButtonPlus>(w, "Command8"), "C:\\Tools\\SparkEdit.exe"},
+        {control<ButtonPlus>(w, "Command13"), "C:\\Tools\\HHT.exe"},
+        {control<ButtonPlus>(w, "Command15"), "C:\\Tools\\Hmmm.exe"},
+        {control<ButtonPlus>(w, "Command11"), "C:\\Tools\\Hex.exe"},
+        {control<ButtonPlus>(w, "ButtonPlus3"), "C:\\Tools\\Prog1.exe"},
+        {control<ButtonPlus>(w, "ButtonPlus2"), "C:\\Tools\\Prog2.exe"},
+        {control<ButtonPlus>(w, "ButtonPlus1"), "C:\\Tools\\Sentinel.exe"},
+        {control<ButtonPlus>(w, "Command16"), "C:\\Tools\\BSPRem.exe"},
+        {control<ButtonPlus>(w, "Halo"), app + "\\halo.bat"},
     };
     for (const auto& c : cases) {
         click(c.button);
         EXPECT_EQ(lastCommand(), c.command) << c.button->objectName().toStdString();
     }
-    EXPECT_FALSE(w.FramePlus3->checkBoxValue()) << "the game button locks the Play frame again";
+    EXPECT_FALSE(control<FramePlus>(w, "FramePlus3")->checkBoxValue()) << "the game button locks the Play frame again";
 }
 
 TEST_F(WiringTest, CheckTellsAboutTheChosenMap)
 {
     Form1& w = form1();
-    w.Combo4->setCurrentText("bloodgulch");
-    click(w.ButtonPlus4);
+    control<QComboBox>(w, "Combo4")->setCurrentText("bloodgulch");
+    click(control<ButtonPlus>(w, "ButtonPlus4"));
     EXPECT_EQ(platform.messages(), std::vector<std::string>{"bloodgulch is original"});
 }
 
@@ -105,8 +105,8 @@ TEST_F(WiringTest, NormalModeButtonsOpenTheirWindowsOnce)
         ButtonPlus* button;
         const char* window;
     } cases[] = {
-        {w.Command6, "frmppf"}, {w.ButtonPlus5, "frmMakePPF"}, {w.ButtonPlus6, "Save"},
-        {w.ButtonPlus7, "frmSet"}, {w.Command9, "Offsets"},   {w.Command10, "Shorcuts"},
+        {control<ButtonPlus>(w, "Command6"), "frmppf"}, {control<ButtonPlus>(w, "ButtonPlus5"), "frmMakePPF"}, {control<ButtonPlus>(w, "ButtonPlus6"), "Save"},
+        {control<ButtonPlus>(w, "ButtonPlus7"), "frmSet"}, {control<ButtonPlus>(w, "Command9"), "Offsets"},   {control<ButtonPlus>(w, "Command10"), "Shorcuts"},
     };
     for (const auto& c : cases) {
         click(c.button);
@@ -120,7 +120,7 @@ TEST_F(WiringTest, SecondaryWindowsOpenCentredOnTheirOwnerOrTheScreen)
 {
     Form1& w = form1();
     w.move(40, 30);
-    click(w.Command6);
+    click(control<ButtonPlus>(w, "Command6"));
     QWidget* ppf = nullptr;
     for (QWidget* t : QApplication::topLevelWidgets())
         if (t->objectName() == QLatin1String("frmppf") && t->isVisible())
@@ -134,32 +134,31 @@ TEST_F(WiringTest, SecondaryWindowsOpenCentredOnTheirOwnerOrTheScreen)
 TEST_F(WiringTest, CeModeButtonsUseTheRecordedLocation)
 {
     CE& w = ce();
-    EXPECT_EQ(w.CEdir, "D:\\Halo CE");
-    w.FramePlus1->setCheckBoxValue(true);
+    control<FramePlus>(w, "FramePlus1")->setCheckBoxValue(true);
     const struct {
         ButtonPlus* button;
         std::string command;
     } cases[] = {
-        {w.Command20, "cmd /c explorer.exe D:\\Halo CE\\maps"},
-        {w.Command12, "\"D:\\Halo CE\\sapien.exe\""},
-        {w.Command8, "\"D:\\Halo CE\\guerilla.exe\""},
-        {w.Command15, "\"D:\\Halo CE\\toolrunner.exe\""},
-        {w.Command13, "C:\\Tools\\3DMax.exe"},
-        {w.ButtonPlus5, "C:\\Tools\\Terraedit.exe"},
-        {w.ButtonPlus3, "C:\\Tools\\Prog3.exe"},
-        {w.ButtonPlus2, "C:\\Tools\\Prog4.exe"},
-        {w.ButtonPlus1, "C:\\Tools\\Sentinel.exe"},
-        {w.ButtonPlus4, "C:\\Tools\\CESpy.exe"},
-        {w.Halo, "\"D:\\Halo CE\\haloce.exe\""},
+        {control<ButtonPlus>(w, "Command20"), "cmd /c explorer.exe D:\\Halo CE\\maps"},
+        {control<ButtonPlus>(w, "Command12"), "\"D:\\Halo CE\\sapien.exe\""},
+        {control<ButtonPlus>(w, "Command8"), "\"D:\\Halo CE\\guerilla.exe\""},
+        {control<ButtonPlus>(w, "Command15"), "\"D:\\Halo CE\\toolrunner.exe\""},
+        {control<ButtonPlus>(w, "Command13"), "C:\\Tools\\3DMax.exe"},
+        {control<ButtonPlus>(w, "ButtonPlus5"), "C:\\Tools\\Terraedit.exe"},
+        {control<ButtonPlus>(w, "ButtonPlus3"), "C:\\Tools\\Prog3.exe"},
+        {control<ButtonPlus>(w, "ButtonPlus2"), "C:\\Tools\\Prog4.exe"},
+        {control<ButtonPlus>(w, "ButtonPlus1"), "C:\\Tools\\Sentinel.exe"},
+        {control<ButtonPlus>(w, "ButtonPlus4"), "C:\\Tools\\CESpy.exe"},
+        {control<ButtonPlus>(w, "Halo"), "\"D:\\Halo CE\\haloce.exe\""},
     };
     for (const auto& c : cases) {
         click(c.button);
         EXPECT_EQ(lastCommand(), c.command) << c.button->objectName().toStdString();
     }
-    EXPECT_FALSE(w.FramePlus1->checkBoxValue());
+    EXPECT_FALSE(control<FramePlus>(w, "FramePlus1")->checkBoxValue());
 
-    click(w.Command10);
-    click(w.Command10);
+    click(control<ButtonPlus>(w, "Command10"));
+    click(control<ButtonPlus>(w, "Command10"));
     EXPECT_EQ(openWindows("CEShorcuts"), 1);
     closeSecondaryWindows();
 }

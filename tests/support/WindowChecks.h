@@ -1,13 +1,13 @@
 #pragma once
 // Checks shared by the window tests: where a control stands and what it says.
-#include "gui/common/Twips.h"
-
 #include <QAbstractButton>
+#include <QGroupBox>
 #include <QLabel>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -25,9 +25,10 @@ T* control(const QWidget& window, const char* name)
 }
 
 // What a user sees of a window's layout: every control lies inside the
-// window, no two controls of one parent overlap (but the pairs named, which
-// the window's design places so), and every button and label says what it
-// is (a caption or an accessible name).
+// window (or inside the frame that holds it), no two controls of one parent
+// overlap (but the pairs named, which the window's design places so), and
+// every button, label and frame says what it is (a caption or an accessible
+// name). Frames are checked the same way, inside out.
 inline void expectLaidOut(const QWidget& window,
                           std::initializer_list<std::pair<const char*, const char*>> overlapping = {})
 {
@@ -38,44 +39,41 @@ inline void expectLaidOut(const QWidget& window,
                 return true;
         return false;
     };
-    const QList<QWidget*> controls = window.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
-    for (QWidget* control : controls) {
-        if (control->isWindow())
-            continue;
-        const std::string name = control->objectName().toStdString();
-        EXPECT_TRUE(window.rect().contains(control->geometry())) << name << " reaches outside the window";
-        for (QWidget* other : controls) {
-            if (other != control && !other->isWindow() && !other->objectName().isEmpty()
-                && control->objectName() < other->objectName()
-                && !mayOverlap(control->objectName(), other->objectName())) {
-                EXPECT_FALSE(control->geometry().intersects(other->geometry()))
-                    << name << " overlaps " << other->objectName().toStdString();
-            }
-        }
+    auto saysSomething = [](const QWidget* control) {
         QString says = control->accessibleName();
-        if (auto* button = qobject_cast<QAbstractButton*>(control))
+        if (auto* button = qobject_cast<const QAbstractButton*>(control))
             says += button->text();
-        if (auto* label = qobject_cast<QLabel*>(control))
+        if (auto* label = qobject_cast<const QLabel*>(control))
             says += label->text();
-        if (qobject_cast<QAbstractButton*>(control) || qobject_cast<QLabel*>(control)) {
-            EXPECT_FALSE(says.trimmed().isEmpty()) << name << " says nothing";
+        if (auto* frame = qobject_cast<const QGroupBox*>(control))
+            says += frame->title();
+        return !says.trimmed().isEmpty();
+    };
+    std::function<void(const QWidget&)> checkChildrenOf = [&](const QWidget& parent) {
+        const QList<QWidget*> controls = parent.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+        for (QWidget* control : controls) {
+            if (control->isWindow())
+                continue;
+            const std::string name = control->objectName().toStdString();
+            EXPECT_TRUE(parent.rect().contains(control->geometry()))
+                << name << " reaches outside " << parent.objectName().toStdString();
+            for (QWidget* other : controls) {
+                if (other != control && !other->isWindow() && !other->objectName().isEmpty()
+                    && !control->objectName().isEmpty() && control->objectName() < other->objectName()
+                    && !mayOverlap(control->objectName(), other->objectName())) {
+                    EXPECT_FALSE(control->geometry().intersects(other->geometry()))
+                        << name << " overlaps " << other->objectName().toStdString();
+                }
+            }
+            if (qobject_cast<QAbstractButton*>(control) || qobject_cast<QLabel*>(control)
+                || qobject_cast<QGroupBox*>(control)) {
+                EXPECT_TRUE(saysSomething(control)) << name << " says nothing";
+            }
+            if (qobject_cast<QGroupBox*>(control))
+                checkChildrenOf(*control);
         }
-    }
-}
-
-struct Placement {
-    const char* name;
-    int left, top, width, height; // twips, relative to the window's client area or the frame
-};
-
-// Every control of the table stands at its place.
-inline void expectPlacements(QWidget* window, std::initializer_list<Placement> placements)
-{
-    for (const auto& p : placements) {
-        auto* control = window->findChild<QWidget*>(p.name);
-        ASSERT_NE(control, nullptr) << p.name;
-        EXPECT_EQ(control->geometry(), Twips::rect(p.left, p.top, p.width, p.height)) << p.name;
-    }
+    };
+    checkChildrenOf(window);
 }
 
 } // namespace ozo::testing

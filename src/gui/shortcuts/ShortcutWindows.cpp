@@ -65,10 +65,10 @@ ShortcutSettingsWindow::ShortcutSettingsWindow(Platform& platform, const shortcu
     }
     controls::horizontalLine(this, "Line1", rowLeft, lineRight, layout.lineTop);
 
-    Command6 = controls::button(this, "Command6", QStringLiteral("Close"), ButtonPlus::Look::Text,
-                                {closeLeft, layout.closeTop, closeWidth, closeHeight});
-    Command6->setFont(fonts::halo());
-    connect(Command6, &QPushButton::clicked, this, &ShortcutSettingsWindow::Command6_Click);
+    ButtonPlus* close = controls::button(this, "Command6", QStringLiteral("Close"), ButtonPlus::Look::Text,
+                                         {closeLeft, layout.closeTop, closeWidth, closeHeight});
+    close->setFont(fonts::halo());
+    connect(close, &QPushButton::clicked, this, &ShortcutSettingsWindow::Command6_Click);
 }
 
 QLineEdit* ShortcutSettingsWindow::boxNamed(std::string_view boxName) const
@@ -104,16 +104,6 @@ void ShortcutSettingsWindow::Command6_Click() { close(); }
 Shorcuts::Shorcuts(Platform& platform, QWidget* owner)
     : ShortcutSettingsWindow(platform, shortcuts::shorcutsLayout(), owner)
 {
-    Text1 = boxNamed("Text1");
-    Text2 = boxNamed("Text2");
-    Text3 = boxNamed("Text3");
-    Text4 = boxNamed("Text4");
-    Text5 = boxNamed("Text5");
-    Text6 = boxNamed("Text6");
-    Text7 = boxNamed("Text7");
-    Text8 = boxNamed("Text8");
-    Text9 = boxNamed("Text9");
-    Text10 = boxNamed("Text10");
     connectButtons(this, {
         {"Command5", &Shorcuts::Command5_Click},
         {"Command1", &Shorcuts::Command1_Click},
@@ -141,13 +131,6 @@ Shorcuts::Shorcuts(Platform& platform, QWidget* owner)
 CEShorcuts::CEShorcuts(Platform& platform, QWidget* owner)
     : ShortcutSettingsWindow(platform, shortcuts::ceShorcutsLayout(), owner)
 {
-    Text1 = boxNamed("Text1");
-    Text2 = boxNamed("Text2");
-    Text3 = boxNamed("Text3");
-    Text7 = boxNamed("Text7");
-    Text8 = boxNamed("Text8");
-    Text9 = boxNamed("Text9");
-    Text10 = boxNamed("Text10");
     connectButtons(this, {
         {"Command5", &CEShorcuts::Command5_Click},
         {"Command1", &CEShorcuts::Command1_Click},

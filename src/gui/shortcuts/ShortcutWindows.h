@@ -30,21 +30,12 @@ public:
     // cannot.
     void Form_Load();
 
-    // The controls of a row, by the row's index from the top.
-    QLineEdit* box(std::size_t row) const { return m_rows[row].box; }
-    ButtonPlus* browseButton(std::size_t row) const { return m_rows[row].browse; }
-    ButtonPlus* setButton(std::size_t row) const { return m_rows[row].set; }
-
-    // "..." and "Set" of a row.
-    void browseRow(std::size_t row);
-    void storeRow(std::size_t row);
-
-    ButtonPlus* Command6; // "Close"
-    void Command6_Click();
-
 protected:
     ShortcutSettingsWindow(Platform& platform, const shortcuts::SettingsWindowLayout& layout, QWidget* owner);
-    QLineEdit* boxNamed(std::string_view name) const;
+
+    // "..." and "Set" of a row, by the row's index from the top.
+    void browseRow(std::size_t row);
+    void storeRow(std::size_t row);
 
     // Connects each button, found by its name, to its handler.
     template <class Window>
@@ -55,6 +46,9 @@ protected:
     }
 
 private:
+    QLineEdit* boxNamed(std::string_view name) const;
+    void Command6_Click(); // "Close"
+
     struct Row {
         const shortcuts::SettingsRow* row;
         QLabel* label;
@@ -74,17 +68,8 @@ class Shorcuts : public ShortcutSettingsWindow {
 public:
     explicit Shorcuts(Platform& platform, QWidget* owner = nullptr);
 
-    QLineEdit* Text1;  // "HMT :"
-    QLineEdit* Text2;  // "SparkEdit :"
-    QLineEdit* Text4;  // "HHT :"
-    QLineEdit* Text3;  // "Offsets folder : (browse for a10.retail.html)"
-    QLineEdit* Text5;  // "Hmmm :"
-    QLineEdit* Text6;  // "BSP Remover :"
-    QLineEdit* Text7;  // "Hex editor :"
-    QLineEdit* Text8;  // "Sentinel :"
-    QLineEdit* Text9;  // "Program 1 :"
-    QLineEdit* Text10; // "Program 2 :"
-
+private:
+    // The rows' "..." and "Set", by their names.
     void Command5_Click() { browseRow(0); }
     void Command1_Click() { storeRow(0); }
     void Command4_Click() { browseRow(1); }
@@ -114,14 +99,8 @@ class CEShorcuts : public ShortcutSettingsWindow {
 public:
     explicit CEShorcuts(Platform& platform, QWidget* owner = nullptr);
 
-    QLineEdit* Text1;  // "Halo CE :"
-    QLineEdit* Text2;  // "3DMax :"
-    QLineEdit* Text7;  // "Halo CE Spy :"
-    QLineEdit* Text8;  // "Sentinel :"
-    QLineEdit* Text3;  // "TerraEdit :"
-    QLineEdit* Text9;  // "Program 1 :"
-    QLineEdit* Text10; // "Program 2 :"
-
+private:
+    // The rows' "..." and "Set", by their names.
     void Command5_Click() { browseRow(0); }
     void Command1_Click() { storeRow(0); }
     void Command4_Click() { browseRow(1); }

@@ -16,15 +16,15 @@ using AboutTest = WindowsTest;
 
 TEST_F(AboutTest, OpensOnceFromEitherWindow)
 {
-    click(form1().Command7);
+    click(control<ButtonPlus>(form1(), "Command7"));
     frmAbout* about = windows->about().window();
     ASSERT_NE(about, nullptr);
     EXPECT_TRUE(about->isVisible());
     EXPECT_FALSE(about->isModal());
 
-    click(form1().Command7);
-    click(ce().Command7);
-    click(ce().Command7);
+    click(control<ButtonPlus>(form1(), "Command7"));
+    click(control<ButtonPlus>(ce(), "Command7"));
+    click(control<ButtonPlus>(ce(), "Command7"));
     EXPECT_EQ(windows->about().window(), about);
     EXPECT_EQ(countWindows("ozo::frmAbout"), 1);
     EXPECT_TRUE(about->isVisible());
@@ -32,7 +32,7 @@ TEST_F(AboutTest, OpensOnceFromEitherWindow)
 
 TEST_F(AboutTest, LoadSetsCaptionTitleAndVersion)
 {
-    click(form1().Command7);
+    click(control<ButtonPlus>(form1(), "Command7"));
     frmAbout* about = windows->about().window();
     ASSERT_NE(about, nullptr);
     EXPECT_EQ(about->windowTitle(), "About OZO");
@@ -42,7 +42,7 @@ TEST_F(AboutTest, LoadSetsCaptionTitleAndVersion)
 
 TEST_F(AboutTest, OKAndTheCloseBoxDestroyItAndTheNextOpeningLoadsAgain)
 {
-    click(form1().Command7);
+    click(control<ButtonPlus>(form1(), "Command7"));
     QPointer<frmAbout> first = windows->about().window();
     ASSERT_FALSE(first.isNull());
     click(control<QPushButton>(*first, "cmdOK"));
@@ -50,7 +50,7 @@ TEST_F(AboutTest, OKAndTheCloseBoxDestroyItAndTheNextOpeningLoadsAgain)
     destroyClosedWindows();
     EXPECT_TRUE(first.isNull());
 
-    click(ce().Command7);
+    click(control<ButtonPlus>(ce(), "Command7"));
     QPointer<frmAbout> second = windows->about().window();
     ASSERT_FALSE(second.isNull());
     EXPECT_EQ(control<QLabel>(*second, "lblVersion")->text(), "Version 2.0.0");

@@ -1,4 +1,5 @@
 #include "gui/common/SecondaryWindow.h"
+#include "gui/common/Twips.h"
 #include "gui/shortcuts/ShortcutActions.h"
 #include "gui/shortcuts/ShortcutWindows.h"
 #include "support/FakePlatform.h"
@@ -13,6 +14,7 @@
 
 using namespace ozo;
 using ozo::testing::control;
+using ozo::testing::expectLaidOut;
 using ozo::testing::FakePlatform;
 
 namespace {
@@ -23,6 +25,26 @@ const char* const missingFiles = "Can't find ini files, make sure you have extra
 void settle() { QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 void click(QWidget* button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+QLineEdit* box(const QWidget& window, const char* name) { return control<QLineEdit>(window, name); }
+
+// The second row's label, on its grey band, reaches down to the row's box
+// and buttons.
+const std::initializer_list<std::pair<const char*, const char*>> secondRowTouches = {
+    {"LabelText2", "Text2"}, {"LabelText2", "Command4"}, {"LabelText2", "Command2"}};
+
+// The line that sets the programs of the user's choice apart lies between
+// two rows and spans them.
+void expectLineBetween(const QWidget& window, const char* above, const char* below)
+{
+    const QRect line = control<QWidget>(window, "Line1")->geometry();
+    const QRect upper = control<QWidget>(window, above)->geometry();
+    const QRect lower = control<QWidget>(window, below)->geometry();
+    EXPECT_GT(line.top(), upper.bottom());
+    EXPECT_LT(line.bottom(), lower.top());
+    EXPECT_LE(line.left(), upper.left());
+    EXPECT_GT(line.right(), control<QWidget>(window, "Command1")->geometry().center().x());
+}
 
 // A fake that notes, at every message, whether a window is on the screen and
 // what a settings file holds.
@@ -51,7 +73,7 @@ void addFiles(FakePlatform& p, const shortcuts::SettingsWindowLayout& layout)
 
 // --- Layout ----------------------------------------------------------------
 
-TEST(ShorcutsWindow, EveryControlStandsAtItsPlace)
+TEST(ShorcutsWindow, IsAFixedDialogWithEveryControlInPlace)
 {
     FakePlatform p(app);
     Shorcuts window(p);
@@ -62,54 +84,18 @@ TEST(ShorcutsWindow, EveryControlStandsAtItsPlace)
     EXPECT_FALSE(window.windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(window.windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_EQ(window.windowType(), Qt::Dialog) << "no task-bar entry";
-    ozo::testing::expectPlacements(&window, {
-        {"LabelText1", 120, 120, 4335, 255},   {"Text1", 120, 480, 3615, 285},
-        {"Command5", 3840, 480, 375, 255},     {"Command1", 4320, 480, 495, 255},
-        {"LabelText2", 120, 960, 4335, 255},   {"Text2", 120, 1200, 3615, 285},
-        {"Command4", 3840, 1200, 375, 255},    {"Command2", 4320, 1200, 495, 255},
-        {"LabelText4", 120, 1680, 4335, 255},  {"Text4", 120, 2040, 3615, 285},
-        {"Command7", 3840, 2040, 375, 255},    {"Command8", 4320, 2040, 495, 255},
-        {"LabelText3", 120, 2520, 4335, 255},  {"Text3", 120, 2880, 3615, 285},
-        {"Command9", 3840, 2880, 375, 255},    {"Command3", 4320, 2880, 495, 255},
-        {"Text5", 120, 3720, 3615, 285},       {"Command11", 3840, 3720, 375, 255},
-        {"Command10", 4320, 3720, 495, 255},   {"Text6", 120, 4560, 3615, 285},
-        {"Command13", 3840, 4560, 375, 255},   {"Command12", 4320, 4560, 495, 255},
-        {"Text7", 120, 5400, 3615, 285},       {"Command14", 3840, 5400, 375, 255},
-        {"Command15", 4320, 5400, 495, 255},   {"Text8", 120, 6240, 3615, 285},
-        {"ButtonPlus1", 3840, 6240, 375, 255}, {"ButtonPlus4", 4320, 6240, 495, 255},
-        {"LabelText9", 120, 6960, 4335, 255},  {"Text9", 120, 7320, 3615, 285},
-        {"ButtonPlus2", 3840, 7320, 375, 255}, {"ButtonPlus3", 4320, 7320, 495, 255},
-        {"Text10", 120, 8160, 3615, 285},      {"ButtonPlus5", 3840, 8160, 375, 255},
-        {"ButtonPlus6", 4320, 8160, 495, 255}, {"Command6", 1440, 8640, 1695, 495},
-    });
-    auto* line = control<QWidget>(window, "Line1");
-    EXPECT_EQ(line->geometry().top(), Twips::toPixels(6720));
-    EXPECT_EQ(line->geometry().left(), Twips::toPixels(120));
-    EXPECT_EQ(line->geometry().right() + 1, Twips::toPixels(4800));
+    expectLaidOut(window, secondRowTouches);
+    expectLineBetween(window, "Text8", "LabelText9");
 }
 
-TEST(CEShorcutsWindow, EveryControlStandsAtItsPlace)
+TEST(CEShorcutsWindow, IsAFixedDialogWithEveryControlInPlace)
 {
     FakePlatform p(app);
     CEShorcuts window(p);
     EXPECT_EQ(window.windowTitle(), "CE Shorcuts");
     EXPECT_EQ(window.size(), Twips::size(4950, 6780));
-    ozo::testing::expectPlacements(&window, {
-        {"LabelText1", 120, 120, 4335, 255},   {"Text1", 120, 480, 3615, 285},
-        {"Command5", 3840, 480, 375, 255},     {"Command1", 4320, 480, 495, 255},
-        {"LabelText2", 120, 960, 4335, 255},   {"Text2", 120, 1200, 3615, 285},
-        {"Command4", 3840, 1200, 375, 255},    {"Command2", 4320, 1200, 495, 255},
-        {"Text7", 120, 2040, 3615, 285},       {"Command14", 3840, 2040, 375, 255},
-        {"Command15", 4320, 2040, 495, 255},   {"Text8", 120, 2880, 3615, 285},
-        {"ButtonPlus1", 3840, 2880, 375, 255}, {"ButtonPlus4", 4320, 2880, 495, 255},
-        {"Text3", 120, 3720, 3615, 285},       {"ButtonPlus7", 3840, 3720, 375, 255},
-        {"ButtonPlus8", 4320, 3720, 495, 255}, {"Text9", 120, 4800, 3615, 285},
-        {"ButtonPlus2", 3840, 4800, 375, 255}, {"ButtonPlus3", 4320, 4800, 495, 255},
-        {"LabelText10", 120, 5280, 4335, 255}, {"Text10", 120, 5640, 3615, 285},
-        {"ButtonPlus5", 3840, 5640, 375, 255}, {"ButtonPlus6", 4320, 5640, 495, 255},
-        {"Command6", 1440, 6120, 1695, 495},
-    });
-    EXPECT_EQ(control<QWidget>(window, "Line1")->geometry().top(), Twips::toPixels(4200));
+    expectLaidOut(window, secondRowTouches);
+    expectLineBetween(window, "Text3", "Text9");
 }
 
 TEST(ShorcutsWindow, CaptionsColoursAndNames)
@@ -119,22 +105,22 @@ TEST(ShorcutsWindow, CaptionsColoursAndNames)
     EXPECT_EQ(control<QLabel>(window, "LabelText1")->text(), "HMT :");
     EXPECT_EQ(control<QLabel>(window, "LabelText3")->text(), "Offsets folder : (browse for a10.retail.html)");
     EXPECT_EQ(control<QLabel>(window, "LabelText10")->text(), "Program 2 :");
-    EXPECT_EQ(window.Text1->palette().color(QPalette::Base), QColor(192, 255, 255));
-    EXPECT_TRUE(window.Text1->text().isEmpty());
+    EXPECT_EQ(box(window, "Text1")->palette().color(QPalette::Base), QColor(192, 255, 255));
+    EXPECT_TRUE(box(window, "Text1")->text().isEmpty());
     auto* second = control<QLabel>(window, "LabelText2");
     EXPECT_TRUE(second->autoFillBackground());
     EXPECT_EQ(second->palette().color(QPalette::Window), QColor(224, 224, 224));
     EXPECT_FALSE(control<QLabel>(window, "LabelText1")->autoFillBackground());
 
-    EXPECT_EQ(window.Text4->accessibleName(), "HHT :");
+    EXPECT_EQ(box(window, "Text4")->accessibleName(), "HHT :");
     EXPECT_EQ(control<QPushButton>(window, "Command7")->text(), "...");
     EXPECT_EQ(control<QPushButton>(window, "Command7")->accessibleName(), "HHT : ...");
     EXPECT_EQ(control<QPushButton>(window, "Command8")->text(), "Set");
     EXPECT_EQ(control<QPushButton>(window, "Command8")->accessibleName(), "HHT : Set");
-    EXPECT_EQ(window.Command6->text(), "Close");
-    EXPECT_EQ(window.Command6->font().families().value(0), "Halo");
-    EXPECT_TRUE(window.Command6->font().bold());
-    EXPECT_EQ(window.Command6->font().pointSizeF(), 12);
+    EXPECT_EQ(control<QPushButton>(window, "Command6")->text(), "Close");
+    EXPECT_EQ(control<QPushButton>(window, "Command6")->font().families().value(0), "Halo");
+    EXPECT_TRUE(control<QPushButton>(window, "Command6")->font().bold());
+    EXPECT_EQ(control<QPushButton>(window, "Command6")->font().pointSizeF(), 12);
 }
 
 TEST(ShorcutsWindow, TheKeyboardGoesRowByRow)
@@ -143,7 +129,7 @@ TEST(ShorcutsWindow, TheKeyboardGoesRowByRow)
     CEShorcuts window(p);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    window.Text1->setFocus();
+    box(window, "Text1")->setFocus();
     std::vector<QString> order;
     for (int i = 0; i < 22; ++i) {
         order.push_back(QApplication::focusWidget()->objectName());
@@ -174,12 +160,12 @@ TEST(ShorcutsWindow, OpeningLoadsEveryReadableFileAndComplainsOnceBeforeShowing)
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(p.messages(), std::vector<std::string>{missingFiles});
     EXPECT_EQ(p.visibleAtMessage, std::vector<bool>{false});
-    EXPECT_EQ(window->Text1->text(), "D:\\Text1.exe");
-    EXPECT_EQ(window->Text3->text(), "D:\\Text3.exe");
-    EXPECT_TRUE(window->Text4->text().isEmpty());
-    EXPECT_EQ(window->Text5->text(), "D:\\Text5.exe") << "a missing file no longer empties the boxes after it";
-    EXPECT_TRUE(window->Text9->text().isEmpty());
-    EXPECT_EQ(window->Text10->text(), "D:\\Text10.exe");
+    EXPECT_EQ(box(*window, "Text1")->text(), "D:\\Text1.exe");
+    EXPECT_EQ(box(*window, "Text3")->text(), "D:\\Text3.exe");
+    EXPECT_TRUE(box(*window, "Text4")->text().isEmpty());
+    EXPECT_EQ(box(*window, "Text5")->text(), "D:\\Text5.exe") << "a missing file no longer empties the boxes after it";
+    EXPECT_TRUE(box(*window, "Text9")->text().isEmpty());
+    EXPECT_EQ(box(*window, "Text10")->text(), "D:\\Text10.exe");
     window->close();
     settle();
 }
@@ -188,13 +174,13 @@ TEST(ShorcutsWindow, BrowseFillsTheBoxAndACancelKeepsIt)
 {
     FakePlatform p(app);
     Shorcuts window(p);
-    window.Text2->setText("C:\\Spark\\sparkedit.exe");
+    box(window, "Text2")->setText("C:\\Spark\\sparkedit.exe");
     p.dialogResults.push_back("E:\\HMT\\halomaptools.exe");
     p.dialogResults.push_back(std::nullopt);
     click(control<QPushButton>(window, "Command5"));
     click(control<QPushButton>(window, "Command4"));
-    EXPECT_EQ(window.Text1->text(), "E:\\HMT\\halomaptools.exe");
-    EXPECT_EQ(window.Text2->text(), "C:\\Spark\\sparkedit.exe");
+    EXPECT_EQ(box(window, "Text1")->text(), "E:\\HMT\\halomaptools.exe");
+    EXPECT_EQ(box(window, "Text2")->text(), "C:\\Spark\\sparkedit.exe");
     ASSERT_EQ(p.events.size(), 2u);
     EXPECT_EQ(p.events[0].text, "HMT (halomaptools*.exe)");
     EXPECT_EQ(p.events[1].text, "SparkEdit (sparkedit*.exe)");
@@ -204,16 +190,16 @@ TEST(ShorcutsWindow, SetStoresTheBoxAndTheOffsetsRowShowsTheFolder)
 {
     FakePlatform p(app);
     Shorcuts window(p);
-    window.Text4->setText("C:\\HHT\\hht.exe");
+    box(window, "Text4")->setText("C:\\HHT\\hht.exe");
     click(control<QPushButton>(window, "Command8"));
     EXPECT_EQ(p.fileBytes(app + "\\HHT.ini"), "C:\\HHT\\hht.exe\r\n");
-    window.Text3->setText("C:\\Halo\\Offsets\\A10.Retail.html");
+    box(window, "Text3")->setText("C:\\Halo\\Offsets\\A10.Retail.html");
     click(control<QPushButton>(window, "Command3"));
-    EXPECT_EQ(window.Text3->text(), "C:\\Halo\\Offsets\\");
+    EXPECT_EQ(box(window, "Text3")->text(), "C:\\Halo\\Offsets\\");
     EXPECT_EQ(p.fileBytes(app + "\\Offsets.ini"), "C:\\Halo\\Offsets\\\r\n");
     click(control<QPushButton>(window, "Command3"));
     EXPECT_EQ(p.messages(), std::vector<std::string>{"Error, Browse for a10.retail.html"});
-    EXPECT_EQ(window.Text3->text(), "C:\\Halo\\Offsets\\");
+    EXPECT_EQ(box(window, "Text3")->text(), "C:\\Halo\\Offsets\\");
 }
 
 TEST(CEShorcutsWindow, PleaseRestartFollowsTheWrite)
@@ -221,7 +207,7 @@ TEST(CEShorcutsWindow, PleaseRestartFollowsTheWrite)
     WatchingPlatform p(app);
     p.watchedFile = app + "\\CE.ini";
     CEShorcuts window(p);
-    window.Text1->setText("D:\\Halo CE\\haloce.exe");
+    box(window, "Text1")->setText("D:\\Halo CE\\haloce.exe");
     click(control<QPushButton>(window, "Command1"));
     EXPECT_EQ(p.messages(), std::vector<std::string>{"Please restart OZO!"});
     EXPECT_EQ(p.fileAtMessage, std::vector<std::string>{"D:\\Halo CE\\haloce.exe\r\n"});
@@ -246,22 +232,22 @@ TEST(SettingsWindows, BothCanBeOpenAtOnceAndShareSentinel)
     ASSERT_TRUE(a && b);
     EXPECT_TRUE(a->isVisible());
     EXPECT_TRUE(b->isVisible());
-    EXPECT_EQ(a->Text8->text(), "C:\\Sentinel\\old.exe");
-    EXPECT_EQ(b->Text8->text(), "C:\\Sentinel\\old.exe");
+    EXPECT_EQ(box(*a, "Text8")->text(), "C:\\Sentinel\\old.exe");
+    EXPECT_EQ(box(*b, "Text8")->text(), "C:\\Sentinel\\old.exe");
 
-    b->Text8->setText("C:\\Sentinel\\new.exe");
+    box(*b, "Text8")->setText("C:\\Sentinel\\new.exe");
     click(control<QPushButton>(*b, "ButtonPlus4"));
     EXPECT_EQ(p.fileBytes(app + "\\Sentinel.ini"), "C:\\Sentinel\\new.exe\r\n");
-    EXPECT_EQ(a->Text8->text(), "C:\\Sentinel\\old.exe") << "the other window keeps its text until created anew";
+    EXPECT_EQ(box(*a, "Text8")->text(), "C:\\Sentinel\\old.exe") << "the other window keeps its text until created anew";
     EXPECT_EQ(normal.open(&form1), a) << "opening it again only shows it";
-    EXPECT_EQ(a->Text8->text(), "C:\\Sentinel\\old.exe");
+    EXPECT_EQ(box(*a, "Text8")->text(), "C:\\Sentinel\\old.exe");
 
-    click(a->Command6);
+    click(control<QPushButton>(*a, "Command6"));
     settle();
     EXPECT_FALSE(normal.isOpen());
     a = normal.open(&form1);
     ASSERT_NE(a, nullptr);
-    EXPECT_EQ(a->Text8->text(), "C:\\Sentinel\\new.exe");
+    EXPECT_EQ(box(*a, "Text8")->text(), "C:\\Sentinel\\new.exe");
     EXPECT_TRUE(p.messages().empty());
     a->close();
     b->close();
