@@ -9,7 +9,7 @@
 #include "gui/common/Icons.h"
 #include "gui/common/NativeNames.h"
 #include "gui/common/Twips.h"
-#include "gui/shortcuts/ShortcutActions.h"
+#include "gui/shortcuts/ToolButtons.h"
 #include "gui/steps/Steps.h"
 #include "platform/desktop/NativeText.h"
 #include "platform/Platform.h"
@@ -53,19 +53,15 @@ CE::CE(Platform& platform, MainWindows& windows)
     FramePlus2 = controls::frame(this, "FramePlus2", QStringLiteral("Shortcuts :"), {840, 1560, 3735, 2895});
     Command12 = controls::toolButton(FramePlus2, "Command12", QStringLiteral("Sapien"), icons::icon(icons::Picture::Sapien), {120, 240, 975, 1215});
     Command8 = controls::toolButton(FramePlus2, "Command8", QStringLiteral("Guerilla"), icons::icon(icons::Picture::Guerilla), {1320, 240, 975, 1215});
-    Command13 = controls::toolButton(FramePlus2, "Command13", QStringLiteral("3D Max"), icons::icon(icons::Picture::Max3D), {2520, 240, 975, 1215});
     Command15 = controls::toolButton(FramePlus2, "Command15", QStringLiteral("Toolrunner"), icons::icon(icons::Picture::Toolrunner), {120, 1560, 975, 1215});
-    ButtonPlus5 = controls::toolButton(FramePlus2, "ButtonPlus5", QStringLiteral("TerraEdit"), icons::icon(icons::Picture::TerraEdit), {1320, 1560, 975, 1215});
-    ButtonPlus3 = controls::button(FramePlus2, "ButtonPlus3", QStringLiteral("Prog1"), Look::Text, {2520, 1560, 975, 615});
-    ButtonPlus2 = controls::button(FramePlus2, "ButtonPlus2", QStringLiteral("Prog2"), Look::Text, {2520, 2160, 975, 615});
+    shortcuts::makeToolButtons(*FramePlus2, shortcuts::MainWindow::CE, platform);
 
     FramePlus1 = controls::frame(this, "FramePlus1", QStringLiteral("Play :"), {840, 4680, 3735, 1815});
     Halo = controls::toolButton(FramePlus1, "Halo", QStringLiteral("Halo CE"), icons::icon(icons::Picture::HaloCEPlay), {240, 360, 975, 1215});
     Halo->setThemeColor(QColor(0, 0, 255));
     Halo->setFaceColor(QColor(224, 224, 224));
     Halo->setToolTip(tr("Play Halo CE"));
-    ButtonPlus1 = controls::toolButton(FramePlus1, "ButtonPlus1", QStringLiteral("Sentinel"), icons::icon(icons::Picture::Sentinel), {1440, 360, 975, 1215});
-    ButtonPlus4 = controls::toolButton(FramePlus1, "ButtonPlus4", QStringLiteral("CE Spy"), icons::icon(icons::Picture::CESpy), {2640, 360, 975, 1215});
+    shortcuts::makeToolButtons(*FramePlus1, shortcuts::MainWindow::CE, platform);
     // The frame's check box locks and unlocks the game buttons.
     FramePlus1->addCheckBox();
 
@@ -81,12 +77,6 @@ CE::CE(Platform& platform, MainWindows& windows)
     connect(Command15, &QPushButton::clicked, this, &CE::Command15_Click);
     connect(Halo, &QPushButton::clicked, this, &CE::Halo_Click);
     connect(Command10, &QPushButton::clicked, this, &CE::Command10_Click);
-    connect(Command13, &QPushButton::clicked, this, &CE::Command13_Click);
-    connect(ButtonPlus5, &QPushButton::clicked, this, &CE::ButtonPlus5_Click);
-    connect(ButtonPlus3, &QPushButton::clicked, this, &CE::ButtonPlus3_Click);
-    connect(ButtonPlus2, &QPushButton::clicked, this, &CE::ButtonPlus2_Click);
-    connect(ButtonPlus1, &QPushButton::clicked, this, &CE::ButtonPlus1_Click);
-    connect(ButtonPlus4, &QPushButton::clicked, this, &CE::ButtonPlus4_Click);
     connect(Command7, &QPushButton::clicked, this, &CE::Command7_Click);
     connect(Command14, &QPushButton::clicked, this, &CE::Command14_Click);
     connect(Command18, &QPushButton::clicked, this, &CE::Command18_Click);
@@ -150,17 +140,5 @@ void CE::closeEvent(QCloseEvent* event)
     event->accept();
     m_platform.endProgram();
 }
-
-void CE::Command13_Click() { shortcuts::pressToolButton(m_platform, shortcuts::ToolButton::Max3D); }
-
-void CE::ButtonPlus5_Click() { shortcuts::pressToolButton(m_platform, shortcuts::ToolButton::TerraEdit); }
-
-void CE::ButtonPlus3_Click() { shortcuts::pressToolButton(m_platform, shortcuts::ToolButton::CEProg1); }
-
-void CE::ButtonPlus2_Click() { shortcuts::pressToolButton(m_platform, shortcuts::ToolButton::CEProg2); }
-
-void CE::ButtonPlus1_Click() { shortcuts::pressToolButton(m_platform, shortcuts::ToolButton::CESentinel); }
-
-void CE::ButtonPlus4_Click() { shortcuts::pressToolButton(m_platform, shortcuts::ToolButton::CESpy); }
 
 } // namespace ozo

@@ -43,19 +43,13 @@ private:
     ButtonPlus* Command3; // "..."
     ButtonPlus* Command5; // "Set"
 
-    FramePlus* FramePlus2;   // "Shortcuts :"
+    FramePlus* FramePlus2;   // "Shortcuts :", with the tool buttons of ToolButtons.h
     ButtonPlus* Command12;   // "Sapien"
     ButtonPlus* Command8;    // "Guerilla"
-    ButtonPlus* Command13;   // "3D Max"
     ButtonPlus* Command15;   // "Toolrunner"
-    ButtonPlus* ButtonPlus5; // "TerraEdit"
-    ButtonPlus* ButtonPlus3; // "Prog1"
-    ButtonPlus* ButtonPlus2; // "Prog2"
 
-    FramePlus* FramePlus1;   // "Play :", the Play frame
+    FramePlus* FramePlus1;   // "Play :", the Play frame, with "Sentinel" and "CE Spy" of ToolButtons.h
     ButtonPlus* Halo;        // "Halo CE"
-    ButtonPlus* ButtonPlus1; // "Sentinel"
-    ButtonPlus* ButtonPlus4; // "CE Spy"
 
     ButtonPlus* Command10; // "Define Shorcuts"
     ButtonPlus* Command14; // "Exit"
@@ -77,13 +71,6 @@ private:
     void Command14_Click(); // ends the program
     void Command18_Click(); // opens the tutorials
     void Command21_Click(); // switches to Normal Mode
-    // The recorded tools.
-    void Command13_Click();   // 3D Max
-    void ButtonPlus5_Click(); // TerraEdit
-    void ButtonPlus3_Click(); // Prog1
-    void ButtonPlus2_Click(); // Prog2
-    void ButtonPlus1_Click(); // Sentinel
-    void ButtonPlus4_Click(); // CE Spy
 
     SecondaryWindow<CEShorcuts> ceShorcutsWindow;
 

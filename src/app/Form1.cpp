@@ -10,6 +10,7 @@
 #include "gui/maps/MapActions.h"
 #include "gui/rapidswitch/RapidSwitchActions.h"
 #include "gui/shortcuts/ShortcutActions.h"
+#include "gui/shortcuts/ToolButtons.h"
 #include "gui/steps/Steps.h"
 #include "platform/desktop/NativeText.h"
 #include "platform/Platform.h"
@@ -72,16 +73,10 @@ Form1::Form1(Platform& platform, MainWindows& windows)
 
     FramePlus1 = controls::frame(this, "FramePlus1", QStringLiteral("Shortcuts :"), {240, 4680, 4935, 2895});
     FramePlus1->setTitleColor(QColor(64, 64, 64));
-    Command12 = controls::toolButton(FramePlus1, "Command12", QStringLiteral("HMT"), icons::icon(icons::Picture::HMT), {120, 240, 975, 1215});
-    Command8 = controls::toolButton(FramePlus1, "Command8", QStringLiteral("SparkEdit"), icons::icon(icons::Picture::SparkEdit), {1320, 240, 975, 1215});
-    Command13 = controls::toolButton(FramePlus1, "Command13", QStringLiteral("HHT"), icons::icon(icons::Picture::HHT), {2520, 240, 975, 1215});
-    Command15 = controls::toolButton(FramePlus1, "Command15", QStringLiteral("HMMM"), icons::icon(icons::Picture::HMMM), {3720, 240, 975, 1215});
     Command9 = controls::toolButton(FramePlus1, "Command9", QStringLiteral("Offsets"), icons::icon(icons::Picture::Offsets), {120, 1560, 975, 1215});
-    Command11 = controls::toolButton(FramePlus1, "Command11", QStringLiteral("HexEditor"), icons::icon(icons::Picture::HexEditor), {1320, 1560, 975, 1215});
     Command16 = controls::button(FramePlus1, "Command16", QStringLiteral("Remove BSP"), Look::Text, {2520, 1560, 975, 615});
-    ButtonPlus3 = controls::button(FramePlus1, "ButtonPlus3", QStringLiteral("Prog1"), Look::Text, {3720, 1560, 975, 615});
     Command17 = controls::button(FramePlus1, "Command17", QStringLiteral("Edit mapnames"), Look::Text, {2520, 2160, 975, 615});
-    ButtonPlus2 = controls::button(FramePlus1, "ButtonPlus2", QStringLiteral("Prog2"), Look::Text, {3720, 2160, 975, 615});
+    shortcuts::makeToolButtons(*FramePlus1, shortcuts::MainWindow::Normal, platform);
 
     FramePlus2 = controls::frame(this, "FramePlus2", QStringLiteral("Rapid Switch :"), {5520, 120, 2655, 6135});
     File1 = controls::list(FramePlus2, "File1", QStringLiteral("Rapid Switch scripts"), {165, 360, 2295, 5160});
@@ -89,13 +84,13 @@ Form1::Form1(Platform& platform, MainWindows& windows)
     ButtonPlus8->setPressedState(false);
 
     FramePlus3 = controls::frame(this, "FramePlus3", QStringLiteral("Play :"), {5520, 6480, 2655, 1575});
-    ButtonPlus1 = controls::toolButton(FramePlus3, "ButtonPlus1", QStringLiteral("Sentinel"), icons::icon(icons::Picture::Sentinel), {240, 240, 975, 1215});
     Halo = controls::button(FramePlus3, "Halo", QString(), Look::Picture, {1560, 240, 975, 1215});
     Halo->setIcon(icons::icon(icons::Picture::HaloPlay));
     Halo->setThemeColor(QColor(0, 0, 255));
     Halo->setFaceColor(QColor(224, 224, 224));
     Halo->setAccessibleName(tr("Play Halo"));
     Halo->setToolTip(tr("Play Halo"));
+    shortcuts::makeToolButtons(*FramePlus3, shortcuts::MainWindow::Normal, platform);
     // The frame's check box locks and unlocks the game buttons.
     FramePlus3->addCheckBox();
 
@@ -134,14 +129,6 @@ Form1::Form1(Platform& platform, MainWindows& windows)
     connect(Command18, &QPushButton::clicked, this, &Form1::Command18_Click);
     connect(Command20, &QPushButton::clicked, this, &Form1::Command20_Click);
     connect(Command21, &QPushButton::clicked, this, &Form1::Command21_Click);
-    connect(Command12, &QPushButton::clicked, this, &Form1::Command12_Click);
-    connect(Command8, &QPushButton::clicked, this, &Form1::Command8_Click);
-    connect(Command13, &QPushButton::clicked, this, &Form1::Command13_Click);
-    connect(Command15, &QPushButton::clicked, this, &Form1::Command15_Click);
-    connect(Command11, &QPushButton::clicked, this, &Form1::Command11_Click);
-    connect(ButtonPlus3, &QPushButton::clicked, this, &Form1::ButtonPlus3_Click);
-    connect(ButtonPlus2, &QPushButton::clicked, this, &Form1::ButtonPlus2_Click);
-    connect(ButtonPlus1, &QPushButton::clicked, this, &Form1::ButtonPlus1_Click);
 
     Twips::centreOnScreen(this);
 }
@@ -204,22 +191,6 @@ void Form1::File1_DblClick(QListWidgetItem* item)
 }
 
 void Form1::ButtonPlus8_Click() { ButtonPlus8->flipPressedState(); }
-
-void Form1::Command12_Click() { shortcuts::pressToolButton(m_platform, shortcuts::ToolButton::HMT); }
-
-void Form1::Command8_Click() { shortcuts::pressToolButton(m_platform, shortcuts::ToolButton::SparkEdit); }
-
-void Form1::Command13_Click() { shortcuts::pressToolButton(m_platform, shortcuts::ToolButton::HHT); }
-
-void Form1::Command15_Click() { shortcuts::pressToolButton(m_platform, shortcuts::ToolButton::HMMM); }
-
-void Form1::Command11_Click() { shortcuts::pressToolButton(m_platform, shortcuts::ToolButton::HexEditor); }
-
-void Form1::ButtonPlus3_Click() { shortcuts::pressToolButton(m_platform, shortcuts::ToolButton::Prog1); }
-
-void Form1::ButtonPlus2_Click() { shortcuts::pressToolButton(m_platform, shortcuts::ToolButton::Prog2); }
-
-void Form1::ButtonPlus1_Click() { shortcuts::pressToolButton(m_platform, shortcuts::ToolButton::Sentinel); }
 
 void Form1::Command7_Click()
 {

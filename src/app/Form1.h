@@ -61,24 +61,16 @@ private:
     QComboBox* Combo2;    // map for the hex editor
     ButtonPlus* Command19; // "Open"
 
-    FramePlus* FramePlus1; // "Shortcuts :"
-    ButtonPlus* Command12; // "HMT"
-    ButtonPlus* Command8;  // "SparkEdit"
-    ButtonPlus* Command13; // "HHT"
-    ButtonPlus* Command15; // "HMMM"
+    FramePlus* FramePlus1; // "Shortcuts :", with the tool buttons of ToolButtons.h
     ButtonPlus* Command9;  // "Offsets"
-    ButtonPlus* Command11; // "HexEditor"
     ButtonPlus* Command16; // "Remove BSP"
     ButtonPlus* Command17; // "Edit mapnames"
-    ButtonPlus* ButtonPlus3; // "Prog1"
-    ButtonPlus* ButtonPlus2; // "Prog2"
 
     FramePlus* FramePlus2;   // "Rapid Switch :"
     QListWidget* File1;      // the Rapid Switch scripts
     ButtonPlus* ButtonPlus8; // "Change RS names", with a pressed state
 
-    FramePlus* FramePlus3;   // "Play :", the Play frame
-    ButtonPlus* ButtonPlus1; // "Sentinel"
+    FramePlus* FramePlus3;   // "Play :", the Play frame, with "Sentinel" of ToolButtons.h
     ButtonPlus* Halo;        // plays the game
 
     ButtonPlus* Command10; // "Define Shorcuts"
@@ -107,15 +99,6 @@ private:
     void Command18_Click(); // opens the tutorials
     void Command20_Click(); // opens the maps folder
     void Command21_Click(); // switches to CE Mode
-    // The recorded tools.
-    void Command12_Click();   // HMT
-    void Command8_Click();    // SparkEdit
-    void Command13_Click();   // HHT
-    void Command15_Click();   // Hmmm
-    void Command11_Click();   // the hex editor
-    void ButtonPlus3_Click(); // Prog1
-    void ButtonPlus2_Click(); // Prog2
-    void ButtonPlus1_Click(); // Sentinel
 
     // The secondary windows this window opens.
     SecondaryWindow<frmppf> ppfWindow;

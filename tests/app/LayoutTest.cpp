@@ -116,8 +116,9 @@ void checkControl(const QWidget& window, const ControlCase& c)
     auto* widget = parent->findChild<QWidget*>(QString::fromLatin1(c.name), Qt::FindDirectChildrenOnly);
     ASSERT_NE(widget, nullptr) << "not a direct child of " << (*c.frame ? c.frame : "the window");
 
-    if (qobject_cast<QLabel*>(widget))
+    if (qobject_cast<QLabel*>(widget)) {
         EXPECT_GE(widget->width(), widget->sizeHint().width()) << "the whole caption shows";
+    }
     EXPECT_EQ(captionOf(widget), QString::fromUtf8(c.caption));
     EXPECT_TRUE(widget->isVisibleTo(&window));
 

@@ -2,37 +2,9 @@
 
 #include "core/CommandLines.h"
 #include "core/PathStyle.h"
-#include "core/SettingFiles.h"
 
-#include <array>
-#include <stdexcept>
 
 namespace ozo::shortcuts {
-
-namespace {
-
-using steps::setShortcutMessage;
-
-// Each tool button: its settings file, its message when the tool does not
-// start, and whether the application folder is made current afterwards.
-constexpr std::array<ToolButtonInfo, 14> buttonTable{{
-    {ToolButton::HMT, settingfiles::hmt, setShortcutMessage, false},
-    {ToolButton::SparkEdit, settingfiles::sparkEdit, setShortcutMessage, false},
-    {ToolButton::HHT, settingfiles::hht, setShortcutMessage, false},
-    {ToolButton::HMMM, settingfiles::hmmm, setShortcutMessage, false},
-    {ToolButton::HexEditor, settingfiles::hexEditor, hexEditorMessage, true},
-    {ToolButton::Prog1, settingfiles::program1, setShortcutMessage, true},
-    {ToolButton::Prog2, settingfiles::program2, setShortcutMessage, true},
-    {ToolButton::Sentinel, settingfiles::sentinel, setShortcutMessage, true},
-    {ToolButton::Max3D, settingfiles::max3d, setShortcutMessage, false},
-    {ToolButton::TerraEdit, settingfiles::terraEdit, setShortcutMessage, false},
-    {ToolButton::CEProg1, settingfiles::ceProgram1, setShortcutMessage, true},
-    {ToolButton::CEProg2, settingfiles::ceProgram2, setShortcutMessage, true},
-    {ToolButton::CESentinel, settingfiles::sentinel, setShortcutMessage, true},
-    {ToolButton::CESpy, settingfiles::ceSpy, setShortcutMessage, true},
-}};
-
-} // namespace
 
 std::string cannotWriteMessage(const std::string& path)
 {
@@ -96,20 +68,6 @@ bool startRecordedTool(Platform& platform, std::string_view settingFile, const s
     if (resetFolder)
         platform.returnToApplicationFolder();
     return started;
-}
-
-const ToolButtonInfo& toolButtonInfo(ToolButton button)
-{
-    for (const auto& info : buttonTable)
-        if (info.button == button)
-            return info;
-    throw std::invalid_argument("unknown tool button");
-}
-
-bool pressToolButton(Platform& platform, ToolButton button)
-{
-    const ToolButtonInfo& info = toolButtonInfo(button);
-    return startRecordedTool(platform, info.settingFile, std::string(info.failureMessage), info.resetFolder);
 }
 
 bool pressHalo(Platform& platform, const std::function<void()>& untickPlayFrame)

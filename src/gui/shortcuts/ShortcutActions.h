@@ -51,7 +51,7 @@ std::string storeRow(Platform& platform, const SettingsRow& row, const std::stri
 // that follows a separator, in the text's own case; nothing when there is none.
 std::optional<std::string> offsetsFolderFromChoice(PathStyle style, std::string_view chosen);
 
-// --- The tool buttons of Form1 and CE ---
+// --- The tool buttons of Form1 and CE (each press: ToolButtons.h) ---
 
 // Starts the path recorded in a settings file (its text less the line
 // break), as recorded, in a normal focused window. An unreadable file, an
@@ -61,38 +61,6 @@ std::optional<std::string> offsetsFolderFromChoice(PathStyle style, std::string_
 // True when the tool was started.
 bool startRecordedTool(Platform& platform, std::string_view settingFile, const std::string& failureMessage,
                        bool resetFolder);
-
-enum class ToolButton {
-    // Form1
-    HMT,       // Command12
-    SparkEdit, // Command8
-    HHT,       // Command13
-    HMMM,      // Command15
-    HexEditor, // Command11
-    Prog1,     // ButtonPlus3
-    Prog2,     // ButtonPlus2
-    Sentinel,  // ButtonPlus1 (Play frame)
-    // CE
-    Max3D,      // Command13 "3D Max"
-    TerraEdit,  // ButtonPlus5
-    CEProg1,    // ButtonPlus3
-    CEProg2,    // ButtonPlus2
-    CESentinel, // ButtonPlus1 (Play frame)
-    CESpy,      // ButtonPlus4 (Play frame)
-};
-
-struct ToolButtonInfo {
-    ToolButton button;
-    std::string_view settingFile;
-    std::string_view failureMessage;
-    bool resetFolder;
-};
-
-const ToolButtonInfo& toolButtonInfo(ToolButton button);
-
-// The press of a tool button: startRecordedTool with the button's file,
-// message and folder choice.
-bool pressToolButton(Platform& platform, ToolButton button);
 
 // The game button ("Halo") of Form1's Play frame: halo.bat of the application
 // folder, minimized, with the application folder current. Then, or after the

@@ -1,4 +1,5 @@
 #include "gui/shortcuts/ShortcutActions.h"
+#include "gui/shortcuts/ToolButtons.h"
 #include "support/FakePlatform.h"
 
 #include <gtest/gtest.h>
@@ -193,7 +194,7 @@ TEST_F(ShortcutsFixture, SetOnAnEmptyBoxLeavesOnlyTheLineBreakAndTheButtonSaysSe
 {
     storeRow(p, row(shorcutsLayout(), "Text1"), "");
     EXPECT_EQ(p.fileBytes(ini("HMT.ini")), "\r\n");
-    EXPECT_FALSE(pressToolButton(p, ToolButton::HMT));
+    EXPECT_FALSE(pressToolButton(p, *findToolButton(MainWindow::Normal, "Command12")));
     EXPECT_EQ(p.messages(), std::vector<std::string>{setTheShortcut});
     EXPECT_TRUE(p.commands().empty());
 }
@@ -266,8 +267,8 @@ TEST_F(ShortcutsFixture, SentinelIsSharedByBothWindowsAndBothButtons)
 {
     storeRow(p, row(shorcutsLayout(), "Text8"), "C:\\Sentinel\\old.exe");
     storeRow(p, row(ceShorcutsLayout(), "Text8"), "C:\\Sentinel\\new.exe");
-    pressToolButton(p, ToolButton::Sentinel);
-    pressToolButton(p, ToolButton::CESentinel);
+    pressToolButton(p, *findToolButton(MainWindow::Normal, "ButtonPlus1"));
+    pressToolButton(p, *findToolButton(MainWindow::CE, "ButtonPlus1"));
     EXPECT_EQ(p.commandLines(), (std::vector<std::string>{"C:\\Sentinel\\new.exe", "C:\\Sentinel\\new.exe"}));
 }
 
@@ -282,9 +283,9 @@ TEST_F(ShortcutsFixture, EachSpellingOfAFileReachesTheOneTheOtherWrote)
     Texts ce = loadSettingsRows(p, ceShorcutsLayout());
     EXPECT_EQ(ce["Text7"], "C:\\Spy\\spy.exe");
     EXPECT_EQ(ce["Text3"], "C:\\Terra\\terra.exe");
-    pressToolButton(p, ToolButton::HHT);
-    pressToolButton(p, ToolButton::CESpy);
-    pressToolButton(p, ToolButton::TerraEdit);
+    pressToolButton(p, *findToolButton(MainWindow::Normal, "Command13"));
+    pressToolButton(p, *findToolButton(MainWindow::CE, "ButtonPlus4"));
+    pressToolButton(p, *findToolButton(MainWindow::CE, "ButtonPlus5"));
     EXPECT_EQ(p.commandLines(),
               (std::vector<std::string>{"C:\\HHT\\hht.exe", "C:\\Spy\\spy.exe", "C:\\Terra\\terra.exe"}));
 }
@@ -329,27 +330,27 @@ TEST_F(ShortcutsFixture, EachRowsDialogShowsItsFilterOnce)
 namespace {
 
 struct ButtonCase {
-    ToolButton button;
+    const ToolButton* button;
     const char* file;
     const char* message;
     bool reset;
 };
 
 const ButtonCase buttonCases[] = {
-    {ToolButton::HMT, "HMT.ini", setTheShortcut, false},
-    {ToolButton::SparkEdit, "SparkEdit.ini", setTheShortcut, false},
-    {ToolButton::HHT, "HHT.ini", setTheShortcut, false},
-    {ToolButton::HMMM, "Hmmm.ini", setTheShortcut, false},
-    {ToolButton::HexEditor, "Hex.ini", "Can't find Hex Editor", true},
-    {ToolButton::Prog1, "Prog1.ini", setTheShortcut, true},
-    {ToolButton::Prog2, "Prog2.ini", setTheShortcut, true},
-    {ToolButton::Sentinel, "Sentinel.ini", setTheShortcut, true},
-    {ToolButton::Max3D, "3DMax.ini", setTheShortcut, false},
-    {ToolButton::TerraEdit, "Terraedit.ini", setTheShortcut, false},
-    {ToolButton::CEProg1, "Prog3.ini", setTheShortcut, true},
-    {ToolButton::CEProg2, "Prog4.ini", setTheShortcut, true},
-    {ToolButton::CESentinel, "Sentinel.ini", setTheShortcut, true},
-    {ToolButton::CESpy, "CEspy.ini", setTheShortcut, true},
+    {findToolButton(MainWindow::Normal, "Command12"), "HMT.ini", setTheShortcut, false},
+    {findToolButton(MainWindow::Normal, "Command8"), "SparkEdit.ini", setTheShortcut, false},
+    {findToolButton(MainWindow::Normal, "Command13"), "HHT.ini", setTheShortcut, false},
+    {findToolButton(MainWindow::Normal, "Command15"), "Hmmm.ini", setTheShortcut, false},
+    {findToolButton(MainWindow::Normal, "Command11"), "Hex.ini", "Can't find Hex Editor", true},
+    {findToolButton(MainWindow::Normal, "ButtonPlus3"), "Prog1.ini", setTheShortcut, true},
+    {findToolButton(MainWindow::Normal, "ButtonPlus2"), "Prog2.ini", setTheShortcut, true},
+    {findToolButton(MainWindow::Normal, "ButtonPlus1"), "Sentinel.ini", setTheShortcut, true},
+    {findToolButton(MainWindow::CE, "Command13"), "3DMax.ini", setTheShortcut, false},
+    {findToolButton(MainWindow::CE, "ButtonPlus5"), "Terraedit.ini", setTheShortcut, false},
+    {findToolButton(MainWindow::CE, "ButtonPlus3"), "Prog3.ini", setTheShortcut, true},
+    {findToolButton(MainWindow::CE, "ButtonPlus2"), "Prog4.ini", setTheShortcut, true},
+    {findToolButton(MainWindow::CE, "ButtonPlus1"), "Sentinel.ini", setTheShortcut, true},
+    {findToolButton(MainWindow::CE, "ButtonPlus4"), "CEspy.ini", setTheShortcut, true},
 };
 
 const std::string elsewhere = "C:\\Windows";
@@ -359,10 +360,11 @@ const std::string elsewhere = "C:\\Windows";
 TEST(ToolButtons, EachStartsItsRecordedPathInANormalWindow)
 {
     for (const auto& c : buttonCases) {
+        ASSERT_NE(c.button, nullptr) << c.file;
         FakePlatform q(app);
         q.setCurrent(elsewhere);
         q.addFile(ini(c.file), "D:\\Tools\\tool.exe\r\n");
-        EXPECT_TRUE(pressToolButton(q, c.button)) << c.file;
+        EXPECT_TRUE(pressToolButton(q, *c.button)) << c.file;
         auto commands = q.commands();
         ASSERT_EQ(commands.size(), 1u) << c.file;
         EXPECT_EQ(commands[0].text, "D:\\Tools\\tool.exe") << c.file;
@@ -379,6 +381,7 @@ TEST(ToolButtons, EveryFailureGivesTheButtonsMessageAndStartsNothing)
     enum class Failure { NoFile, LineBreakOnly, EmptyFile, CannotStart };
     for (Failure failure : {Failure::NoFile, Failure::LineBreakOnly, Failure::EmptyFile, Failure::CannotStart}) {
         for (const auto& c : buttonCases) {
+            ASSERT_NE(c.button, nullptr) << c.file;
             FakePlatform q(app);
             q.setCurrent(elsewhere);
             switch (failure) {
@@ -390,7 +393,7 @@ TEST(ToolButtons, EveryFailureGivesTheButtonsMessageAndStartsNothing)
                 q.commandScript = [](const std::string&) { return CommandOutcome{false, 0, {}}; };
                 break;
             }
-            EXPECT_FALSE(pressToolButton(q, c.button)) << c.file;
+            EXPECT_FALSE(pressToolButton(q, *c.button)) << c.file;
             EXPECT_EQ(q.messages(), std::vector<std::string>{c.message}) << c.file;
             for (const auto& command : q.commands())
                 EXPECT_NE(command.text.find("[failed to start]"), std::string::npos) << command.text;
@@ -404,7 +407,7 @@ TEST(ToolButtons, TheResetKeepsTheCurrentDrive)
     FakePlatform q(app);
     q.setCurrent("D:\\Work");
     q.addFile(ini("Prog1.ini"), "D:\\Tools\\prog.exe\r\n");
-    pressToolButton(q, ToolButton::Prog1);
+    pressToolButton(q, *findToolButton(MainWindow::Normal, "ButtonPlus3"));
     EXPECT_EQ(q.currentFolder(), "D:\\Work") << "the current drive is still D:";
     q.setCurrentDrive("C:");
     EXPECT_EQ(q.currentFolder(), app) << "the application folder is current on its own drive";
@@ -414,7 +417,7 @@ TEST(ToolButtons, ARecordedPathRunsAsRecorded)
 {
     FakePlatform q(app);
     q.addFile(ini("Prog2.ini"), "C:\\Program Files\\My Tool\\tool.exe -open & more\r\n");
-    pressToolButton(q, ToolButton::Prog2);
+    pressToolButton(q, *findToolButton(MainWindow::Normal, "ButtonPlus2"));
     EXPECT_EQ(q.commandLines(), std::vector<std::string>{"C:\\Program Files\\My Tool\\tool.exe -open & more"});
 }
 
@@ -425,8 +428,8 @@ TEST(ToolButtons, CeProgramsReadTheirOwnFiles)
     q.addFile(ini("Prog2.ini"), "C:\\normal2.exe\r\n");
     q.addFile(ini("Prog3.ini"), "C:\\ce1.exe\r\n");
     q.addFile(ini("Prog4.ini"), "C:\\ce2.exe\r\n");
-    pressToolButton(q, ToolButton::CEProg1);
-    pressToolButton(q, ToolButton::CEProg2);
+    pressToolButton(q, *findToolButton(MainWindow::CE, "ButtonPlus3"));
+    pressToolButton(q, *findToolButton(MainWindow::CE, "ButtonPlus2"));
     EXPECT_EQ(q.commandLines(), (std::vector<std::string>{"C:\\ce1.exe", "C:\\ce2.exe"}));
 }
 

@@ -1,6 +1,7 @@
 // The shortcut steps on the real system: settings files in a temporary
 // application folder, recorded programs (stand-ins) that really start.
 #include "gui/shortcuts/ShortcutActions.h"
+#include "gui/shortcuts/ToolButtons.h"
 
 #include "platform/os/CurrentFolder.h"
 #include "support/GameFolder.h"
@@ -43,7 +44,7 @@ TEST_F(EndToEnd, ARecordedProgramStartsFromItsButton)
     const std::string tool = installStandIn(root / "tools/tool");
     storeRow(platform, row(shorcutsLayout(), "Text9"), tool);
     ASSERT_TRUE(enterFolder(root.path()));
-    ASSERT_TRUE(pressToolButton(platform, ToolButton::Prog1));
+    ASSERT_TRUE(pressToolButton(platform, *findToolButton(MainWindow::Normal, "ButtonPlus3")));
     auto start = awaitStart(tool);
     ASSERT_TRUE(start) << "the recorded program did not start";
     EXPECT_EQ(start->folder, root.path()) << "started in the current folder";
@@ -56,7 +57,7 @@ TEST_F(EndToEnd, ARecordedProgramInAFolderWithBlanksStartsAsRecorded)
     const std::string tool = installStandIn(root / (halo + "/My Tools/run me"));
     storeRow(platform, row(ceShorcutsLayout(), "Text2"), tool); // 3DMax.ini, unquoted
     EXPECT_EQ(platform.readSettingFile("3DMax.ini").value_or(""), tool);
-    ASSERT_TRUE(pressToolButton(platform, ToolButton::Max3D));
+    ASSERT_TRUE(pressToolButton(platform, *findToolButton(MainWindow::CE, "Command13")));
     EXPECT_TRUE(awaitStart(tool)) << "the recorded program did not start";
     EXPECT_TRUE(platform.messages.empty());
 }
@@ -64,7 +65,7 @@ TEST_F(EndToEnd, ARecordedProgramInAFolderWithBlanksStartsAsRecorded)
 TEST_F(EndToEnd, AMissingProgramIsReported)
 {
     storeRow(platform, row(shorcutsLayout(), "Text7"), root / "nothing here/hex.exe");
-    EXPECT_FALSE(pressToolButton(platform, ToolButton::HexEditor));
+    EXPECT_FALSE(pressToolButton(platform, *findToolButton(MainWindow::Normal, "Command11")));
     EXPECT_EQ(platform.messages, std::vector<std::string>{"Can't find Hex Editor"});
 }
 
@@ -76,11 +77,11 @@ TEST_F(EndToEnd, WriterAndReaderSpellingsReachOneFile)
         const SettingsWindowLayout* window;
         const char* box;
         const char* installed;
-        ToolButton button;
+        const ToolButton* button;
     } cases[] = {
-        {&shorcutsLayout(), "Text4", "HHT.ini", ToolButton::HHT},
-        {&ceShorcutsLayout(), "Text7", "CESpy.ini", ToolButton::CESpy},
-        {&ceShorcutsLayout(), "Text3", "Terraedit.ini", ToolButton::TerraEdit},
+        {&shorcutsLayout(), "Text4", "HHT.ini", findToolButton(MainWindow::Normal, "Command13")},
+        {&ceShorcutsLayout(), "Text7", "CESpy.ini", findToolButton(MainWindow::CE, "ButtonPlus4")},
+        {&ceShorcutsLayout(), "Text3", "Terraedit.ini", findToolButton(MainWindow::CE, "ButtonPlus5")},
     };
     for (const auto& c : cases) {
         E2eFolder other; // puts the current folder back before it goes
@@ -94,7 +95,7 @@ TEST_F(EndToEnd, WriterAndReaderSpellingsReachOneFile)
         EXPECT_EQ(namesIn(otherApp), std::vector<std::string>{c.installed}) << c.installed;
         EXPECT_EQ(readBytes(pathIn(otherApp, c.installed)), tool + "\r\n");
         EXPECT_EQ(loadSettingsRows(q, *c.window)[c.box], tool) << c.installed;
-        ASSERT_TRUE(pressToolButton(q, c.button)) << c.installed;
+        ASSERT_TRUE(pressToolButton(q, *c.button)) << c.installed;
         EXPECT_TRUE(awaitStart(tool)) << c.installed;
         EXPECT_EQ(q.messages, std::vector<std::string>{"Can't find ini files, make sure you have extracted every "
                                                        "file in ozo folder"})
