@@ -7,6 +7,11 @@
 #include "support/WindowTestSupport.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QApplication>
+#include <QGroupBox>
+#include <QPointer>
+#include <QTest>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -93,6 +98,139 @@ TEST_F(AccessibilityTest, LabelsLeadToTheirLists)
     EXPECT_EQ(control<QLabel>(form1(), "Label2")->buddy(), static_cast<QWidget*>(control<QComboBox>(form1(), "Combo1")));
     EXPECT_EQ(control<QLabel>(form1(), "Label4")->buddy(), static_cast<QWidget*>(control<QComboBox>(form1(), "Combo2")));
     EXPECT_EQ(control<QLabel>(ce(), "Label1")->buddy(), static_cast<QWidget*>(control<QLineEdit>(ce(), "Text1")));
+}
+
+} // namespace
+} // namespace ozo::testing
+
+// --- The accessible press does what a click does ---------------------------
+
+namespace ozo::testing {
+namespace {
+
+// A fresh program on the fake platform, for one press.
+struct Session {
+    FakePlatform platform{installedFolder};
+    std::unique_ptr<MainWindows> windows;
+
+    Session()
+    {
+        platform.addFolder(std::string(installedFolder) + "\\RapidSwitch");
+        platform.addFile(std::string(installedFolder) + "\\CE.ini", "D:\\Halo CE\\haloce.exe\r\n");
+        platform.addFile(std::string(installedFolder) + "\\HMT.ini", "C:\\Tools\\HMT.exe\r\n");
+        windows = std::make_unique<MainWindows>(platform);
+    }
+    ~Session()
+    {
+        windows.reset();
+        destroyClosedWindows();
+    }
+
+    // The window by its name, opened the way its button opens it.
+    QWidget* open(const char* window, bool ceMode, const char* opener)
+    {
+        QWidget* main = &windows->showNormalMode();
+        if (ceMode) {
+            windows->switchToCEMode();
+            main = windows->ceModeWindow();
+        }
+        if (opener)
+            control<QAbstractButton>(*main, opener)->click();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String(window) && w->isVisible())
+                return w;
+        return nullptr;
+    }
+
+    // What a user (and the system) can tell after a press.
+    std::string outcome(const QAbstractButton* pressed) const
+    {
+        std::string seen;
+        for (const Event& e : platform.events)
+            seen += std::to_string(static_cast<int>(e.kind)) + " " + e.text + " @" + e.folder + "\n";
+        QStringList shown;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                shown << w->objectName();
+        shown.sort();
+        seen += "windows: " + shown.join(QLatin1Char(' ')).toStdString() + "\n";
+        seen += "current: " + platform.currentFolder() + (platform.ended ? ", ended" : "") + "\n";
+        seen += std::string("pressed in: ") + (!pressed ? "(closed)" : pressed->isChecked() ? "yes" : "no") + "\n";
+        return seen;
+    }
+};
+
+struct WindowCase {
+    const char* window;
+    bool ceMode;
+    const char* opener; // the main window's button that opens it; none for the main window
+};
+
+const WindowCase everyWindow[] = {
+    {"Form1", false, nullptr},          {"frmppf", false, "Command6"},   {"frmMakePPF", false, "ButtonPlus5"},
+    {"Save", false, "ButtonPlus6"},     {"frmSet", false, "ButtonPlus7"}, {"Shorcuts", false, "Command10"},
+    {"frmAbout", false, "Command7"},    {"CE", true, nullptr},           {"CEShorcuts", true, "Command10"},
+};
+
+enum class Way { Click, AccessiblePress };
+
+std::string press(const WindowCase& c, const QString& buttonName, Way way)
+{
+    Session session;
+    QWidget* window = session.open(c.window, c.ceMode, c.opener);
+    if (!window)
+        return "did not open";
+    QPointer<QAbstractButton> button = window->findChild<QAbstractButton*>(buttonName);
+    if (!button)
+        return "no button";
+    // The Play frames' buttons work once their check box is ticked.
+    button->parentWidget()->setEnabled(true);
+    if (auto* frame = qobject_cast<QGroupBox*>(button->parentWidget()); frame && frame->isCheckable())
+        frame->setChecked(true);
+    if (way == Way::Click) {
+        click(button);
+    } else {
+        QAccessibleInterface* described = QAccessible::queryAccessibleInterface(button);
+        if (!described || !described->actionInterface())
+            return "no accessible action";
+        QAccessibleActionInterface* actions = described->actionInterface();
+        if (!actions->actionNames().contains(QAccessibleActionInterface::pressAction()))
+            return "no press action";
+        const std::string before = session.outcome(button.data());
+        actions->doAction(QAccessibleActionInterface::pressAction());
+        // A press may show itself for a moment before it clicks.
+        QTest::qWaitFor([&] { return session.outcome(button.data()) != before; }, 300);
+    }
+    QApplication::processEvents();
+    return session.outcome(button.data());
+}
+
+TEST(AccessiblePress, EveryButtonOfEveryWindowDoesWhatAClickDoes)
+{
+    for (const WindowCase& c : everyWindow) {
+        QStringList buttons;
+        {
+            Session session;
+            QWidget* window = session.open(c.window, c.ceMode, c.opener);
+            ASSERT_NE(window, nullptr) << c.window;
+            for (const QAbstractButton* button : window->findChildren<QAbstractButton*>())
+                if (!button->objectName().isEmpty())
+                    buttons << button->objectName();
+        }
+        EXPECT_FALSE(buttons.isEmpty()) << c.window;
+        for (const QString& name : buttons) {
+            SCOPED_TRACE(std::string(c.window) + "." + name.toStdString());
+            const std::string clicked = press(c, name, Way::Click);
+            const std::string pressed = press(c, name, Way::AccessiblePress);
+            EXPECT_EQ(pressed, clicked);
+            QAccessibleInterface* described = nullptr;
+            Session session;
+            if (QWidget* window = session.open(c.window, c.ceMode, c.opener))
+                described = QAccessible::queryAccessibleInterface(window->findChild<QAbstractButton*>(name));
+            ASSERT_NE(described, nullptr);
+            EXPECT_EQ(described->role(), QAccessible::Button) << "a push button, also with a pressed state";
+        }
+    }
 }
 
 } // namespace

@@ -6,6 +6,9 @@
 #include "support/WindowTestSupport.h"
 
 #include <QApplication>
+#include <QScreen>
+
+#include <cstdlib>
 #include <QComboBox>
 
 #include <gtest/gtest.h>
@@ -128,6 +131,20 @@ TEST_F(WiringTest, SecondaryWindowsOpenCentredOnTheirOwnerOrTheScreen)
     ASSERT_NE(ppf, nullptr);
     const QPoint offset = ppf->frameGeometry().center() - w.frameGeometry().center();
     EXPECT_LE(offset.manhattanLength(), 2) << "frmppf is centred on Form1";
+    closeSecondaryWindows();
+
+    // The offsets viewer opens in the middle of the screen wherever Form1 is.
+    click(control<ButtonPlus>(w, "Command9"));
+    QWidget* offsets = nullptr;
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (t->objectName() == QLatin1String("Offsets") && t->isVisible())
+            offsets = t;
+    ASSERT_NE(offsets, nullptr);
+    const QPoint fromScreenCentre =
+        offsets->frameGeometry().center() - offsets->screen()->availableGeometry().center();
+    // (Within the frame's border, which the window gets only once shown.)
+    EXPECT_LE(std::abs(fromScreenCentre.x()), 2) << "Offsets is centred on the screen";
+    EXPECT_LE(std::abs(fromScreenCentre.y()), 2) << "Offsets is centred on the screen";
     closeSecondaryWindows();
 }
 

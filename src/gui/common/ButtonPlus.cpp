@@ -1,5 +1,6 @@
 #include "gui/common/ButtonPlus.h"
 
+#include "gui/common/AccessibleButton.h"
 #include "gui/common/Fonts.h"
 
 #include <QPainter>
@@ -19,6 +20,7 @@ constexpr int captionFlags = Qt::AlignHCenter | Qt::TextWordWrap;
 
 ButtonPlus::ButtonPlus(QWidget* parent) : QPushButton(parent)
 {
+    accessibility::describeButtons();
     setFont(fonts::standard());
     setAutoDefault(false);
 }

@@ -5,6 +5,10 @@
 // it, by its own button or its close box, destroys it, so the next opening
 // creates it anew and runs its load step again.
 //
+// A new window opens centred on its owner; one without an owner, or whose
+// class says "static constexpr bool opensCentredOnScreen = true", on the
+// screen.
+//
 // The load step is the window's Form_Load(), where it has one. A Form_Load()
 // that gives false refuses the opening: the window is destroyed unshown.
 //
@@ -50,8 +54,10 @@ public:
                 delete window;
                 return nullptr;
             }
-            // A new window opens centred on its owner, or on the screen.
-            if (const QWidget* parent = window->parentWidget(); parent && parent->isVisible())
+            // A new window opens centred on its owner, or on the screen (also
+            // a window that says it opens there: opensCentredOnScreen).
+            if (const QWidget* parent = window->parentWidget();
+                !opensCentredOnScreen() && parent && parent->isVisible())
                 Twips::centreOver(window, parent);
             else
                 Twips::centreOnScreen(window);
@@ -71,6 +77,14 @@ public:
     bool isOpen() const { return m_window && m_window->isVisible(); }
 
 private:
+    static constexpr bool opensCentredOnScreen()
+    {
+        if constexpr (requires { Window::opensCentredOnScreen; })
+            return Window::opensCentredOnScreen;
+        else
+            return false;
+    }
+
     static bool runLoadStep(Window& window)
     {
         if constexpr (requires { { window.Form_Load() } -> std::same_as<bool>; })

@@ -184,25 +184,31 @@ void setMap(Platform& platform, const std::string& chosenFile, const std::string
 
 void openMapInHexEditor(Platform& platform, const std::string& name)
 {
-    auto hexEditor = platform.readSettingFile(settingfiles::hexEditor);
-    if (!hexEditor || hexEditor->empty()) {
-        platform.showMessage(steps::setShortcutMessage);
-        return;
-    }
-    if (name.empty()) {
-        platform.showMessage("Please choose the map to open.");
-        return;
-    }
-    if (!platform.enterApplicationFolder()) {
-        platform.showMessage("Error, Can't find hex editor");
-        return;
-    }
-    auto mapsFolder = platform.mapsFolderOrEnd();
-    if (!mapsFolder)
-        return;
-    if (!platform.runCommand(hexEditorCommand(*hexEditor, *mapsFolder, name), WindowStyle::NormalFocus))
-        platform.showMessage("Error, Can't find hex editor");
-    platform.returnToApplicationFolder();
+    // Whatever happens (but the end of the program), the application folder
+    // is current afterwards.
+    auto run = [&]() -> bool {
+        auto hexEditor = platform.readSettingFile(settingfiles::hexEditor);
+        if (!hexEditor || hexEditor->empty()) {
+            platform.showMessage(steps::setShortcutMessage);
+            return true;
+        }
+        if (name.empty()) {
+            platform.showMessage("Please choose the map to open.");
+            return true;
+        }
+        if (!platform.enterApplicationFolder()) {
+            platform.showMessage("Error, Can't find hex editor");
+            return true;
+        }
+        auto mapsFolder = platform.mapsFolderOrEnd();
+        if (!mapsFolder)
+            return false;
+        if (!platform.runCommand(hexEditorCommand(*hexEditor, *mapsFolder, name), WindowStyle::NormalFocus))
+            platform.showMessage("Error, Can't find hex editor");
+        return true;
+    };
+    if (run())
+        platform.returnToApplicationFolder();
 }
 
 } // namespace ozo::maps

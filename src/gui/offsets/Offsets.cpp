@@ -58,9 +58,6 @@ void Offsets::Form_Load()
 {
     Form_Resize();
     cboAddress->move(Twips::toPixels(50), lblAddress->y() + lblAddress->height() + Twips::toPixels(15));
-    // The browser is offline and silent by its make: it loads local files
-    // only and shows no dialog boxes.
-    Twips::centreOnScreen(this);
 }
 
 void Offsets::Form_Resize()

@@ -21,6 +21,9 @@ class Offsets : public QWidget {
 public:
     explicit Offsets(Platform& platform, QWidget* owner = nullptr);
 
+    // Opened from Form1, it still opens in the middle of the screen.
+    static constexpr bool opensCentredOnScreen = true;
+
     // Makes the window for the once-only holder that the "Offsets" button
     // opens: SecondaryWindow<Offsets> offsets{Offsets::factory(platform)};
     static SecondaryWindow<Offsets>::Factory factory(Platform& platform);

@@ -356,9 +356,11 @@ TEST_F(MapsFixture, OpenWithoutARecordedEditorSaysSoOnce)
         q.addFolder(mapsDir);
         if (content)
             q.addFile(app + "\\Hex.ini", content);
+        q.setCurrent("C:\\Windows");
         maps::openMapInHexEditor(q, "bloodgulch");
         EXPECT_EQ(q.messages(), std::vector<std::string>{"Make sure you have set the shorcut."});
         EXPECT_TRUE(q.commands().empty());
+        EXPECT_EQ(q.currentFolder(), app) << "the application folder is current afterwards";
     }
 }
 
@@ -385,7 +387,9 @@ TEST_F(MapsFixture, OpenWithAnEditorThatCannotStart)
 TEST_F(MapsFixture, OpenWithNothingChosen)
 {
     p.addFile(app + "\\Hex.ini", "C:\\hex.exe\r\n");
+    p.setCurrent("C:\\Windows");
     maps::openMapInHexEditor(p, "");
     EXPECT_EQ(p.messages(), std::vector<std::string>{"Please choose the map to open."});
     EXPECT_TRUE(p.commands().empty());
+    EXPECT_EQ(p.currentFolder(), app) << "the application folder is current afterwards";
 }
