@@ -153,11 +153,11 @@ public:
         const std::string map = m_name + ".map";
         if (m_aside.empty())
             return m_platform.fileExists(m_stockMap) ? map + " was not changed." : "Nothing was changed.";
-        auto back = m_platform.fileExists(m_stockMap) ? Result<>(failure("that name is taken"))
+        auto back = m_platform.fileExists(m_stockMap) ? Result<>(failure("another file has its name"))
                                                       : m_platform.renameFile(m_aside, m_stockMap);
         if (!back)
-            return "The original " + map + " could not be put back (" + back.reason() + "); it is kept in the maps folder as "
-                + asideTitle() + ".";
+            return "The original " + map + " could not be put back (" + back.reason()
+                + "); it is kept in the maps folder as " + asideTitle() + ".";
         m_aside.clear();
         return map + " was put back as it was.";
     }
@@ -191,8 +191,8 @@ std::string removeLeftover(Platform& platform, const std::string& path)
     if (!platform.fileExists(path))
         return {};
     if (auto removed = platform.deleteFile(path); !removed)
-        return " The copy " + std::string(lastComponent(platform.pathStyle(), path)) + " could not be removed from the maps folder ("
-            + removed.reason() + ").";
+        return " The copy " + std::string(lastComponent(platform.pathStyle(), path))
+            + " could not be removed from the maps folder (" + removed.reason() + ").";
     return {};
 }
 

@@ -339,8 +339,8 @@ TEST_F(MapsFixture, SetThatFailsAtAStepSaysWhatIsOnDisk)
              }
          },
          "The copy of \"D:\\Downloads\\BloodGulch.map\" into the maps folder failed. The copy bloodgulch.map could "
-         "not be removed from the maps folder (Access is denied). The original bloodgulch.map could not be put back (that "
-         "name is taken); it is kept in the maps folder as bloodgulch.map.ozo-aside.",
+         "not be removed from the maps folder (Access is denied). The original bloodgulch.map could not be put back (another "
+         "file has its name); it is kept in the maps folder as bloodgulch.map.ozo-aside.",
          Stock::Aside, true},
     };
     for (const Case& c : cases) {
