@@ -148,10 +148,13 @@ TEST_F(EndToEnd, ASetThatFailsToWriteKeepsTheOldSettingsFileWhole)
         EXPECT_EQ(platform.readSettingFile(hmt.settingFile).value_or(""), "/opt/old/halomaptools.exe");
     };
 #ifdef _WIN32
-    // The recorded file is read-only: it cannot be replaced.
-    ASSERT_TRUE(SetFileAttributesA(settings.c_str(), FILE_ATTRIBUTE_READONLY));
+    // Another program holds the recorded file open (it may read and write it,
+    // but not delete it): it cannot be replaced.
+    HANDLE held = CreateFileA(settings.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
     const std::string result = storeRow(platform, hmt, typed);
-    SetFileAttributesA(settings.c_str(), FILE_ATTRIBUTE_NORMAL);
+    CloseHandle(held);
     expectOldFileKept(result);
 #else
     {
