@@ -191,8 +191,12 @@ std::optional<std::vector<std::string>> FakePlatform::listFiles(const std::strin
 
 Result<> FakePlatform::deleteFile(const std::string& path)
 {
-    if (m_files.erase(key(path)) == 0)
+    const std::string fileKey = key(path);
+    if (!m_files.count(fileKey))
         return failure("no such file");
+    if (!writableFolderKey(parentKey(fileKey)))
+        return failure("Access is denied");
+    m_files.erase(fileKey);
     return {};
 }
 
@@ -203,7 +207,7 @@ Result<> FakePlatform::renameFile(const std::string& from, const std::string& to
         return failure("no such file");
     if (m_files.count(key(to)))
         return failure("the new name is taken");
-    if (!writableFolderKey(parentKey(key(to))))
+    if (!writableFolderKey(parentKey(key(to))) || !writableFolderKey(parentKey(it->first)))
         return failure("Access is denied");
     File moved = it->second;
     moved.name = std::string(lastComponent(m_style, to));

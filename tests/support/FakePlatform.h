@@ -46,8 +46,8 @@ public:
     void addFolder(const std::string& path);
     void addFile(const std::string& path, std::string bytes = {}, std::int64_t modifiedSeconds = 1000);
     bool hasFile(const std::string& path) const;
-    // Folders in which nothing can be written (as for a user without
-    // elevation under "Program Files").
+    // Folders in which nothing can be written, renamed or deleted (as for a
+    // user without elevation under "Program Files").
     std::set<std::string> readOnlyFolders;
     std::string fileBytes(const std::string& path) const;
 

@@ -113,6 +113,91 @@ void saveMap(Platform& platform, const std::string& name, const std::string& new
         platform.showMessage("Error, could not start the copy of " + name + ".map (" + copy.reason() + ").");
 }
 
+namespace {
+
+// The stock map while "Set" replaces it: renamed aside in the maps folder
+// (a rename keeps its bytes and its time, so a map put back is still the
+// original to "Check"), then removed once the chosen file stands in its
+// place, or renamed back when a step fails. It is never only in memory.
+class StockMapAside {
+public:
+    StockMapAside(Platform& platform, std::string stockMap, std::string name)
+        : m_platform(platform), m_stockMap(std::move(stockMap)), m_name(std::move(name))
+    {
+    }
+
+    // Renames the stock map to a name of its own that no file has; nothing
+    // to do when there is no stock map.
+    Result<> moveAside()
+    {
+        if (!m_platform.fileExists(m_stockMap))
+            return {};
+        for (int attempt = 1; attempt <= 100; ++attempt) {
+            std::string candidate = m_stockMap + ".ozo-aside";
+            if (attempt > 1)
+                candidate += "-" + std::to_string(attempt);
+            if (m_platform.fileExists(candidate))
+                continue;
+            auto moved = m_platform.renameFile(m_stockMap, candidate);
+            if (moved)
+                m_aside = std::move(candidate);
+            return moved;
+        }
+        return failure("every name for keeping it aside is taken");
+    }
+
+    // What is on disk after a failed step, once the stock map has been
+    // renamed back where its name is free again.
+    std::string putBack()
+    {
+        const std::string map = m_name + ".map";
+        if (m_aside.empty())
+            return m_platform.fileExists(m_stockMap) ? map + " was not changed." : "Nothing was changed.";
+        auto back = m_platform.fileExists(m_stockMap) ? Result<>(failure("another file has its name"))
+                                                      : m_platform.renameFile(m_aside, m_stockMap);
+        if (!back)
+            return "The original " + map + " could not be put back (" + back.reason()
+                + "); it is kept in the maps folder as " + asideTitle() + ".";
+        m_aside.clear();
+        return map + " was put back as it was.";
+    }
+
+    // Removes the stock map kept aside once the replacement stands in its
+    // place; says so (to follow "Map successfully replaced") when it stays.
+    std::string removeAside()
+    {
+        if (m_aside.empty())
+            return {};
+        if (auto removed = m_platform.deleteFile(m_aside); !removed)
+            return ". The original " + m_name + ".map could not be removed (" + removed.reason()
+                + "); it is still in the maps folder as " + asideTitle() + ".";
+        m_aside.clear();
+        return {};
+    }
+
+private:
+    std::string asideTitle() const { return std::string(lastComponent(m_platform.pathStyle(), m_aside)); }
+
+    Platform& m_platform;
+    std::string m_stockMap;
+    std::string m_name;
+    std::string m_aside; // the stock map's name while aside; empty when it is not aside
+};
+
+// Removes what a failed copy or rename left in the maps folder under a name
+// that was free before "Set" began; says so when it stays.
+std::string removeLeftover(Platform& platform, const std::string& path)
+{
+    if (!platform.fileExists(path))
+        return {};
+    if (auto removed = platform.deleteFile(path); !removed)
+        return " The copy " + std::string(lastComponent(platform.pathStyle(), path))
+            + " could not be removed from the maps folder (" + removed.reason() + ").";
+    return {};
+}
+
+} // namespace
+
 void setMap(Platform& platform, const std::string& chosenFile, const std::string& name)
 {
     const PathStyle style = platform.pathStyle();
@@ -146,40 +231,53 @@ void setMap(Platform& platform, const std::string& chosenFile, const std::string
         return;
     }
 
-    // 1. The copy into the maps folder, waited for.
-    if (!steps::runAndWait(platform, setCopyCommand(chosenFile, *mapsFolder), WindowStyle::NormalFocus)
-        || !platform.fileExists(copyInMaps)) {
-        platform.showMessage("The copy of \"" + chosenFile + "\" into the maps folder failed. " + name
-                             + ".map was not changed.");
-        return;
-    }
+    StockMapAside stock(platform, stockMap, name);
+    const std::string copyFailed = "The copy of \"" + chosenFile + "\" into the maps folder failed.";
+    auto copyIntoMaps = [&] {
+        return steps::runAndWait(platform, setCopyCommand(chosenFile, *mapsFolder), WindowStyle::NormalFocus)
+            && platform.fileExists(copyInMaps);
+    };
+
     if (sameNameAsStock) {
-        platform.showMessage("Map successfully replaced");
+        // The copy takes the stock map's name itself: the stock map goes
+        // aside first, so that a copy that fails half-way cannot spoil it.
+        if (auto aside = stock.moveAside(); !aside) {
+            platform.showMessage("Can't move " + name + ".map aside in the maps folder (" + aside.reason()
+                                 + "). Nothing was changed.");
+            return;
+        }
+        if (!copyIntoMaps()) {
+            const std::string leftover = removeLeftover(platform, stockMap);
+            platform.showMessage(copyFailed + leftover + " " + stock.putBack());
+            return;
+        }
+        platform.showMessage("Map successfully replaced" + stock.removeAside());
         return;
     }
 
-    // 2. The stock map makes way: it is renamed aside, whole, until the copy
-    // has taken its name.
-    const std::string aside = stockMap + ".ozo-aside";
-    const bool hadStock = platform.fileExists(stockMap);
-    if (hadStock && (platform.fileExists(aside) || !platform.renameFile(stockMap, aside))) {
-        platform.deleteFile(copyInMaps);
-        platform.showMessage("Can't move " + name + ".map aside in the maps folder. Nothing was changed.");
+    // 1. The copy into the maps folder under its own name, waited for.
+    if (!copyIntoMaps()) {
+        const std::string leftover = removeLeftover(platform, copyInMaps);
+        platform.showMessage(copyFailed + leftover + " " + name + ".map was not changed.");
+        return;
+    }
+
+    // 2. The stock map makes way.
+    if (auto aside = stock.moveAside(); !aside) {
+        const std::string leftover = removeLeftover(platform, copyInMaps);
+        platform.showMessage("Can't move " + name + ".map aside in the maps folder (" + aside.reason() + ")."
+                             + leftover + " " + name + ".map was not changed.");
         return;
     }
 
     // 3. The copy takes the stock map's name, waited for.
     if (steps::runAndWait(platform, setRenameCommand(*mapsFolder, fileTitle, name), WindowStyle::Hidden)
         && platform.fileExists(stockMap) && !platform.fileExists(copyInMaps)) {
-        if (hadStock)
-            platform.deleteFile(aside);
-        platform.showMessage("Map successfully replaced");
+        platform.showMessage("Map successfully replaced" + stock.removeAside());
         return;
     }
-    if (hadStock && !platform.fileExists(stockMap))
-        platform.renameFile(aside, stockMap);
-    platform.deleteFile(copyInMaps);
-    platform.showMessage("Renaming " + fileTitle + " to " + name + ".map failed. " + name + ".map was put back as it was.");
+    const std::string leftover = removeLeftover(platform, copyInMaps);
+    platform.showMessage("Renaming " + fileTitle + " to " + name + ".map failed." + leftover + " " + stock.putBack());
 }
 
 void openMapInHexEditor(Platform& platform, const std::string& name)

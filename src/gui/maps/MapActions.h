@@ -32,8 +32,10 @@ void checkMap(Platform& platform, const std::string& name);
 void saveMap(Platform& platform, const std::string& name, const std::string& newName);
 
 // "Set" of the Set window: the chosen file takes the stock map's place. The
-// stock map is never lost: it is deleted only once the copy is in the maps
-// folder, and put back when the rename fails.
+// stock map is never lost: it is renamed aside (under a name no file has)
+// before its name is taken, removed only once the chosen file stands under
+// that name, and renamed back when a step fails. Every step is checked, and
+// the message says what the maps folder holds afterwards.
 void setMap(Platform& platform, const std::string& chosenFile, const std::string& name);
 
 // "Open": the map in the recorded hex editor.

@@ -21,15 +21,26 @@ void colourPatchButton(ButtonPlus* button, bool greyFace)
         button->setFaceColor(QColor(224, 224, 224));
 }
 
-// A click in a file list, by mouse or keyboard.
+// A click in a file list: the user's own choice of an entry, by mouse (a
+// click, also on the entry already chosen) or by keys (the arrows, a letter,
+// the space bar select the entry they move to). Only a selection counts: the
+// row that Qt makes current when the list takes the focus is not selected,
+// and a list being filled again selects nothing, so neither fills a box.
 template <class Window>
 void connectListClick(QListWidget* list, Window* window, void (Window::*handler)())
 {
     QObject::connect(list, &QListWidget::itemClicked, window, handler);
-    QObject::connect(list, &QListWidget::currentRowChanged, window, [window, handler](int row) {
-        if (row >= 0)
+    QObject::connect(list, &QListWidget::itemSelectionChanged, window, [list, window, handler] {
+        if (!list->selectedItems().isEmpty())
             (window->*handler)();
     });
+}
+
+// The entry the user has chosen in a file list; none while nothing is selected.
+QListWidgetItem* chosenEntry(QListWidget* list)
+{
+    const auto selected = list->selectedItems();
+    return selected.isEmpty() ? nullptr : selected.front();
 }
 
 } // namespace
@@ -71,9 +82,10 @@ void frmppf::Form_Load()
 
 void frmppf::File1_Click()
 {
-    if (!File1->currentItem() || m_listFolder.empty())
+    QListWidgetItem* entry = chosenEntry(File1);
+    if (!entry || m_listFolder.empty())
         return;
-    if (auto name = nameForSteps(m_platform, File1->currentItem()->text()))
+    if (auto name = nameForSteps(m_platform, entry->text()))
         Text1->setText(fromNative(ppf::listChoice(m_platform, m_listFolder, *name)));
 }
 
@@ -139,9 +151,10 @@ void frmMakePPF::Form_Load()
 
 void frmMakePPF::File1_Click()
 {
-    if (!File1->currentItem() || m_listFolder.empty())
+    QListWidgetItem* entry = chosenEntry(File1);
+    if (!entry || m_listFolder.empty())
         return;
-    if (auto name = nameForSteps(m_platform, File1->currentItem()->text()))
+    if (auto name = nameForSteps(m_platform, entry->text()))
         Text1->setText(fromNative(ppf::listChoice(m_platform, m_listFolder, *name)));
 }
 

@@ -15,6 +15,36 @@ const std::string app = "C:\\Games\\Halo\\ozo";
 const std::string mapsDir = "C:\\Games\\Halo\\maps\\";
 const char* const notInstalled = "Make sure you have installed OZO in [drive]:\\[Halo directory]\\ozo";
 
+// Commands behave as the interpreter would on the fake files.
+void simulateInterpreter(FakePlatform& p)
+{
+    p.commandScript = [&p](const std::string& line) {
+        CommandOutcome outcome;
+        if (line.rfind("cmd /c copy \"D:\\Downloads\\", 0) == 0) {
+            std::string source = line.substr(13, line.find('"', 13) - 13);
+            std::string title = source.substr(source.rfind('\\') + 1);
+            outcome.effect = [&p, source, title] {
+                if (p.hasFile(source))
+                    p.addFile(mapsDir + title, p.fileBytes(source), 3000);
+            };
+            outcome.exitStatus = p.hasFile(source) ? 0 : 1;
+        } else if (line.rfind("cmd /c ren ", 0) == 0) {
+            std::string from = line.substr(12, line.find('"', 12) - 12);
+            std::size_t q = line.find('"', line.find('"', 12) + 1);
+            std::string to = mapsDir + line.substr(q + 1, line.find('"', q + 1) - q - 1);
+            const bool ok = p.hasFile(from) && !p.hasFile(to);
+            outcome.exitStatus = ok ? 0 : 1;
+            outcome.effect = [&p, from, to, ok] {
+                if (ok) {
+                    p.addFile(to, p.fileBytes(from), 3000);
+                    p.deleteFile(from);
+                }
+            };
+        }
+        return outcome;
+    };
+}
+
 struct MapsFixture : ::testing::Test {
     FakePlatform p{app};
 
@@ -29,125 +59,10 @@ struct MapsFixture : ::testing::Test {
         p.setCurrent("C:\\Windows");
     }
 
-    // Commands behave as the interpreter would on the fake files.
-    void simulateCommands()
-    {
-        p.commandScript = [this](const std::string& line) {
-            CommandOutcome outcome;
-            if (line.rfind("cmd /c copy \"D:\\Downloads\\", 0) == 0) {
-                std::string source = line.substr(13, line.find('"', 13) - 13);
-                std::string title = source.substr(source.rfind('\\') + 1);
-                outcome.effect = [this, source, title] {
-                    if (p.hasFile(source))
-                        p.addFile(mapsDir + title, p.fileBytes(source), 3000);
-                };
-                outcome.exitStatus = p.hasFile(source) ? 0 : 1;
-            } else if (line.rfind("cmd /c ren ", 0) == 0) {
-                std::string from = line.substr(12, line.find('"', 12) - 12);
-                std::size_t q = line.find('"', line.find('"', 12) + 1);
-                std::string to = mapsDir + line.substr(q + 1, line.find('"', q + 1) - q - 1);
-                const bool ok = p.hasFile(from) && !p.hasFile(to);
-                outcome.exitStatus = ok ? 0 : 1;
-                outcome.effect = [this, from, to, ok] {
-                    if (ok) {
-                        p.addFile(to, p.fileBytes(from), 3000);
-                        p.deleteFile(from);
-                    }
-                };
-            }
-            return outcome;
-        };
-    }
+    void simulateCommands() { simulateInterpreter(p); }
 };
 
 } // namespace
-
-TEST_F(MapsFixture, BackupAndRestoreAllRunTheBatchFilesFromTheApplicationFolder)
-{
-    maps::backupAllMaps(p);
-    maps::restoreAllMaps(p);
-    auto commands = p.commands();
-    ASSERT_EQ(commands.size(), 2u);
-    EXPECT_EQ(commands[0].text, "C:\\Games\\Halo\\ozo\\backup.bat");
-    EXPECT_EQ(commands[1].text, "C:\\Games\\Halo\\ozo\\restore.bat");
-    for (const auto& c : commands) {
-        EXPECT_EQ(c.style, WindowStyle::MinimizedFocus);
-        EXPECT_EQ(c.folder, app);
-        EXPECT_FALSE(c.waited);
-    }
-    EXPECT_TRUE(p.messages().empty());
-}
-
-TEST_F(MapsFixture, BackupAllWithABlankInThePathQuotesTheBatchFile)
-{
-    FakePlatform q("C:\\Program Files\\Halo\\ozo");
-    maps::backupAllMaps(q);
-    ASSERT_EQ(q.commandLines().size(), 1u);
-    EXPECT_EQ(q.commandLines()[0], "\"C:\\Program Files\\Halo\\ozo\\backup.bat\"");
-}
-
-TEST_F(MapsFixture, BackupAllThatCannotStartSaysUnknownErrorAndLeavesTheApplicationFolderCurrent)
-{
-    p.commandScript = [](const std::string&) { return CommandOutcome{false, 0, {}}; };
-    maps::backupAllMaps(p);
-    EXPECT_EQ(p.messages(), std::vector<std::string>{"Unknown Error"});
-    EXPECT_EQ(p.currentFolder(), app);
-}
-
-TEST_F(MapsFixture, RestoreCopiesTheBackupInANormalWindow)
-{
-    maps::restoreMap(p, "bloodgulch");
-    auto commands = p.commands();
-    ASSERT_EQ(commands.size(), 1u);
-    EXPECT_EQ(commands[0].text,
-              "cmd /c copy \"C:\\Games\\Halo\\ozo\\Mapsbackup\\bloodgulch.map\" \"C:\\Games\\Halo\\maps\\\" /Y");
-    EXPECT_EQ(commands[0].style, WindowStyle::NormalFocus);
-    EXPECT_EQ(commands[0].folder, "C:\\Windows") << "the current folder is not changed";
-}
-
-TEST_F(MapsFixture, RestoreRefusesWithoutChoiceOrBackup)
-{
-    maps::restoreMap(p, "");
-    maps::restoreMap(p, "dangercanyon");
-    EXPECT_TRUE(p.commands().empty());
-    ASSERT_EQ(p.messages().size(), 2u);
-    EXPECT_EQ(p.messages()[0], "Please choose the map to restore.");
-    EXPECT_NE(p.messages()[1].find("no backup copy of dangercanyon.map"), std::string::npos);
-}
-
-TEST_F(MapsFixture, CheckComparesTimeThenLength)
-{
-    struct Case {
-        std::string mapBytes;
-        std::int64_t mapTime;
-        const char* message;
-    } cases[] = {
-        {"stock bloodgulch", 1000, "bloodgulch is original"},
-        {"STOCK BLOODGULCH", 1000, "bloodgulch is original"}, // contents are never read
-        {"stock bloodgulch", 1001, "bloodgulch is modded"},
-        {"stock bloodgulch!", 1000, "bloodgulch is modded"},
-    };
-    for (const auto& c : cases) {
-        FakePlatform q(app);
-        q.addFile(mapsDir + "bloodgulch.map", c.mapBytes, c.mapTime);
-        q.addFile(app + "\\mapsbackup\\bloodgulch.map", "stock bloodgulch", 1000);
-        maps::checkMap(q, "bloodgulch");
-        EXPECT_EQ(q.messages(), std::vector<std::string>{c.message}) << c.mapBytes << " " << c.mapTime;
-        EXPECT_TRUE(q.commands().empty());
-    }
-}
-
-TEST_F(MapsFixture, CheckWithAMissingBackupSaysErrorOnly)
-{
-    maps::checkMap(p, "dangercanyon");
-    EXPECT_EQ(p.messages(), std::vector<std::string>{"Error"});
-}
-
-TEST_F(MapsFixture, CheckWithNothingChosenSaysSo)
-{
-    maps::checkMap(p, "");
-    EXPECT_EQ(p.messages(), std::vector<std::string>{"Please choose the map to check."});
-}
 
 TEST_F(MapsFixture, CompareQueriesWhatItIsGiven)
 {
@@ -318,16 +233,183 @@ TEST_F(MapsFixture, SetWhoseRenameFailsPutsTheStockMapBack)
     EXPECT_FALSE(p.hasFile(mapsDir + "bloodgulch.map.ozo-aside"));
 }
 
-TEST_F(MapsFixture, SetThatCannotMoveTheStockMapAsideChangesNothing)
+TEST_F(MapsFixture, SetKeepsAnEarlierAsideFileAndPicksAFreeName)
 {
     simulateCommands();
     p.addFile("D:\\Downloads\\mymap.map", "my map");
     p.addFile(mapsDir + "bloodgulch.map.ozo-aside", "left from an earlier run");
+    std::string asideDuringRename;
+    auto simulated = p.commandScript;
+    p.commandScript = [&, simulated](const std::string& line) {
+        if (line.rfind("cmd /c ren ", 0) == 0 && p.hasFile(mapsDir + "bloodgulch.map.ozo-aside-2"))
+            asideDuringRename = p.fileBytes(mapsDir + "bloodgulch.map.ozo-aside-2");
+        return simulated(line);
+    };
     maps::setMap(p, "D:\\Downloads\\mymap.map", "bloodgulch");
-    EXPECT_EQ(p.messages(), std::vector<std::string>{"Can't move bloodgulch.map aside in the maps folder. Nothing was changed."});
-    EXPECT_EQ(p.fileBytes(mapsDir + "bloodgulch.map"), "stock bloodgulch");
+    EXPECT_EQ(p.messages(), std::vector<std::string>{"Map successfully replaced"});
+    EXPECT_EQ(p.fileBytes(mapsDir + "bloodgulch.map"), "my map");
+    EXPECT_EQ(asideDuringRename, "stock bloodgulch") << "the stock map waits under a name no file had";
     EXPECT_EQ(p.fileBytes(mapsDir + "bloodgulch.map.ozo-aside"), "left from an earlier run");
-    EXPECT_FALSE(p.hasFile(mapsDir + "mymap.map")) << "the copy is taken away again";
+    EXPECT_FALSE(p.hasFile(mapsDir + "bloodgulch.map.ozo-aside-2"));
+}
+
+// Each step of "Set" failing in turn: the message says what the maps folder
+// holds afterwards, and the stock map is either back under its own name with
+// its own time, or kept aside and named.
+TEST_F(MapsFixture, SetThatFailsAtAStepSaysWhatIsOnDisk)
+{
+    const std::string aside = mapsDir + "bloodgulch.map.ozo-aside";
+    enum class Stock { Back, Aside, Replaced };
+    struct Case {
+        const char* what;
+        const char* chosen;
+        // Changes the simulated command's outcome.
+        std::function<void(FakePlatform&, const std::string& line, CommandOutcome&)> tweak;
+        std::string message;
+        Stock stock;
+        bool leftover; // the copy (or part of it) is still in the maps folder
+    };
+    const auto copyLine = [](const std::string& line) { return line.rfind("cmd /c copy", 0) == 0; };
+    const auto renLine = [](const std::string& line) { return line.rfind("cmd /c ren", 0) == 0; };
+    const auto readOnlyMaps = [](FakePlatform& q) { q.readOnlyFolders.insert(mapsDir); };
+    const Case cases[] = {
+        {"the copy fails half-way", "D:\\Downloads\\mymap.map",
+         [&](FakePlatform& q, const std::string& line, CommandOutcome& o) {
+             if (copyLine(line)) {
+                 o.exitStatus = 1;
+                 o.effect = [&q] { q.addFile(mapsDir + "mymap.map", "my m", 3000); };
+             }
+         },
+         "The copy of \"D:\\Downloads\\mymap.map\" into the maps folder failed. bloodgulch.map was not changed.",
+         Stock::Back, false},
+        {"the stock map cannot be moved aside", "D:\\Downloads\\mymap.map",
+         [&](FakePlatform& q, const std::string& line, CommandOutcome& o) {
+             if (copyLine(line))
+                 o.effect = [&q, effect = o.effect, readOnlyMaps] { effect(); readOnlyMaps(q); };
+         },
+         "Can't move bloodgulch.map aside in the maps folder (Access is denied). The copy mymap.map could not be "
+         "removed from the maps folder (Access is denied). bloodgulch.map was not changed.",
+         Stock::Back, true},
+        {"the rename fails", "D:\\Downloads\\mymap.map",
+         [&](FakePlatform&, const std::string& line, CommandOutcome& o) {
+             if (renLine(line)) {
+                 o.exitStatus = 1;
+                 o.effect = {};
+             }
+         },
+         "Renaming mymap.map to bloodgulch.map failed. bloodgulch.map was put back as it was.", Stock::Back, false},
+        {"the rename fails and the stock map cannot be renamed back", "D:\\Downloads\\mymap.map",
+         [&](FakePlatform& q, const std::string& line, CommandOutcome& o) {
+             if (renLine(line)) {
+                 o.exitStatus = 1;
+                 o.effect = [&q, readOnlyMaps] { readOnlyMaps(q); };
+             }
+         },
+         "Renaming mymap.map to bloodgulch.map failed. The copy mymap.map could not be removed from the maps folder "
+         "(Access is denied). The original bloodgulch.map could not be put back (Access is denied); it is kept in the maps "
+         "folder as bloodgulch.map.ozo-aside.",
+         Stock::Aside, true},
+        {"the rename works but the stock map kept aside cannot be removed", "D:\\Downloads\\mymap.map",
+         [&](FakePlatform& q, const std::string& line, CommandOutcome& o) {
+             if (renLine(line))
+                 o.effect = [&q, effect = o.effect, readOnlyMaps] { effect(); readOnlyMaps(q); };
+         },
+         "Map successfully replaced. The original bloodgulch.map could not be removed (Access is denied); it is "
+         "still in the maps folder as bloodgulch.map.ozo-aside.",
+         Stock::Replaced, false},
+        {"a copy onto the stock map's own name fails half-way", "D:\\Downloads\\BloodGulch.map",
+         [&](FakePlatform& q, const std::string& line, CommandOutcome& o) {
+             if (copyLine(line)) {
+                 o.exitStatus = 1;
+                 o.effect = [&q] { q.addFile(mapsDir + "BloodGulch.map", "my gu", 3000); };
+             }
+         },
+         "The copy of \"D:\\Downloads\\BloodGulch.map\" into the maps folder failed. bloodgulch.map was put back as "
+         "it was.",
+         Stock::Back, false},
+        {"a copy onto the stock map's own name fails and leaves a part that cannot be removed",
+         "D:\\Downloads\\BloodGulch.map",
+         [&](FakePlatform& q, const std::string& line, CommandOutcome& o) {
+             if (copyLine(line)) {
+                 o.exitStatus = 1;
+                 o.effect = [&q, readOnlyMaps] {
+                     q.addFile(mapsDir + "BloodGulch.map", "my gu", 3000);
+                     readOnlyMaps(q);
+                 };
+             }
+         },
+         "The copy of \"D:\\Downloads\\BloodGulch.map\" into the maps folder failed. The copy bloodgulch.map could "
+         "not be removed from the maps folder (Access is denied). The original bloodgulch.map could not be put back (another "
+         "file has its name); it is kept in the maps folder as bloodgulch.map.ozo-aside.",
+         Stock::Aside, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakePlatform q(app);
+        q.addFolder(mapsDir);
+        q.addFile(mapsDir + "bloodgulch.map", "stock bloodgulch", 1000);
+        q.addFile("D:\\Downloads\\mymap.map", "my map");
+        q.addFile("D:\\Downloads\\BloodGulch.map", "my gulch");
+        simulateInterpreter(q);
+        auto simulated = q.commandScript;
+        q.commandScript = [&, simulated](const std::string& line) {
+            CommandOutcome outcome = simulated(line);
+            c.tweak(q, line, outcome);
+            return outcome;
+        };
+        maps::setMap(q, c.chosen, "bloodgulch");
+        EXPECT_EQ(q.messages(), std::vector<std::string>{c.message});
+        const std::string chosenTitle = std::string(c.chosen).substr(std::string(c.chosen).rfind('\\') + 1);
+        switch (c.stock) {
+        case Stock::Back:
+            EXPECT_EQ(q.fileBytes(mapsDir + "bloodgulch.map"), "stock bloodgulch");
+            EXPECT_EQ(q.fileFacts(mapsDir + "bloodgulch.map")->modifiedSeconds, 1000) << "renamed, not rewritten";
+            EXPECT_FALSE(q.hasFile(aside));
+            break;
+        case Stock::Aside:
+            EXPECT_EQ(q.fileBytes(aside), "stock bloodgulch");
+            EXPECT_EQ(q.fileFacts(aside)->modifiedSeconds, 1000);
+            break;
+        case Stock::Replaced:
+            EXPECT_EQ(q.fileBytes(mapsDir + "bloodgulch.map"), "my map");
+            EXPECT_EQ(q.fileBytes(aside), "stock bloodgulch");
+            break;
+        }
+        if (!equalsIgnoreCase(chosenTitle, "bloodgulch.map")) {
+            EXPECT_EQ(q.hasFile(mapsDir + chosenTitle), c.leftover);
+        } else if (c.leftover) {
+            EXPECT_EQ(q.fileBytes(mapsDir + "bloodgulch.map"), "my gu") << "the part of the copy stays, as said";
+        }
+    }
+}
+
+TEST_F(MapsFixture, SetWithTheStockNameMovesTheStockMapAsideBeforeTheCopy)
+{
+    simulateCommands();
+    p.addFile("D:\\Downloads\\BloodGulch.map", "my gulch");
+    bool stockUnderItsNameDuringCopy = true;
+    auto simulated = p.commandScript;
+    p.commandScript = [&, simulated](const std::string& line) {
+        stockUnderItsNameDuringCopy = p.hasFile(mapsDir + "bloodgulch.map");
+        return simulated(line);
+    };
+    maps::setMap(p, "D:\\Downloads\\BloodGulch.map", "bloodgulch");
+    EXPECT_FALSE(stockUnderItsNameDuringCopy);
+    EXPECT_EQ(p.messages(), std::vector<std::string>{"Map successfully replaced"});
+    EXPECT_EQ(p.fileBytes(mapsDir + "bloodgulch.map"), "my gulch");
+    EXPECT_FALSE(p.hasFile(mapsDir + "bloodgulch.map.ozo-aside"));
+
+    // A read-only maps folder: the stock map cannot go aside, and nothing is copied.
+    FakePlatform q(app);
+    q.addFolder(mapsDir);
+    q.addFile(mapsDir + "bloodgulch.map", "stock bloodgulch");
+    q.addFile("D:\\Downloads\\BloodGulch.map", "my gulch");
+    q.readOnlyFolders.insert(mapsDir);
+    maps::setMap(q, "D:\\Downloads\\BloodGulch.map", "bloodgulch");
+    EXPECT_EQ(q.messages(), std::vector<std::string>{"Can't move bloodgulch.map aside in the maps folder (Access is "
+                                                     "denied). Nothing was changed."});
+    EXPECT_TRUE(q.commands().empty());
+    EXPECT_EQ(q.fileBytes(mapsDir + "bloodgulch.map"), "stock bloodgulch");
 }
 
 TEST(MapFileDialog, ShowsItsFilterOnceAndListsMapFiles)

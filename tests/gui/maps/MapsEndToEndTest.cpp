@@ -2,6 +2,7 @@
 // the command interpreter (the stand-in on POSIX, cmd.exe on Windows) on a
 // temporary game folder.
 #include "gui/maps/MapActions.h"
+#include "support/FileSizeLimit.h"
 #include "support/GameFolder.h"
 #include "support/RecordingPlatform.h"
 
@@ -9,6 +10,9 @@
 
 #ifdef _WIN32
 #include <windows.h>
+#else
+#include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 using namespace ozo;
@@ -158,6 +162,87 @@ TEST_F(MapsEndToEnd, SetThatIsRefusedOrFailsLeavesTheStockMapAsItWas)
     EXPECT_EQ(g.read(g.maps + "bloodgulch.map"), stock);
     EXPECT_FALSE(g.exists(g.maps + "mine.map"));
 }
+
+TEST_F(MapsEndToEnd, SetKeepsTheStockMapAsideUnderANameNoFileHas)
+{
+    g.write("maps/bloodgulch.map.ozo-aside", "a file of the player's");
+    const std::string chosen = g.write("Downloads/my map.map", "my own map");
+    maps::setMap(p, chosen, "bloodgulch");
+    EXPECT_EQ(p.messages, std::vector<std::string>{"Map successfully replaced"});
+    EXPECT_EQ(g.read(g.maps + "bloodgulch.map"), "my own map");
+    EXPECT_EQ(g.read(g.maps + "bloodgulch.map.ozo-aside"), "a file of the player's");
+    EXPECT_EQ(namesIn(g.maps), (std::vector<std::string>{"bloodgulch.map", "bloodgulch.map.ozo-aside",
+                                                         "dangercanyon.map", "wizard.map"}));
+}
+
+// The copy onto the stock map's own name fails: the stock map, renamed aside
+// before the copy, is renamed back, so it keeps its bytes and its time and
+// "Check" still finds it original.
+TEST_F(MapsEndToEnd, SetWhoseCopyOntoTheStockNameFailsPutsTheStockMapBack)
+{
+    backUp();
+    const std::string stock = g.read(g.maps + "bloodgulch.map");
+    const std::int64_t stockTime = g.modifiedTime(g.maps + "bloodgulch.map");
+    const std::string chosen = g.write("Downloads/bloodgulch.map", mapBytes("mine", 64 * 1024, 2));
+    {
+#ifndef _WIN32
+        // The interpreter's copy cannot write more than a few bytes.
+        SmallFileSizeLimit limit;
+        ASSERT_TRUE(limit.set());
+#else
+        // Another program holds the chosen file open without sharing it.
+        HeldOpen hold(chosen);
+        ASSERT_TRUE(hold.held());
+#endif
+        maps::setMap(p, chosen, "bloodgulch");
+    }
+    EXPECT_EQ(p.messages, std::vector<std::string>{"The copy of \"" + chosen
+                                                   + "\" into the maps folder failed. bloodgulch.map was put back as "
+                                                     "it was."});
+    EXPECT_EQ(g.read(g.maps + "bloodgulch.map"), stock);
+    EXPECT_EQ(g.modifiedTime(g.maps + "bloodgulch.map"), stockTime);
+    EXPECT_EQ(namesIn(g.maps), (std::vector<std::string>{"bloodgulch.map", "dangercanyon.map", "wizard.map"}));
+    p.messages.clear();
+    maps::checkMap(p, "bloodgulch");
+    EXPECT_EQ(p.messages, std::vector<std::string>{"bloodgulch is original"});
+
+    // Once the copy can be made, the same choice replaces the map.
+    p.messages.clear();
+    maps::setMap(p, chosen, "bloodgulch");
+    EXPECT_EQ(p.messages, std::vector<std::string>{"Map successfully replaced"});
+    EXPECT_EQ(g.read(g.maps + "bloodgulch.map"), g.read(chosen));
+    EXPECT_EQ(namesIn(g.maps), (std::vector<std::string>{"bloodgulch.map", "dangercanyon.map", "wizard.map"}));
+}
+
+#ifndef _WIN32
+// The rename aside fails for real: the stock map's name is as long as a name
+// may be, so that no longer name exists for it. The copy is taken away again.
+TEST_F(MapsEndToEnd, SetWhoseStockMapCannotGoAsideChangesNothing)
+{
+    const std::string name(246, 'x'); // "<name>.map" has 250 characters, the name aside more than 255
+    g.writeMap(name);
+    const std::string stock = g.read(g.maps + name + ".map");
+    const std::string chosen = g.write("Downloads/mine.map", "mine");
+    maps::setMap(p, chosen, name);
+    ASSERT_EQ(p.messages.size(), 1u);
+    EXPECT_EQ(p.messages[0].rfind("Can't move " + name + ".map aside in the maps folder (", 0), 0u) << p.messages[0];
+    EXPECT_NE(p.messages[0].find("). " + name + ".map was not changed."), std::string::npos) << p.messages[0];
+    EXPECT_EQ(g.read(g.maps + name + ".map"), stock);
+    EXPECT_FALSE(g.exists(g.maps + "mine.map"));
+
+    if (geteuid() == 0)
+        return; // permissions do not stop the superuser
+    // A maps folder that cannot be written: the copy fails before anything moves.
+    p.messages.clear();
+    ASSERT_EQ(chmod(g.maps.c_str(), 0555), 0);
+    maps::setMap(p, chosen, "bloodgulch");
+    chmod(g.maps.c_str(), 0755);
+    EXPECT_EQ(p.messages, std::vector<std::string>{"The copy of \"" + chosen
+                                                   + "\" into the maps folder failed. bloodgulch.map was not changed."});
+    EXPECT_EQ(namesIn(g.maps), (std::vector<std::string>{"bloodgulch.map", "dangercanyon.map", "wizard.map",
+                                                         name + ".map"}));
+}
+#endif
 
 TEST_F(MapsEndToEnd, OpenStartsTheRecordedHexEditorWithTheMap)
 {

@@ -86,6 +86,106 @@ TEST(MakePpfWindow, LoadListsTheMapsFolder)
     frmMakePPF window(p);
     window.Form_Load();
     ASSERT_EQ(control<QListWidget>(window, "File1")->count(), 2);
-    control<QListWidget>(window, "File1")->setCurrentRow(1);
-    EXPECT_EQ(control<QLineEdit>(window, "Text1")->text(), "C:\\Games\\Halo\\maps\\mymod.map");
+    EXPECT_EQ(control<QListWidget>(window, "File1")->item(1)->text(), "mymod.map");
+}
+
+namespace {
+
+// Opens the window as its opener does (load step, shown, activated) and lets
+// Qt hand out the focus.
+template <class Window>
+Window* openAndActivate(SecondaryWindow<Window>& holder)
+{
+    Window* window = holder.open();
+    if (window && !QTest::qWaitForWindowActive(window))
+        ADD_FAILURE() << "the window did not become active";
+    QApplication::processEvents();
+    return window;
+}
+
+void clickEntry(QListWidget* list, int row)
+{
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+}
+
+void closeWindow(QWidget* window)
+{
+    window->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+
+// The list of frmMakePPF is the first control to take the focus, and Qt then
+// makes its first row current: that is no choice of the user's, so
+// "Modified Map" stays empty until an entry is picked by mouse or keys.
+TEST(MakePpfWindow, OnlyTheUsersOwnChoiceInTheListFillsModifiedMap)
+{
+    FakePlatform p(app);
+    p.addFile("C:\\Games\\Halo\\maps\\bloodgulch.map", "m");
+    p.addFile("C:\\Games\\Halo\\maps\\mymod.map", "m");
+    p.addFile("C:\\Games\\Halo\\maps\\wizard.map", "m");
+    SecondaryWindow<frmMakePPF> holder{[&p](QWidget*) { return new frmMakePPF(p); }};
+    frmMakePPF* window = openAndActivate(holder);
+    ASSERT_NE(window, nullptr);
+    auto* list = control<QListWidget>(*window, "File1");
+    auto* modified = control<QLineEdit>(*window, "Text1");
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_EQ(QApplication::focusWidget(), list) << "the list takes the focus when the window opens";
+    EXPECT_TRUE(modified->text().isEmpty()) << "filled with " << modified->text().toStdString();
+
+    // Leaving the list and coming back to it is still no choice.
+    modified->setFocus(Qt::TabFocusReason);
+    list->setFocus(Qt::BacktabFocusReason);
+    QApplication::processEvents();
+    EXPECT_TRUE(modified->text().isEmpty());
+
+    // Keys: the arrow moves to an entry and picks it; so does a letter.
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(modified->text().toStdString(), "C:\\Games\\Halo\\maps\\mymod.map");
+    QTest::keyClick(list, Qt::Key_W);
+    EXPECT_EQ(modified->text().toStdString(), "C:\\Games\\Halo\\maps\\wizard.map");
+
+    // The mouse: a click picks its entry, also the one already picked after
+    // the box was typed over.
+    clickEntry(list, 0);
+    EXPECT_EQ(modified->text().toStdString(), "C:\\Games\\Halo\\maps\\bloodgulch.map");
+    modified->clear();
+    QTest::keyClicks(modified, "D:\\mine.map");
+    clickEntry(list, 0);
+    EXPECT_EQ(modified->text().toStdString(), "C:\\Games\\Halo\\maps\\bloodgulch.map");
+    EXPECT_TRUE(p.messages().empty());
+    EXPECT_TRUE(p.commands().empty()) << "no patch is made from a map nobody chose";
+    closeWindow(window);
+}
+
+TEST(PpfWindow, ATypedPatchStaysUntilTheUserPicksAListEntry)
+{
+    FakePlatform p(app);
+    p.addFile(app + "\\ppf\\mod.ppf", "p");
+    p.addFile(app + "\\ppf\\other.ppf", "p");
+    SecondaryWindow<frmppf> holder{[&p](QWidget*) { return new frmppf(p); }};
+    frmppf* window = openAndActivate(holder);
+    ASSERT_NE(window, nullptr);
+    auto* list = control<QListWidget>(*window, "File1");
+    auto* patch = control<QLineEdit>(*window, "Text1");
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(patch->text().toStdString(), "[Choose a PPF]");
+
+    patch->setFocus(Qt::MouseFocusReason);
+    patch->selectAll();
+    QTest::keyClicks(patch, "D:\\Patches\\mine.ppf");
+    // The user tabs on to the list: Qt makes its first row current.
+    list->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_NE(list->currentRow(), -1);
+    EXPECT_EQ(patch->text().toStdString(), "D:\\Patches\\mine.ppf");
+
+    // The space bar picks the entry the focus stands on.
+    QTest::keyClick(list, Qt::Key_Space);
+    EXPECT_EQ(patch->text().toStdString(), "C:\\Games\\Halo\\ozo\\ppf\\mod.ppf");
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(patch->text().toStdString(), "C:\\Games\\Halo\\ozo\\ppf\\other.ppf");
+    EXPECT_TRUE(p.messages().empty());
+    closeWindow(window);
 }

@@ -4,12 +4,20 @@
 #include "gui/shortcuts/ToolButtons.h"
 
 #include "platform/os/CurrentFolder.h"
+#include "support/FileSizeLimit.h"
 #include "support/GameFolder.h"
 #include "support/RecordingPlatform.h"
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 using namespace ozo;
 using namespace ozo::shortcuts;
@@ -122,6 +130,58 @@ TEST_F(EndToEnd, ASetIntoAFolderThatCannotBeWrittenIsReported)
     storeRow(nowhere, row(shorcutsLayout(), "Text1"), "/opt/hmt");
     ASSERT_EQ(nowhere.messages.size(), 1u);
     EXPECT_EQ(nowhere.messages[0].rfind("Can't write the file", 0), 0u);
+}
+
+// A "Set" whose settings file cannot be written keeps the recorded path: the
+// old file stays whole, no temporary file is left beside it, the handler
+// says so and the box keeps what the user typed.
+TEST_F(EndToEnd, ASetThatFailsToWriteKeepsTheOldSettingsFileWhole)
+{
+    const SettingsRow& hmt = row(shorcutsLayout(), "Text1");
+    const std::string settings = root.write(halo + "/ozo/" + std::string(hmt.settingFile), "/opt/old/halomaptools.exe\r\n");
+    const std::string typed = root / "new tools/halomaptools.exe";
+    auto expectOldFileKept = [&](const std::string& result) {
+        EXPECT_EQ(result, typed) << "the box keeps its text";
+        ASSERT_EQ(platform.messages.size(), 1u);
+        EXPECT_EQ(platform.messages[0], cannotWriteMessage(settings));
+        EXPECT_EQ(readBytes(settings), "/opt/old/halomaptools.exe\r\n");
+        EXPECT_EQ(namesIn(app), std::vector<std::string>{std::string(hmt.settingFile)}) << "no temporary file is left";
+        EXPECT_EQ(platform.readSettingFile(hmt.settingFile).value_or(""), "/opt/old/halomaptools.exe");
+    };
+#ifdef _WIN32
+    // Another program holds the recorded file open (it may read and write it,
+    // but not delete it): it cannot be replaced.
+    HANDLE held = CreateFileA(settings.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    const std::string result = storeRow(platform, hmt, typed);
+    CloseHandle(held);
+    expectOldFileKept(result);
+#else
+    {
+        SCOPED_TRACE("the new text does not fit under a file-size limit");
+        std::string result;
+        {
+            SmallFileSizeLimit limit;
+            ASSERT_TRUE(limit.set());
+            result = storeRow(platform, hmt, typed);
+        }
+        expectOldFileKept(result);
+    }
+    if (geteuid() != 0) { // permissions do not stop the superuser
+        SCOPED_TRACE("the application folder is read-only");
+        platform.messages.clear();
+        ASSERT_EQ(chmod(app.c_str(), 0555), 0);
+        const std::string result = storeRow(platform, hmt, typed);
+        chmod(app.c_str(), 0755);
+        expectOldFileKept(result);
+    }
+#endif
+    // Once the file can be written, the same "Set" records the new path.
+    platform.messages.clear();
+    EXPECT_EQ(storeRow(platform, hmt, typed), typed);
+    EXPECT_TRUE(platform.messages.empty());
+    EXPECT_EQ(platform.readSettingFile(hmt.settingFile).value_or(""), typed);
 }
 
 TEST(HaloEndToEnd, HaloBatRunsFromAnApplicationFolderWithABlank)
