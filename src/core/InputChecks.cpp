@@ -1,6 +1,7 @@
 #include "core/InputChecks.h"
 
 #include "core/PathStyle.h"
+#include "core/Quoting.h"
 
 namespace ozo {
 
@@ -24,6 +25,17 @@ bool isDeviceName(std::string_view name)
 }
 
 } // namespace
+
+std::optional<std::string> commandNameProblem(std::string_view name)
+{
+    if (holdsUnquotableCharacter(name))
+        return unquotableTextMessage(name);
+    if (name.find_first_of("?*") != std::string_view::npos)
+        return "The name \"" + std::string(name)
+            + "\" holds ? or *, which a copy reads as a wildcard: it would copy other files too. "
+              "Please rename the file or choose another.";
+    return std::nullopt;
+}
 
 std::optional<std::string> plainFileNameProblem(std::string_view name)
 {

@@ -3,6 +3,7 @@
 #include "core/CommandLines.h"
 #include "core/PathStyle.h"
 #include "core/SettingFiles.h"
+#include "gui/steps/Steps.h"
 
 #include <array>
 #include <stdexcept>
@@ -114,6 +115,11 @@ bool pressToolButton(Platform& platform, ToolButton button)
 
 bool pressHalo(Platform& platform, const std::function<void()>& untickPlayFrame)
 {
+    if (!steps::requireCommandFolder(platform, platform.applicationFolder())) {
+        if (untickPlayFrame)
+            untickPlayFrame();
+        return false;
+    }
     const bool started = platform.enterApplicationFolder()
         && platform.runCommand(haloCommand(platform.pathStyle(), platform.applicationFolder()),
                                WindowStyle::MinimizedFocus)
