@@ -140,7 +140,7 @@ TEST_F(WiringTest, CeModeButtonsUseTheRecordedLocation)
         ButtonPlus* button;
         std::string command;
     } cases[] = {
-        {w.Command20, "cmd /c explorer.exe D:\\Halo CE\\maps"},
+        {w.Command20, "cmd /c explorer.exe \"D:\\Halo CE\\maps\""},
         {w.Command12, "\"D:\\Halo CE\\sapien.exe\""},
         {w.Command8, "\"D:\\Halo CE\\guerilla.exe\""},
         {w.Command15, "\"D:\\Halo CE\\toolrunner.exe\""},

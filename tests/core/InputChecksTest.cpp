@@ -31,6 +31,7 @@ TEST(CommandName, RefusesWildcardsAndWhatNoQuotesMakeSafeNamingTheText)
     } cases[] = {
         {"C:\\Downloads\\my map (v2) & more.map", nullptr},
         {"/home/u/maps/a,b;c=d!.map", nullptr},
+        {"/home/u/odd?folder/a.map", nullptr}, // copy takes a folder as written
         {"/home/u/maps/what?.map", "wildcard"},
         {"/home/u/maps/*.map", "wildcard"},
         {"/home/u/maps/a*b?.ppf", "wildcard"},
