@@ -1,6 +1,7 @@
 #include "app/FrameActions.h"
 
 #include "core/CommandLines.h"
+#include "gui/steps/Steps.h"
 #include "platform/Platform.h"
 
 namespace ozo {
@@ -15,7 +16,7 @@ void openTutorials(Platform& platform)
 void openMapsFolder(Platform& platform)
 {
     const auto mapsFolder = platform.mapsFolderOrEnd();
-    if (!mapsFolder)
+    if (!mapsFolder || !steps::requireCommandFolder(platform, *mapsFolder))
         return;
     if (!platform.runCommand(openFolderCommand(*mapsFolder), WindowStyle::Hidden))
         platform.showMessage("Error");

@@ -13,8 +13,9 @@ void openTutorials(Platform& platform);
 
 // "Open Maps folder": opens the game's maps folder in the file manager.
 // When the program is not installed in a folder "ozo" inside the game folder
-// the platform shows why and ends the program; when the command cannot be
-// started, shows "Error".
+// the platform shows why and ends the program; a maps folder that no quotes
+// make safe on the interpreter's line is refused with a message naming it;
+// when the command cannot be started, shows "Error".
 void openMapsFolder(Platform& platform);
 
 } // namespace ozo

@@ -38,7 +38,7 @@ std::string openCeMapsFolderCommand(PathStyle style, std::string_view ceFolder)
 
 std::string ceProgramCommand(PathStyle style, std::string_view ceFolder, std::string_view programFile)
 {
-    return quoteIfBlank(joinPath(style, ceFolder, programFile));
+    return quoteIfSpecial(joinPath(style, ceFolder, programFile));
 }
 
 } // namespace ozo

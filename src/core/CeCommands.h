@@ -25,11 +25,11 @@ std::string ceMapsFolder(PathStyle style, std::string_view ceFolder);
 // percent sign.
 std::string installMapCommand(PathStyle style, std::string_view mapFile, std::string_view ceFolder);
 
-// cmd /c explorer.exe <CEdir>\maps (explorer.exe reads the rest of its line
-// as one path, so it stays unquoted).
+// cmd /c explorer.exe <CEdir>\maps, the folder quoted as openFolderCommand
+// quotes it.
 std::string openCeMapsFolderCommand(PathStyle style, std::string_view ceFolder);
 
-// "<CEdir>\<program>", quoted when it holds a blank: sapien.exe,
+// "<CEdir>\<program>", quoted by quoteIfSpecial: sapien.exe,
 // guerilla.exe, toolrunner.exe and haloce.exe.
 std::string ceProgramCommand(PathStyle style, std::string_view ceFolder, std::string_view programFile);
 

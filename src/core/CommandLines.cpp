@@ -7,22 +7,22 @@ namespace ozo {
 
 std::string backupAllCommand(PathStyle style, std::string_view applicationFolder)
 {
-    return quoteIfBlank(applicationFile(style, applicationFolder, "backup.bat"));
+    return quoteIfSpecial(applicationFile(style, applicationFolder, "backup.bat"));
 }
 
 std::string restoreAllCommand(PathStyle style, std::string_view applicationFolder)
 {
-    return quoteIfBlank(applicationFile(style, applicationFolder, "restore.bat"));
+    return quoteIfSpecial(applicationFile(style, applicationFolder, "restore.bat"));
 }
 
 std::string haloCommand(PathStyle style, std::string_view applicationFolder)
 {
-    return quoteIfBlank(applicationFile(style, applicationFolder, "halo.bat"));
+    return quoteIfSpecial(applicationFile(style, applicationFolder, "halo.bat"));
 }
 
 std::string openFolderCommand(std::string_view folder)
 {
-    return "cmd /c explorer.exe " + std::string(folder);
+    return "cmd /c explorer.exe " + quoteIfSpecial(folder);
 }
 
 std::string tutorialsCommand()

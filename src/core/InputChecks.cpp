@@ -1,6 +1,7 @@
 #include "core/InputChecks.h"
 
 #include "core/PathStyle.h"
+#include "core/Quoting.h"
 
 namespace ozo {
 
@@ -24,6 +25,20 @@ bool isDeviceName(std::string_view name)
 }
 
 } // namespace
+
+std::optional<std::string> commandNameProblem(std::string_view name)
+{
+    if (holdsUnquotableCharacter(name))
+        return unquotableTextMessage(name);
+    // copy reads a pattern in the file name only; a folder is taken as written.
+    const std::size_t separator = name.find_last_of("\\/");
+    const std::string_view fileName = separator == std::string_view::npos ? name : name.substr(separator + 1);
+    if (fileName.find_first_of("?*") != std::string_view::npos)
+        return "\"" + std::string(name)
+            + "\" cannot be used: ? and * in a file name would be taken as wildcards, and other files copied "
+              "too. Rename the file and choose it again.";
+    return std::nullopt;
+}
 
 std::optional<std::string> plainFileNameProblem(std::string_view name)
 {

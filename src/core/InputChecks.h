@@ -19,6 +19,14 @@ bool isPlaceholder(std::string_view text);
 // and is at most 200 characters long.
 std::optional<std::string> plainFileNameProblem(std::string_view name);
 
+// Why a name chosen or typed in a window (a file from a dialog, a box or a
+// list) cannot go into a copy or a tool's command line, or nothing when it
+// can: it holds a double quote or a percent sign, which no quoting makes
+// safe, or a file name (the part after the last separator) with a wildcard
+// ? or *, which copy reads as a pattern even inside double quotes (and would
+// copy every file that matches it). The message names the text.
+std::optional<std::string> commandNameProblem(std::string_view name);
+
 inline bool isPlainFileName(std::string_view name) { return !plainFileNameProblem(name).has_value(); }
 
 } // namespace ozo

@@ -14,4 +14,10 @@ std::string offsetsPageAddress(std::string_view offsetsIniText, std::string_view
     return address;
 }
 
+bool namesNetworkPath(std::string_view path)
+{
+    auto separator = [](char c) { return c == '/' || c == '\\'; };
+    return path.size() >= 2 && separator(path[0]) && separator(path[1]);
+}
+
 } // namespace ozo

@@ -10,4 +10,11 @@ namespace ozo {
 // file holding only a line break gives "<map>.retail.html".
 std::string offsetsPageAddress(std::string_view offsetsIniText, std::string_view mapName);
 
+// Whether a path names a file through another machine: it starts with two
+// separators, "/" or "\" in any mix ("\\host\share\x", "//host/x",
+// "\\?\UNC\host\x"). Windows opens a network connection for such a path,
+// so the offsets viewer refuses it on every platform, as it refuses a page
+// from the web.
+bool namesNetworkPath(std::string_view path);
+
 } // namespace ozo

@@ -2,9 +2,9 @@
 // Command lines that start the PPF companion tools from the application
 // folder. The tools name the maps folder "..\maps\" and the backup and PPF
 // folders "mapsbackup\" and "PPF\"/"ppf\", relative to the application
-// folder. A tool argument that holds a blank (or & | < > ^ ( )) is quoted so
-// that it reaches the tool whole; the callers refuse names holding a double
-// quote or a percent sign beforehand.
+// folder. A tool argument is quoted by quoteIfSpecial so that it reaches the
+// tool whole; the callers refuse names holding a double quote, a percent
+// sign or a wildcard beforehand.
 #include "core/PathStyle.h"
 
 #include <string>

@@ -14,20 +14,25 @@ std::string unquotableTextMessage(std::string_view text)
           "Please rename the file or choose another.";
 }
 
-std::optional<std::string> commandArgument(std::string_view text)
+std::string unquotableFolderMessage(std::string_view folder)
 {
-    if (holdsUnquotableCharacter(text))
-        return std::nullopt;
-    if (text.find_first_of(" \t&|<>^()") != std::string_view::npos)
+    return "The folder \"" + std::string(folder)
+        + "\" holds a double quote or a percent sign, which cannot be passed to a command. "
+          "Please rename the folder or move the game to a folder without them.";
+}
+
+std::string quoteIfSpecial(std::string_view text)
+{
+    if (text.find_first_of(interpreterSpecialCharacters) != std::string_view::npos)
         return "\"" + std::string(text) + "\"";
     return std::string(text);
 }
 
-std::string quoteIfBlank(std::string_view path)
+std::optional<std::string> commandArgument(std::string_view text)
 {
-    if (path.find(' ') != std::string_view::npos)
-        return "\"" + std::string(path) + "\"";
-    return std::string(path);
+    if (holdsUnquotableCharacter(text))
+        return std::nullopt;
+    return quoteIfSpecial(text);
 }
 
 std::vector<std::string> splitWindowsArguments(std::string_view text)

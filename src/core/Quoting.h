@@ -7,21 +7,36 @@
 
 namespace ozo {
 
-// Text from the windows that the interpreter cannot be given safely, even in
-// double quotes: it holds a double quote or a percent sign.
+// The characters that the command interpreter reads specially in a line
+// outside double quotes: blanks and tabs end a word; & | < > chain commands
+// and redirect; ^ escapes the next character; ( ) group commands; , ; = end a
+// word like a blank; ! expands a variable when delayed expansion is on.
+// Inside double quotes each of them is an ordinary character.
+inline constexpr std::string_view interpreterSpecialCharacters = " \t&|<>^(),;=!";
+
+// Text that no double quotes make safe on a line the interpreter reads: a
+// double quote ends the quotes early, a percent sign expands a variable even
+// inside them.
 bool holdsUnquotableCharacter(std::string_view text);
 
 // The message shown when a text from a window cannot be put on a command line.
 std::string unquotableTextMessage(std::string_view text);
 
-// An argument taken from a window: quoted in double quotes when it holds a
-// blank or one of & | < > ^ ( ), as it is otherwise. Nothing when it holds a
-// character that cannot be quoted safely (see holdsUnquotableCharacter).
-std::optional<std::string> commandArgument(std::string_view text);
+// The message shown when a folder that the program builds a command line
+// from (the application folder, the maps folder, the Halo CE folder) cannot
+// be put on it; it names the folder.
+std::string unquotableFolderMessage(std::string_view folder);
 
-// A path that the program builds itself, quoted when it holds a blank so
-// that the interpreter does not split it; as it is otherwise.
-std::string quoteIfBlank(std::string_view path);
+// Text in double quotes when it holds a blank or any other character of
+// interpreterSpecialCharacters, as it is otherwise. Every path that the
+// program puts on a command line outside quotes of its own goes through this
+// rule. The caller refuses beforehand a text that holdsUnquotableCharacter.
+std::string quoteIfSpecial(std::string_view text);
+
+// An argument taken from a window: quoteIfSpecial applied to it. Nothing
+// when it holds a character that cannot be quoted safely (see
+// holdsUnquotableCharacter).
+std::optional<std::string> commandArgument(std::string_view text);
 
 // Rules of the Windows C runtime for turning the argument part of a command
 // line into separate arguments, and back. The command line of a started

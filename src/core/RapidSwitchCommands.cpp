@@ -26,15 +26,15 @@ std::string mapNamesPath(std::string_view mapsFolder)
 
 std::string writeMapNamesCommand(std::string_view mapsFolder)
 {
-    return "cmd /c Echo Maps>" + quoteIfBlank(mapNamesPath(mapsFolder));
+    return "cmd /c Echo Maps>" + quoteIfSpecial(mapNamesPath(mapsFolder));
 }
 
 std::string openMapNamesCommand(std::string_view mapsFolder)
 {
-    const std::string path = mapNamesPath(mapsFolder);
-    if (path.find(' ') == std::string::npos)
+    const std::string path = quoteIfSpecial(mapNamesPath(mapsFolder));
+    if (path.front() != '"')
         return "cmd /c Start " + path;
-    return "cmd /c Start \"\" \"" + path + "\"";
+    return "cmd /c Start \"\" " + path;
 }
 
 } // namespace ozo

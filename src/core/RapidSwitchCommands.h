@@ -1,9 +1,10 @@
 #pragma once
 // Command lines of the Rapid Switch scripts and of the BSP remover's map-name
-// list. A script name from the list is handed over inside double quotes (the
-// callers refuse names holding a double quote or a percent sign beforehand);
-// the list's path, which the program builds itself, is quoted only when it
-// holds a blank.
+// list. A script is handed over inside double quotes to a program started
+// directly, without the interpreter (the callers refuse a script path
+// holding a double quote beforehand; a percent sign is an ordinary
+// character there). The list's path, which the program builds itself, goes
+// to the interpreter quoted by quoteIfSpecial.
 #include "core/PathStyle.h"
 
 #include <string>
@@ -22,11 +23,11 @@ std::string editScriptCommand(PathStyle style, std::string_view listFolder, std:
 // "<maps folder>mapnames.ini" (the maps folder ends with a separator)
 std::string mapNamesPath(std::string_view mapsFolder);
 // cmd /c Echo Maps><maps folder>mapnames.ini
-// The target is quoted when it holds a blank: cmd /c Echo Maps>"<path>"
+// The target quoted by quoteIfSpecial: cmd /c Echo Maps>"<path>"
 std::string writeMapNamesCommand(std::string_view mapsFolder);
 // cmd /c Start <maps folder>mapnames.ini
-// With a blank in the path, start gets an empty title first so that the
-// quoted path is the file to open: cmd /c Start "" "<path>"
+// When quoteIfSpecial quotes the path, start gets an empty title first so
+// that the quoted path is the file to open: cmd /c Start "" "<path>"
 std::string openMapNamesCommand(std::string_view mapsFolder);
 
 } // namespace ozo

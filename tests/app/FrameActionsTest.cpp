@@ -35,9 +35,12 @@ INSTANTIATE_TEST_SUITE_P(
     Folders, OpenMapsFolderInstalled,
     ::testing::Values(MapsFolderCase{"C:\\Games\\Halo\\ozo", PathStyle::Windows, "cmd /c explorer.exe C:\\Games\\Halo\\maps\\"},
                       MapsFolderCase{"D:\\HALO\\OZO", PathStyle::Windows, "cmd /c explorer.exe D:\\HALO\\maps\\"},
-                      // explorer.exe takes the rest of its line as one path: blanks stay unquoted.
+                      // Quoted with a blank or a character the interpreter reads as a command;
+                      // explorer.exe takes its path less one pair of surrounding quotes.
                       MapsFolderCase{"C:\\Program Files\\Halo\\ozo", PathStyle::Windows,
-                                     "cmd /c explorer.exe C:\\Program Files\\Halo\\maps\\"},
+                                     "cmd /c explorer.exe \"C:\\Program Files\\Halo\\maps\\\""},
+                      MapsFolderCase{"C:\\Tom&Jerry\\Halo(1)\\ozo", PathStyle::Windows,
+                                     "cmd /c explorer.exe \"C:\\Tom&Jerry\\Halo(1)\\maps\\\""},
                       MapsFolderCase{"/home/player/Halo/ozo", PathStyle::Posix, "cmd /c explorer.exe /home/player/Halo/maps/"}));
 
 TEST(OpenMapsFolder, OutsideAnOzoFolderShowsWhyAndEndsTheProgramWithoutStartingAnything)
@@ -52,6 +55,17 @@ TEST(OpenMapsFolder, OutsideAnOzoFolderShowsWhyAndEndsTheProgramWithoutStartingA
         EXPECT_EQ(platform.events[1].kind, Kind::End);
         EXPECT_TRUE(platform.commands().empty());
     }
+}
+
+TEST(OpenMapsFolder, AFolderThatNoQuotesMakeSafeIsRefusedNamingItBeforeAnythingRuns)
+{
+    FakePlatform platform("C:\\Games\\100%\\Halo\\ozo");
+    openMapsFolder(platform);
+    EXPECT_TRUE(platform.commands().empty());
+    ASSERT_EQ(platform.messages().size(), 1u);
+    EXPECT_NE(platform.messages()[0].find("\"C:\\Games\\100%\\Halo\\maps\\\""), std::string::npos)
+        << platform.messages()[0];
+    EXPECT_FALSE(platform.ended);
 }
 
 TEST(OpenMapsFolder, ACommandThatCannotStartShowsError)

@@ -156,7 +156,7 @@ TEST_F(WiringTest, CeModeButtonsUseTheRecordedLocation)
         ButtonPlus* button;
         std::string command;
     } cases[] = {
-        {control<ButtonPlus>(w, "Command20"), "cmd /c explorer.exe D:\\Halo CE\\maps"},
+        {control<ButtonPlus>(w, "Command20"), "cmd /c explorer.exe \"D:\\Halo CE\\maps\""},
         {control<ButtonPlus>(w, "Command12"), "\"D:\\Halo CE\\sapien.exe\""},
         {control<ButtonPlus>(w, "Command8"), "\"D:\\Halo CE\\guerilla.exe\""},
         {control<ButtonPlus>(w, "Command15"), "\"D:\\Halo CE\\toolrunner.exe\""},

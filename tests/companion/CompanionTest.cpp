@@ -5,7 +5,9 @@
 #include "tools/cmd/ProcessRun.h"
 #include "support/TempFolder.h"
 
+#include "core/CeCommands.h"
 #include "core/CommandLines.h"
+#include "core/RapidSwitchCommands.h"
 #include "core/SettingText.h"
 
 #include <gtest/gtest.h>
@@ -166,6 +168,94 @@ TEST(HaloBat, SaysSoWhenTheGameIsNotInTheGameFolder)
     RunResult r = h.run(haloCommand(PathStyle::Posix, h.ozo));
     EXPECT_NE(r.status, 0);
     EXPECT_NE(r.output.find("halo.exe is not in the game folder"), std::string::npos) << r.output;
+}
+
+// ---------------------------------------------------------------- folders the interpreter could misread
+
+// Game folders without a blank whose names hold characters that the
+// interpreter reads as commands outside double quotes (& chains, ( ) group,
+// , ; = separate, ^ escapes). Every line that names them runs whole: the
+// batch files, the map-name list written with "Echo Maps>" and opened with
+// "Start", and "explorer.exe" on the maps folder of both windows. Nothing is
+// run or written anywhere else.
+namespace {
+
+const char* const commandCharacterFolders[] = {"Tom&Jerry", "Halo(old)", "a,b;c=d!^e", "Tom&Jerry (2)"};
+
+// The names in the temporary folder, which holds the game folder only.
+std::set<std::string> namesIn(const fs::path& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+// Nothing was written beside the game folder, nor beside its own folders.
+void expectNothingElseWritten(const Installation& h, const std::string& gameFolder)
+{
+    EXPECT_EQ(namesIn(h.t.path()), std::set<std::string>{gameFolder});
+    EXPECT_EQ(namesIn(h.game), (std::set<std::string>{"maps", "ozo", "halo.exe", "game-started", "game-release",
+                                                      "game-ended"}));
+}
+
+} // namespace
+
+TEST(CommandCharacterFolders, BatchFilesRunWhole)
+{
+    for (const char* gameFolder : commandCharacterFolders) {
+        SCOPED_TRACE(gameFolder);
+        Installation h(gameFolder);
+        const std::string a10 = h.map("a10.map", "stock a10", 1'100'000'000);
+        RunResult r = h.run(backupAllCommand(PathStyle::Posix, h.ozo), h.t.str());
+        EXPECT_EQ(r.status, 0) << r.errors;
+        expectSameFile(a10, h.ozo + "/mapsbackup/a10.map");
+
+        h.map("a10.map", "patched a10", 1'200'000'000);
+        r = h.run(restoreAllCommand(PathStyle::Posix, h.ozo), h.t.str());
+        EXPECT_EQ(r.status, 0) << r.errors;
+        EXPECT_EQ(readFile(a10), "stock a10");
+
+        fs::copy_file(OZO_FAKE_GAME, h.game + "/halo.exe");
+        r = h.run(haloCommand(PathStyle::Posix, h.ozo), h.t.str());
+        EXPECT_EQ(r.status, 0) << r.errors;
+        ASSERT_TRUE(waitForFile(h.game + "/game-started")) << r.errors;
+        EXPECT_EQ(readFile(h.game + "/game-started"), h.game + "\n");
+        std::ofstream(h.game + "/game-release") << "go";
+        EXPECT_TRUE(waitForFile(h.game + "/game-ended"));
+        expectNothingElseWritten(h, gameFolder);
+    }
+}
+
+TEST(CommandCharacterFolders, MapNameListAndMapsFoldersOpenWhole)
+{
+    for (const char* gameFolder : commandCharacterFolders) {
+        SCOPED_TRACE(gameFolder);
+        Installation h(gameFolder);
+        // The desktop's opener, which explorer.exe and start stand for: it
+        // records its arguments, one a line.
+        TempFolder bin;
+        const std::string opened = bin / "opened";
+        bin.script("xdg-open", "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + opened
+                                   + ".part'\nmv '" + opened + ".part' '" + opened + "'\n");
+        ScopedVariable path("PATH", bin.str() + ":/usr/bin:/bin");
+        auto openedWith = [&](const std::string& commandLine) {
+            fs::remove(opened);
+            RunResult r = h.run(commandLine, h.t.str());
+            EXPECT_EQ(r.status, 0) << commandLine << "\n" << r.errors;
+            return waitForFile(opened) ? readFile(opened) : "(not opened)";
+        };
+
+        const std::string maps = h.maps + "/";
+        RunResult r = h.run(writeMapNamesCommand(maps), h.t.str());
+        EXPECT_EQ(r.status, 0) << r.errors;
+        EXPECT_EQ(readFile(maps + "mapnames.ini"), "Maps\r\n");
+        EXPECT_EQ(openedWith(openMapNamesCommand(maps)), maps + "mapnames.ini\n");
+        EXPECT_EQ(openedWith(openFolderCommand(maps)), maps + "\n");
+        EXPECT_EQ(openedWith(openCeMapsFolderCommand(PathStyle::Posix, h.game)), h.maps + "\n");
+        EXPECT_EQ(namesIn(h.t.path()), std::set<std::string>{std::string(gameFolder)});
+        EXPECT_EQ(namesIn(h.maps), std::set<std::string>{"mapnames.ini"});
+    }
 }
 
 // ---------------------------------------------------------------- the files themselves

@@ -40,9 +40,12 @@ TEST(CeCommands, WindowsLines)
     const auto w = PathStyle::Windows;
     EXPECT_EQ(installMapCommand(w, "D:\\Downloads\\my map.map", "C:\\Halo CE"),
               "cmd /c copy \"D:\\Downloads\\my map.map\" \"C:\\Halo CE\\maps\" /Y");
-    EXPECT_EQ(openCeMapsFolderCommand(w, "C:\\Halo CE"), "cmd /c explorer.exe C:\\Halo CE\\maps");
+    EXPECT_EQ(openCeMapsFolderCommand(w, "C:\\HaloCE"), "cmd /c explorer.exe C:\\HaloCE\\maps");
+    EXPECT_EQ(openCeMapsFolderCommand(w, "C:\\Halo CE"), "cmd /c explorer.exe \"C:\\Halo CE\\maps\"");
+    EXPECT_EQ(openCeMapsFolderCommand(w, "C:\\Halo&CE"), "cmd /c explorer.exe \"C:\\Halo&CE\\maps\"");
     EXPECT_EQ(ceProgramCommand(w, "C:\\HaloCE", "sapien.exe"), "C:\\HaloCE\\sapien.exe");
     EXPECT_EQ(ceProgramCommand(w, "C:\\Halo CE", "haloce.exe"), "\"C:\\Halo CE\\haloce.exe\"");
+    EXPECT_EQ(ceProgramCommand(w, "C:\\Halo(CE)", "haloce.exe"), "\"C:\\Halo(CE)\\haloce.exe\"");
 }
 
 TEST(CeCommands, PosixLinesUseTheSlash)

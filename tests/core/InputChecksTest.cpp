@@ -23,6 +23,33 @@ TEST(PlainFileName, RefusesWhatIsNoPlainName)
     EXPECT_FALSE(isPlainFileName(std::string("a\tb")));
 }
 
+TEST(CommandName, RefusesWildcardsAndWhatNoQuotesMakeSafeNamingTheText)
+{
+    struct Case {
+        const char* name;
+        const char* why; // nullptr: accepted
+    } cases[] = {
+        {"C:\\Downloads\\my map (v2) & more.map", nullptr},
+        {"/home/u/maps/a,b;c=d!.map", nullptr},
+        {"/home/u/odd?folder/a.map", nullptr}, // copy takes a folder as written
+        {"/home/u/maps/what?.map", "wildcard"},
+        {"/home/u/maps/*.map", "wildcard"},
+        {"/home/u/maps/a*b?.ppf", "wildcard"},
+        {"/home/u/maps/100%.map", "percent sign"},
+        {"/home/u/maps/say \"hi\".map", "double quote"},
+    };
+    for (const auto& c : cases) {
+        auto problem = commandNameProblem(c.name);
+        if (!c.why) {
+            EXPECT_FALSE(problem) << c.name;
+            continue;
+        }
+        ASSERT_TRUE(problem) << c.name;
+        EXPECT_NE(problem->find(c.why), std::string::npos) << *problem;
+        EXPECT_NE(problem->find(std::string("\"") + c.name + "\""), std::string::npos) << *problem;
+    }
+}
+
 TEST(Placeholder, KnowsBothTexts)
 {
     EXPECT_TRUE(isPlaceholder("[Choose a map]"));

@@ -4,39 +4,48 @@
 
 using namespace ozo;
 
-TEST(CommandArgument, QuotesOnlyWhatTheInterpreterWouldSplitOrRedirect)
+// Text from a window and paths the program builds follow one rule: quoted
+// when the interpreter would split the text or read a character of it as a
+// command, as it is otherwise.
+TEST(QuoteIfSpecial, QuotesWhatTheInterpreterWouldSplitOrReadAsACommand)
 {
     struct Case {
         const char* text;
-        const char* expected; // nullptr: refused
+        const char* expected;
     } cases[] = {
         {"mod.ppf", "mod.ppf"},
+        {"C:\\Games\\Halo\\ozo\\backup.bat", "C:\\Games\\Halo\\ozo\\backup.bat"},
+        {"/home/u/Halo-2_v1.0/ozo/backup.bat", "/home/u/Halo-2_v1.0/ozo/backup.bat"},
         {"my mod.ppf", "\"my mod.ppf\""},
-        {"a&b.ppf", "\"a&b.ppf\""},
+        {"tab\there", "\"tab\there\""},
+        {"C:\\Program Files\\Halo\\ozo\\backup.bat", "\"C:\\Program Files\\Halo\\ozo\\backup.bat\""},
+        {"C:\\Games\\Tom&Jerry\\ozo\\backup.bat", "\"C:\\Games\\Tom&Jerry\\ozo\\backup.bat\""},
         {"a|b", "\"a|b\""},
         {"a>b", "\"a>b\""},
         {"a<b", "\"a<b\""},
         {"a^b", "\"a^b\""},
-        {"mod(1).ppf", "\"mod(1).ppf\""},
-        {"a\"b", nullptr},
-        {"100%.ppf", nullptr},
+        {"C:\\Halo(1)\\maps\\", "\"C:\\Halo(1)\\maps\\\""},
+        {"a,b", "\"a,b\""},
+        {"a;b", "\"a;b\""},
+        {"a=b", "\"a=b\""},
+        {"Halo!", "\"Halo!\""},
     };
     for (const auto& c : cases) {
-        auto result = commandArgument(c.text);
-        if (c.expected) {
-            ASSERT_TRUE(result) << c.text;
-            EXPECT_EQ(*result, c.expected);
-        } else {
-            EXPECT_FALSE(result) << c.text;
-        }
+        EXPECT_EQ(quoteIfSpecial(c.text), c.expected) << c.text;
+        auto argument = commandArgument(c.text);
+        ASSERT_TRUE(argument) << c.text;
+        EXPECT_EQ(*argument, c.expected) << "a text from a window is quoted by the same rule";
     }
 }
 
-TEST(QuoteIfBlank, QuotesPathsWithBlanks)
+TEST(CommandArgument, RefusesWhatNoQuotesMakeSafe)
 {
-    EXPECT_EQ(quoteIfBlank("C:\\Games\\Halo\\ozo\\backup.bat"), "C:\\Games\\Halo\\ozo\\backup.bat");
-    EXPECT_EQ(quoteIfBlank("C:\\Program Files\\Halo\\ozo\\backup.bat"),
-              "\"C:\\Program Files\\Halo\\ozo\\backup.bat\"");
+    for (const char* text : {"a\"b", "100%.ppf", "%PATH%"}) {
+        EXPECT_FALSE(commandArgument(text)) << text;
+        EXPECT_TRUE(holdsUnquotableCharacter(text)) << text;
+    }
+    EXPECT_NE(unquotableFolderMessage("/home/u/50%/Halo/ozo").find("\"/home/u/50%/Halo/ozo\""), std::string::npos)
+        << "the message names the folder";
 }
 
 TEST(WindowsArguments, SplitsAsTheCRuntimeDoes)

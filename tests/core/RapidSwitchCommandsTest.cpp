@@ -16,7 +16,7 @@ TEST(RapidSwitchCommands, ScriptsAreHandedOverWholeInDoubleQuotes)
               "wscript \"/home/u/Halo/ozo/RapidSwitch/a b.vbs\"");
 }
 
-TEST(RapidSwitchCommands, MapNameListIsQuotedOnlyWithABlank)
+TEST(RapidSwitchCommands, MapNameListIsQuotedWhenThePathNeedsIt)
 {
     struct Case {
         const char* mapsFolder;
@@ -30,9 +30,16 @@ TEST(RapidSwitchCommands, MapNameListIsQuotedOnlyWithABlank)
          "cmd /c Start \"\" \"C:\\Program Files\\Microsoft Games\\Halo\\maps\\mapnames.ini\""},
         {"/home/u/My Games/Halo/maps/", "cmd /c Echo Maps>\"/home/u/My Games/Halo/maps/mapnames.ini\"",
          "cmd /c Start \"\" \"/home/u/My Games/Halo/maps/mapnames.ini\""},
+        {"/home/u/Halo/maps/", "cmd /c Echo Maps>/home/u/Halo/maps/mapnames.ini",
+         "cmd /c Start /home/u/Halo/maps/mapnames.ini"},
+        // Without a blank, a character the interpreter reads as a command.
+        {"C:\\Tom&Jerry\\Halo\\maps\\", "cmd /c Echo Maps>\"C:\\Tom&Jerry\\Halo\\maps\\mapnames.ini\"",
+         "cmd /c Start \"\" \"C:\\Tom&Jerry\\Halo\\maps\\mapnames.ini\""},
+        {"/home/u/Halo(old)/maps/", "cmd /c Echo Maps>\"/home/u/Halo(old)/maps/mapnames.ini\"",
+         "cmd /c Start \"\" \"/home/u/Halo(old)/maps/mapnames.ini\""},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(writeMapNamesCommand(c.mapsFolder), c.write);
-        EXPECT_EQ(openMapNamesCommand(c.mapsFolder), c.open);
+        EXPECT_EQ(writeMapNamesCommand(c.mapsFolder), c.write) << c.mapsFolder;
+        EXPECT_EQ(openMapNamesCommand(c.mapsFolder), c.open) << c.mapsFolder;
     }
 }

@@ -3,6 +3,7 @@
 #include "core/CeCommands.h"
 #include "core/InputChecks.h"
 #include "core/Quoting.h"
+#include "gui/steps/Steps.h"
 #include "core/SettingFiles.h"
 
 namespace ozo::ce {
@@ -41,15 +42,12 @@ bool installMap(Platform& platform, const std::string& CEdir, const std::string&
         platform.showMessage("Please choose the map to install with \"...\".");
         return false;
     }
-    if (holdsUnquotableCharacter(mapFile)) {
-        platform.showMessage(unquotableTextMessage(mapFile));
+    if (auto problem = commandNameProblem(mapFile)) {
+        platform.showMessage(*problem);
         return false;
     }
-    if (holdsUnquotableCharacter(CEdir)) {
-        platform.showMessage("The Halo CE location \"" + CEdir
-                             + "\" holds a double quote or a percent sign, which cannot be passed to a command.");
+    if (!steps::requireCommandFolder(platform, CEdir))
         return false;
-    }
     if (!platform.fileExists(mapFile)) {
         platform.showMessage("Can't find the map file \"" + mapFile + "\".");
         return false;
@@ -86,6 +84,8 @@ bool openMapsFolder(Platform& platform, const std::string& CEdir)
     if (!haveLocation(platform, CEdir))
         return false;
     const PathStyle style = platform.pathStyle();
+    if (!steps::requireCommandFolder(platform, CEdir))
+        return false;
     if (!platform.folderExists(ceMapsFolder(style, CEdir))
         || !platform.runCommand(openCeMapsFolderCommand(style, CEdir), WindowStyle::Hidden)) {
         platform.showMessage(openMapsFolderMessage);

@@ -31,7 +31,9 @@ std::string loadCEdir(Platform& platform);
 // otherwise a message that says what is wrong. True when installed.
 bool installMap(Platform& platform, const std::string& CEdir, const std::string& mapFile);
 
-// "Open Maps folder" (Command20): the file manager on "<CEdir>\maps".
+// "Open Maps folder" (Command20): the file manager on "<CEdir>\maps". A CE
+// folder that no quotes make safe on the interpreter's line is refused with
+// a message naming it.
 bool openMapsFolder(Platform& platform, const std::string& CEdir);
 
 enum class EditingProgram {

@@ -1,8 +1,9 @@
 #pragma once
 // Names that the player typed or chose in a window, as the steps take them:
 // 8-bit text in the system's code page. A name that the code page cannot hold
-// whole, or whose file name holds a wildcard (? or *, which copy would
-// match against other files), is refused with a message naming it.
+// whole is refused with a message naming it. (What a step may not put on a
+// command line, such as a wildcard in a file to copy, the step itself
+// refuses.)
 #include "platform/Platform.h"
 
 #include <QString>

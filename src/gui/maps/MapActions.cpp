@@ -3,7 +3,6 @@
 #include "core/CommandLines.h"
 #include "core/InputChecks.h"
 #include "core/MapCommands.h"
-#include "core/Quoting.h"
 #include "core/SettingFiles.h"
 #include "gui/steps/Steps.h"
 
@@ -14,6 +13,8 @@ namespace {
 
 void startBatchFile(Platform& platform, const std::string& commandLine)
 {
+    if (!steps::requireCommandFolder(platform, platform.applicationFolder()))
+        return;
     if (!platform.enterApplicationFolder() || !platform.runCommand(commandLine, WindowStyle::MinimizedFocus)) {
         platform.showMessage(steps::unknownErrorMessage);
         return;
@@ -41,6 +42,9 @@ void restoreMap(Platform& platform, const std::string& name)
         platform.showMessage("Please choose the map to restore.");
         return;
     }
+    if (!steps::requireCommandFolder(platform, platform.applicationFolder())
+        || !steps::requireCommandFolder(platform, *mapsFolder))
+        return;
     if (!steps::requireBackupCopy(platform, name))
         return;
     auto copy = platform.runCommand(restoreMapCommand(platform.pathStyle(), platform.applicationFolder(), *mapsFolder, name),
@@ -93,6 +97,9 @@ void saveMap(Platform& platform, const std::string& name, const std::string& new
         platform.showMessage("Please type a new name for the map (without \".map\"). " + *problem);
         return;
     }
+    if (!steps::requireCommandFolder(platform, platform.applicationFolder())
+        || !steps::requireCommandFolder(platform, *mapsFolder))
+        return;
     const std::string source = *mapsFolder + name + ".map";
     if (!platform.fileExists(source)) {
         platform.showMessage(name + ".map is not in the maps folder (" + *mapsFolder + ").");
@@ -212,6 +219,8 @@ void setMap(Platform& platform, const std::string& chosenFile, const std::string
         platform.showMessage(*problem);
         return;
     }
+    if (!steps::requireCommandFolder(platform, *mapsFolder))
+        return;
     const std::string stockMap = *mapsFolder + name + ".map";
     if (platform.sameFile(chosenFile, stockMap)) {
         platform.showMessage("The chosen file is " + name + ".map itself. Please choose another map file.");

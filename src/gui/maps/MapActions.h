@@ -3,7 +3,10 @@
 // maps, restoring one map, checking a map against its backup, saving a stock
 // map under a new name, setting a chosen file in place of a stock map and
 // opening a map in the hex editor. Written against the platform interface;
-// the windows only read their controls and call these.
+// the windows only read their controls and call these. A step whose
+// interpreter line would hold the application or maps folder refuses a
+// folder that no quotes make safe, and a chosen file named with a wildcard,
+// with a message naming it before anything runs.
 #include "platform/Platform.h"
 
 #include <string>

@@ -1,5 +1,6 @@
 #include "gui/offsets/OffsetsBrowser.h"
 
+#include "core/OffsetsPage.h"
 #include "platform/desktop/NativeText.h"
 
 #include "platform/os/FileSystem.h"
@@ -28,6 +29,19 @@ bool hasUrlScheme(const QString& address)
     return scheme.match(address).hasMatch();
 }
 
+// The local file of a URL; nothing for a URL that would reach the network:
+// another scheme than "file:", a host ("file://host/x"), or a path through
+// another machine ("file:////host/x").
+std::optional<QString> localFileOf(const QUrl& url)
+{
+    if (!url.isLocalFile() || !url.host().isEmpty())
+        return std::nullopt;
+    const QString file = url.toLocalFile();
+    if (namesNetworkPath(toNative(file)))
+        return std::nullopt;
+    return file;
+}
+
 } // namespace
 
 OffsetsBrowser::OffsetsBrowser(QWidget* parent) : QTextBrowser(parent)
@@ -39,16 +53,14 @@ OffsetsBrowser::OffsetsBrowser(QWidget* parent) : QTextBrowser(parent)
 
 bool OffsetsBrowser::navigate(const QString& address)
 {
-    QString file;
-    if (hasUrlScheme(address)) {
-        const QUrl url(address);
-        if (!url.isLocalFile())
-            return false;
-        file = url.toLocalFile();
-    } else {
+    std::optional<QString> file;
+    if (hasUrlScheme(address))
+        file = localFileOf(QUrl(address));
+    else if (!namesNetworkPath(toNative(address)))
         file = address;
-    }
-    showFile(resolvedFile(file));
+    if (!file)
+        return false;
+    showFile(resolvedFile(*file));
     return true;
 }
 
@@ -70,21 +82,23 @@ void OffsetsBrowser::showFile(const QString& file)
 void OffsetsBrowser::followLink(const QUrl& link)
 {
     const QUrl target = source().resolved(link);
-    if (!target.isLocalFile())
+    const std::optional<QString> file = localFileOf(target);
+    if (!file)
         return;
     if (target.hasFragment() && target.adjusted(QUrl::RemoveFragment) == source().adjusted(QUrl::RemoveFragment)) {
         scrollToAnchor(target.fragment());
         return;
     }
-    showFile(resolvedFile(target.toLocalFile()));
+    showFile(resolvedFile(*file));
 }
 
 QVariant OffsetsBrowser::loadResource(int, const QUrl& name)
 {
     const QUrl url = name.isRelative() ? source().resolved(name) : name;
-    if (!url.isLocalFile())
+    const std::optional<QString> local = localFileOf(url);
+    if (!local)
         return {};
-    QFile file(resolvedFile(url.toLocalFile()));
+    QFile file(resolvedFile(*local));
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return file.readAll();

@@ -1,8 +1,9 @@
 #pragma once
 // The offsets viewer's browser: shows local HTML pages and nothing else. It
 // loads only local files (pages, their pictures and style sheets), never
-// anything from the network, shows no dialog boxes of its own, and follows a
-// link only to another local page. A page that does not exist gives an empty
+// anything from the network (no web page, no address with a host, no path
+// through another machine such as "\\host\share\x"), shows no dialog boxes
+// of its own, and follows a link only to another local page. A page that does not exist gives an empty
 // view.
 #include <QTextBrowser>
 
@@ -15,8 +16,9 @@ public:
     explicit OffsetsBrowser(QWidget* parent = nullptr);
 
     // Goes to an address: a local path (absolute, or relative to the current
-    // folder) or a "file:" URL. Gives false, and leaves the page shown so
-    // far, for an address that is not local (such as "http://..."). The page
+    // folder) or a "file:" URL without a host. Gives false, and leaves the
+    // page shown so far, for an address that is not local (such as
+    // "http://...", "file://host/x", "//host/x" or "\\host\x"). The page
     // is read afresh each time, also when it is the one shown.
     bool navigate(const QString& address);
 

@@ -30,6 +30,8 @@ std::optional<PatchJob> checkPatchJob(Platform& platform, const std::string& map
         platform.showMessage(*problem);
         return std::nullopt;
     }
+    if (!steps::requireCommandFolder(platform, mapsFolder))
+        return std::nullopt;
     const std::string map = mapsFolder + name + ".map";
     if (!platform.fileExists(map)) {
         platform.showMessage(name + ".map is not in the maps folder (" + mapsFolder + ").");
@@ -143,6 +145,8 @@ void addUndoData(Platform& platform, const std::string& ppfPath, const std::stri
     auto job = checkPatchJob(platform, *mapsFolder, ppfPath, name);
     if (!job)
         return;
+    if (!steps::requireCommandFolder(platform, platform.applicationFolder()))
+        return;
     if (!steps::requireBackupCopy(platform, name))
         return;
     const std::string ppfFolder = platform.applicationFile("PPF");
@@ -201,6 +205,8 @@ void makePatch(Platform& platform, const std::string& modifiedPath, const std::s
         platform.showMessage("Please type the name of the PPF to make (without \".ppf\"). " + *problem);
         return;
     }
+    if (!steps::requireCommandFolder(platform, platform.applicationFolder()))
+        return;
     if (!steps::requireBackupCopy(platform, name))
         return;
     const std::string ppfFolder = platform.applicationFile("ppf");

@@ -3,7 +3,9 @@
 // it, re-creating a patch with undo data, and making a patch from a modified
 // map and the stock map's backup copy. Every step that needs an earlier
 // command's result waits for that command and checks it; the first failure
-// stops the action with a message that says what failed.
+// stops the action with a message that says what failed. Folders that no
+// quotes make safe and chosen files named with a wildcard are refused, named,
+// before anything runs.
 #include "platform/Platform.h"
 
 #include <optional>

@@ -25,8 +25,11 @@ void runScript(Platform& platform, const std::string& listFolder, const std::str
     if (fileName.empty())
         return;
     const PathStyle style = platform.pathStyle();
-    if (holdsUnquotableCharacter(fileName)) {
-        platform.showMessage(unquotableTextMessage(fileName));
+    // wscript and notepad are started directly: only a double quote, which
+    // would end the quotes around the script, can change their line.
+    const std::string script = joinPath(style, listFolder, fileName);
+    if (script.find('"') != std::string::npos) {
+        platform.showMessage(unquotableTextMessage(script));
         platform.returnToApplicationFolder();
         return;
     }
@@ -37,7 +40,6 @@ void runScript(Platform& platform, const std::string& listFolder, const std::str
         platform.returnToApplicationFolder();
         return;
     }
-    const std::string script = joinPath(style, listFolder, fileName);
     if (!platform.fileExists(script)) {
         platform.showMessage("Can't find the script \"" + script + "\". It may have been moved or deleted.");
         platform.returnToApplicationFolder();
@@ -54,6 +56,8 @@ void editMapnames(Platform& platform)
 {
     auto mapsFolder = platform.mapsFolderOrEnd();
     if (!mapsFolder)
+        return;
+    if (!steps::requireCommandFolder(platform, *mapsFolder))
         return;
     const std::string list = mapNamesPath(*mapsFolder);
     if (!platform.fileExists(list)) {

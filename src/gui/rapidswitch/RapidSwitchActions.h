@@ -29,9 +29,10 @@ std::optional<ScriptList> listScripts(Platform& platform);
 
 // A double click on a script of the list: runs it with wscript, or opens it
 // in notepad while edit mode is on, in a normal window with the RapidSwitch
-// folder current; afterwards the application folder is current again. A name
-// that holds a double quote or a percent sign, or a script that is gone, gets
-// a message and nothing is started. An empty name (a double click beside the
+// folder current; afterwards the application folder is current again. A
+// script whose path holds a double quote (which would end the quotes around
+// it; wscript and notepad are started directly, so a percent sign is taken as
+// written), or a script that is gone, gets a message and nothing is started. An empty name (a double click beside the
 // entries) does nothing.
 void runScript(Platform& platform, const std::string& listFolder, const std::string& fileName, bool editMode);
 

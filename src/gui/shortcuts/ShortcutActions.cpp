@@ -2,6 +2,7 @@
 
 #include "core/CommandLines.h"
 #include "core/PathStyle.h"
+#include "gui/steps/Steps.h"
 
 
 namespace ozo::shortcuts {
@@ -72,6 +73,11 @@ bool startRecordedTool(Platform& platform, std::string_view settingFile, const s
 
 bool pressHalo(Platform& platform, const std::function<void()>& untickPlayFrame)
 {
+    if (!steps::requireCommandFolder(platform, platform.applicationFolder())) {
+        if (untickPlayFrame)
+            untickPlayFrame();
+        return false;
+    }
     const bool started = platform.enterApplicationFolder()
         && platform.runCommand(haloCommand(platform.pathStyle(), platform.applicationFolder()),
                                WindowStyle::MinimizedFocus)

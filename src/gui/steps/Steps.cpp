@@ -13,11 +13,19 @@ std::optional<std::string> chosenFileProblem(Platform& platform, const std::stri
 {
     if (text.empty() || isPlaceholder(text))
         return "Please choose " + what + " first.";
-    if (holdsUnquotableCharacter(text))
-        return unquotableTextMessage(text);
+    if (auto problem = commandNameProblem(text))
+        return problem;
     if (!platform.fileExists(text))
         return "Can't find the file \"" + text + "\".";
     return std::nullopt;
+}
+
+bool requireCommandFolder(Platform& platform, const std::string& folder)
+{
+    if (!holdsUnquotableCharacter(folder))
+        return true;
+    platform.showMessage(unquotableFolderMessage(folder));
+    return false;
 }
 
 bool checkWritableFolders(Platform& platform)

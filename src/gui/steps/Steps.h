@@ -13,10 +13,16 @@ inline constexpr const char* setShortcutMessage = "Make sure you have set the sh
 inline constexpr const char* unknownErrorMessage = "Unknown Error";
 
 // Why the text of a box that should name an existing file cannot be used
-// (empty, a placeholder, a text that cannot be put on a command line, a file
-// that does not exist), or nothing when it can. `what` names the file for
+// (empty, a placeholder, a text that cannot go into a copy or a command line
+// as commandNameProblem tells, a file that does not exist), or nothing when
+// it can. `what` names the file for
 // the message, e.g. "the map file".
 std::optional<std::string> chosenFileProblem(Platform& platform, const std::string& text, const std::string& what);
+
+// True when a folder that the program builds an interpreter's command line
+// from can be put on it; otherwise shows a message naming the folder and
+// gives false, before anything runs.
+bool requireCommandFolder(Platform& platform, const std::string& folder);
 
 // The dialog in which a map file is chosen ("Browse ..." of the Set window,
 // "..." of the CE Mode window).

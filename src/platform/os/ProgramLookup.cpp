@@ -73,6 +73,15 @@ std::string trimBoth(std::string_view text)
     return result;
 }
 
+// explorer.exe takes the rest of its line as one path, less one pair of
+// double quotes around it.
+std::string withoutSurroundingQuotes(std::string text)
+{
+    if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
+        return text.substr(1, text.size() - 2);
+    return text;
+}
+
 class Resolver {
 public:
     explicit Resolver(const LookupContext& context)
@@ -129,7 +138,7 @@ public:
         const bool bare = programText.find('/') == std::string_view::npos;
         const std::string arguments = trimLeft(rest);
         if (bare && (equalsIgnoreCase(programText, "explorer.exe") || equalsIgnoreCase(programText, "explorer")))
-            return opener(trimBoth(arguments));
+            return opener(withoutSurroundingQuotes(trimBoth(arguments)));
         if (bare && (equalsIgnoreCase(programText, "notepad") || equalsIgnoreCase(programText, "notepad.exe")))
             return textEditor(arguments);
 
@@ -143,9 +152,15 @@ public:
             auto interpreter = findFile("cmd");
             if (!interpreter)
                 return cannotRun("no command interpreter \"cmd\" to run " + *file);
+            // The interpreter reads the batch file's path as part of its own
+            // line: quoted by the one rule for paths on such lines, and
+            // refused where no quotes make it safe.
+            if (holdsUnquotableCharacter(*file))
+                return cannotRun("the batch file " + *file
+                                 + " holds a double quote or a percent sign, which the interpreter cannot be given");
             LaunchPlan plan;
             plan.program = *interpreter;
-            plan.rawArguments = "/c " + quoteWindowsArgument(*file) + (arguments.empty() ? "" : " " + arguments);
+            plan.rawArguments = "/c " + quoteIfSpecial(*file) + (arguments.empty() ? "" : " " + arguments);
             plan.arguments = {"/c", *file};
             for (auto& argument : splitWindowsArguments(arguments))
                 plan.arguments.push_back(std::move(argument));

@@ -9,9 +9,12 @@
 // names compare without regard to case and no extension is appended.
 //
 // What counts as a program: a regular file with its execute bit; a .bat (run
-// by the interpreter stand-in "cmd"); a .exe or .com (run through wine when
-// it is installed). explorer.exe and notepad map to the desktop's opener and
-// text editor; wscript is the one on the search path, else "wine wscript".
+// by the interpreter stand-in as "cmd /c <path> <arguments>", the path quoted
+// by quoteIfSpecial; a path holding a double quote or a percent sign cannot
+// run); a .exe or .com (run through wine when it is installed). explorer.exe
+// and notepad map to the desktop's opener and text editor (explorer.exe
+// opens the rest of its line less one pair of surrounding double quotes);
+// wscript is the one on the search path, else "wine wscript".
 #include "core/Result.h"
 
 #include <optional>

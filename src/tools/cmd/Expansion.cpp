@@ -28,7 +28,7 @@ bool isDigit(char c)
 std::string argumentText(const BatchReferences& batch, int index)
 {
     if (index == 0)
-        return quoteIfBlank(batch.path);
+        return quoteIfSpecial(batch.path);
     if (static_cast<std::size_t>(index) <= batch.arguments.size())
         return batch.arguments[static_cast<std::size_t>(index) - 1];
     return {};

@@ -192,12 +192,12 @@ TEST_F(CeFixture, AMapAlreadyInTheMapsFolderIsNotCopiedOntoItself)
 
 // --- Open Maps folder ------------------------------------------------------
 
-TEST_F(CeFixture, OpenMapsFolderGivesTheUnquotedPathToExplorer)
+TEST_F(CeFixture, OpenMapsFolderGivesTheQuotedPathToExplorer)
 {
     EXPECT_TRUE(openMapsFolder(p, ceDir));
     auto commands = p.commands();
     ASSERT_EQ(commands.size(), 1u);
-    EXPECT_EQ(commands[0].text, "cmd /c explorer.exe C:\\Games\\Halo CE\\maps");
+    EXPECT_EQ(commands[0].text, "cmd /c explorer.exe \"C:\\Games\\Halo CE\\maps\"");
     EXPECT_EQ(commands[0].style, WindowStyle::Hidden);
     EXPECT_EQ(commands[0].folder, "C:\\Windows");
     EXPECT_TRUE(p.messages().empty());

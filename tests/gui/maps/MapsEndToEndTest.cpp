@@ -21,6 +21,8 @@ using namespace ozo::testing;
 namespace {
 
 struct MapsEndToEnd : ::testing::Test {
+    explicit MapsEndToEnd(const std::string& gameFolderName = "My Games/" + halo) : g(gameFolderName) {}
+
     GameFolder g;
     RecordingPlatform p{g.app};
 
@@ -42,6 +44,12 @@ struct MapsEndToEnd : ::testing::Test {
             return true;
         })) << "backup.bat did not copy the maps";
     }
+};
+
+// A game folder whose name holds characters that the interpreter reads as
+// commands outside double quotes: & chains another command, ( ) group.
+struct MapsInACommandCharacterFolder : MapsEndToEnd {
+    MapsInACommandCharacterFolder() : MapsEndToEnd("Tom&Jerry(1)/" + halo) {}
 };
 
 #ifdef _WIN32
@@ -255,3 +263,56 @@ TEST_F(MapsEndToEnd, OpenStartsTheRecordedHexEditorWithTheMap)
     EXPECT_EQ(start->arguments, std::vector<std::string>{g.maps + "bloodgulch.map"});
     EXPECT_EQ(start->folder, g.app);
 }
+
+TEST_F(MapsInACommandCharacterFolder, EveryLineKeepsTheFolderWhole)
+{
+    const std::string outside = g.temp.path();
+    const auto outsideNames = namesIn(outside);
+    backUp();
+
+    const std::string stock = g.read(g.maps + "wizard.map");
+    g.write("maps/wizard.map", "modded wizard");
+    maps::restoreMap(p, "wizard");
+    EXPECT_TRUE(eventually([&] { return g.read(g.maps + "wizard.map") == stock; }));
+
+    g.write("maps/bloodgulch.map", "modded");
+    maps::restoreAllMaps(p);
+    EXPECT_TRUE(eventually([&] { return g.read(g.maps + "bloodgulch.map") == g.read(backupOf("bloodgulch")); }));
+
+    maps::saveMap(p, "dangercanyon", "my canyon");
+    EXPECT_TRUE(eventually([&] {
+        return g.read(pathIn(g.app, "Downloaded Maps/my canyon.map")) == g.read(g.maps + "dangercanyon.map");
+    }));
+
+    const std::string chosen = g.write("Downloads/mine.map", "my own map");
+    maps::setMap(p, chosen, "wizard");
+    EXPECT_EQ(g.read(g.maps + "wizard.map"), "my own map");
+
+    EXPECT_EQ(p.messages, std::vector<std::string>{"Map successfully replaced"});
+    EXPECT_EQ(namesIn(outside), outsideNames) << "nothing ran or was written beside the game folder";
+    EXPECT_EQ(namesIn(g.maps), (std::vector<std::string>{"bloodgulch.map", "dangercanyon.map", "wizard.map"}));
+}
+
+#ifndef _WIN32
+// POSIX only: Windows allows no ? or * in a file name. copy reads them as
+// wildcards even inside double quotes, so such a file is refused before
+// anything runs, and no other file is copied over the player's.
+TEST_F(MapsEndToEnd, AChosenFileNamedWithAWildcardIsRefusedAndNothingIsCopied)
+{
+    const std::string stock = g.read(g.maps + "bloodgulch.map");
+    g.write("Downloads/wizard.map", "another wizard");
+    g.write("Downloads/mine1.map", "mine 1");
+    for (const char* name : {"Downloads/mine?.map", "Downloads/*.map"}) {
+        const std::string chosen = g.write(name, "a wildcard map");
+        p.messages.clear();
+        maps::setMap(p, chosen, "bloodgulch");
+        ASSERT_EQ(p.messages.size(), 1u) << name;
+        EXPECT_NE(p.messages[0].find("\"" + chosen + "\""), std::string::npos) << p.messages[0];
+        EXPECT_NE(p.messages[0].find("wildcard"), std::string::npos) << p.messages[0];
+        EXPECT_EQ(g.read(g.maps + "bloodgulch.map"), stock) << name;
+        EXPECT_EQ(namesIn(g.maps), (std::vector<std::string>{"bloodgulch.map", "dangercanyon.map", "wizard.map"}))
+            << name;
+        removePath(chosen);
+    }
+}
+#endif

@@ -199,6 +199,48 @@ TEST_F(OffsetsWindow, LoadsLocalFilesOnlyAndFollowsOnlyLocalLinks)
     EXPECT_EQ(comparable(browser->pageFile()), comparable(offsetsFolder + "d40.retail.html"));
 }
 
+// An address with a host, or a path through another machine, reaches the
+// network on Windows (a UNC path): it is refused like a web page, on every
+// platform. On POSIX "//<folder>" and "file:////<folder>" name the local
+// folder, so there a refusal also shows that nothing was read.
+TEST_F(OffsetsWindow, AddressesThroughAnotherMachineAreRefusedLikeTheWeb)
+{
+    const std::string folder = QDir::fromNativeSeparators(QString::fromStdString(offsetsFolder)).toStdString();
+    const std::string rooted = folder.front() == '/' ? folder : "/" + folder; // "/C:/..." on Windows
+    const std::string addresses[] = {
+        "/" + rooted,                          // //tmp/.../Offsets Pages/
+        "file:///" + rooted,                   // file:////tmp/...
+        "file://offsets-host" + rooted,        // a host
+        "file://localhost" + rooted,           // a host all the same
+        "\\\\offsets-host\\share\\",           // a network share of Windows
+        "\\/offsets-host/share/",             // separators in any mix
+    };
+    Offsets* w = open();
+    choose(w, "d40");
+    OffsetsBrowser* browser = control<OffsetsBrowser>(*w, "brwWebBrowser");
+    std::size_t refusals = 0;
+    for (const std::string& address : addresses) {
+        SCOPED_TRACE(address);
+        p.addFile(temp / "Halo/ozo/Offsets.ini", address + "\r\n");
+        choose(w, "a10");
+        EXPECT_EQ(p.messages().size(), ++refusals) << "refused with the viewer's message";
+        EXPECT_EQ(comparable(browser->pageFile()), comparable(offsetsFolder + "d40.retail.html")) << "the page stays";
+        choose(w, "d40");
+        EXPECT_EQ(p.messages().size(), ++refusals);
+    }
+
+    // Nor do a page's pictures, style sheets and links go through another machine.
+    temp.write("Offsets Pages/style.css", "td { color: red; }");
+    const QString sheet = QString::fromStdString(rooted + "style.css");
+    EXPECT_FALSE(browser->loadResource(QTextDocument::StyleSheetResource, QUrl("file:///" + sheet)).isValid());
+    EXPECT_FALSE(browser->loadResource(QTextDocument::StyleSheetResource, QUrl("file://offsets-host" + sheet)).isValid());
+    EXPECT_FALSE(browser->loadResource(QTextDocument::StyleSheetResource, QUrl("/" + sheet)).isValid());
+    emit browser->anchorClicked(QUrl(QString::fromStdString("/" + rooted + "A10.Retail.HTML")));
+    EXPECT_EQ(comparable(browser->pageFile()), comparable(offsetsFolder + "d40.retail.html"));
+    EXPECT_EQ(browser->loadResource(QTextDocument::StyleSheetResource, QUrl("style.css")).toByteArray(),
+              "td { color: red; }") << "a local sheet still loads";
+}
+
 TEST_F(OffsetsWindow, LaysItselfOutOnResizeAndGivesUpAtSizesThatAreNotPositive)
 {
     Offsets* w = open();

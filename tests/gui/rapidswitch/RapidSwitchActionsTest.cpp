@@ -134,7 +134,6 @@ TEST_F(RapidSwitchFixture, DoubleClickRefusesNamesThatCannotBePassedAndScriptsTh
         bool present; // the file lies in the folder
         const char* messagePart;
     } cases[] = {
-        {"50% faster.vbs", true, "percent sign"},
         {"say \"hi\".vbs", true, "double quote"},
         {"deleted.vbs", false, "Can't find the script \"C:\\Games\\Halo\\ozo\\RapidSwitch\\deleted.vbs\""},
     };
@@ -152,6 +151,18 @@ TEST_F(RapidSwitchFixture, DoubleClickRefusesNamesThatCannotBePassedAndScriptsTh
         ASSERT_EQ(p.messages().size(), 2u);
         EXPECT_NE(p.messages()[0].find(c.messagePart), std::string::npos) << p.messages()[0];
     }
+}
+
+// wscript and notepad are started directly, without the interpreter: a
+// percent sign is an ordinary character on their lines.
+TEST_F(RapidSwitchFixture, APercentSignInAScriptNameIsHandedOverAsItIs)
+{
+    p.addFile(rsFolder + "\\50% faster.vbs");
+    rapidswitch::runScript(p, rsFolder, "50% faster.vbs", false);
+    rapidswitch::runScript(p, rsFolder, "50% faster.vbs", true);
+    EXPECT_EQ(p.commandLines(), (Strings{"wscript \"C:\\Games\\Halo\\ozo\\RapidSwitch\\50% faster.vbs\"",
+                                         "notepad \"C:\\Games\\Halo\\ozo\\RapidSwitch\\50% faster.vbs\""}));
+    EXPECT_TRUE(p.messages().empty());
 }
 
 TEST_F(RapidSwitchFixture, DoubleClickBesideTheEntriesDoesNothing)

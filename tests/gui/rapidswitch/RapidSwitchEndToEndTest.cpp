@@ -102,6 +102,23 @@ TEST_F(RapidSwitchEndToEnd, EditModeOpensTheScriptInTheTextEditor)
     EXPECT_TRUE(platform.messages.empty());
 }
 
+TEST_F(RapidSwitchEndToEnd, AScriptNamedWithAPercentSignRuns)
+{
+    const std::string script = temp.write("My Games/" + halo + "/ozo/RapidSwitch/100%PATH%.vbs", "' switch\r\n");
+    const std::string host = scriptHost();
+    RecordingPlatform platform(app);
+
+    auto list = rapidswitch::listScripts(platform);
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->names, std::vector<std::string>{"100%PATH%.vbs"});
+    rapidswitch::runScript(platform, list->folder, list->names[0], false);
+
+    auto start = awaitStart(host);
+    ASSERT_TRUE(start) << "the script host did not start";
+    EXPECT_EQ(start->arguments, std::vector<std::string>{script}) << "the name as it is, nothing expanded";
+    EXPECT_TRUE(platform.messages.empty());
+}
+
 // "Edit mapnames" through the command interpreter (the stand-in copied into
 // the application folder as an installation has it on POSIX, cmd.exe on
 // Windows); its start opens the list with the desktop's opener, a stand-in
@@ -148,6 +165,25 @@ TEST_F(MapNamesEndToEnd, EditMapnamesCreatesTheListThenOpensIt)
     expectOpened(list);
     EXPECT_TRUE(platform.messages.empty());
     EXPECT_EQ(os::currentFolder(), temp.path()) << "the current folder is not changed";
+}
+
+TEST_F(MapNamesEndToEnd, EditMapnamesKeepsAFolderWithCommandCharactersWhole)
+{
+    // No blank, but & and ( ), which the interpreter reads as commands outside double quotes.
+    const std::string specialApp = temp / "Tom&Jerry(1)/ozo";
+    installInterpreterAndOpener(specialApp);
+    makeFolder(temp / "Tom&Jerry(1)/maps");
+    RecordingPlatform platform(specialApp);
+    ASSERT_TRUE(enterFolder(temp.path()));
+    const auto namesBefore = namesIn(temp.path());
+
+    rapidswitch::editMapnames(platform);
+
+    const std::string list = temp / "Tom&Jerry(1)/maps/mapnames.ini";
+    EXPECT_EQ(readBytes(list), "Maps\r\n");
+    expectOpened(list);
+    EXPECT_TRUE(platform.messages.empty());
+    EXPECT_EQ(namesIn(temp.path()), namesBefore) << "the redirection wrote nowhere else";
 }
 
 TEST_F(MapNamesEndToEnd, EditMapnamesKeepsAnExistingList)

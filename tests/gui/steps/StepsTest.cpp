@@ -1,8 +1,15 @@
 // Steps that several handlers and start-up share.
+#include "gui/ce/CeActions.h"
+#include "gui/maps/MapActions.h"
+#include "gui/ppf/PpfActions.h"
+#include "gui/rapidswitch/RapidSwitchActions.h"
+#include "gui/shortcuts/ShortcutActions.h"
 #include "gui/steps/Steps.h"
 #include "support/FakePlatform.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace ozo;
 using ozo::testing::FakePlatform;
@@ -57,3 +64,117 @@ INSTANTIATE_TEST_SUITE_P(
         // the steps that need the maps folder say the rest.
         WritableCase{"NotInstalled", "C:\\Games\\Halo\\tools", {"C:\\Games\\Halo\\maps"}, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// --- Folders and names that no command line may hold ---
+
+namespace {
+
+struct Handler {
+    const char* name;
+    std::function<void(Platform&)> press;
+};
+
+// Every handler whose interpreter line holds a folder that the program
+// builds from the application folder (the maps folder lies beside it).
+std::vector<Handler> handlersOnTheGameFolders(const std::string& chosenMap, const std::string& chosenPatch)
+{
+    return {
+        {"Backup All Maps", [](Platform& p) { maps::backupAllMaps(p); }},
+        {"Restore All Maps", [](Platform& p) { maps::restoreAllMaps(p); }},
+        {"Restore", [](Platform& p) { maps::restoreMap(p, "bloodgulch"); }},
+        {"Save", [](Platform& p) { maps::saveMap(p, "bloodgulch", "my gulch"); }},
+        {"Set", [=](Platform& p) { maps::setMap(p, chosenMap, "bloodgulch"); }},
+        {"Apply", [=](Platform& p) { ppf::applyPatch(p, chosenPatch, "bloodgulch"); }},
+        {"Undo", [=](Platform& p) { ppf::undoPatch(p, chosenPatch, "bloodgulch"); }},
+        {"Add Undo Data", [=](Platform& p) { ppf::addUndoData(p, chosenPatch, "bloodgulch"); }},
+        {"Make PPF", [=](Platform& p) { ppf::makePatch(p, chosenMap, "bloodgulch", "mymod"); }},
+        {"Edit mapnames", [](Platform& p) { rapidswitch::editMapnames(p); }},
+        {"Halo", [](Platform& p) { shortcuts::pressHalo(p, {}); }},
+    };
+}
+
+} // namespace
+
+TEST(CommandFolders, AGameFolderThatNoQuotesMakeSafeIsRefusedNamingItBeforeAnythingRuns)
+{
+    struct Case {
+        PathStyle style;
+        const char* game; // holds the application folder "ozo" and "maps"
+        const char* downloads;
+    } cases[] = {
+        {PathStyle::Windows, "C:\\Games\\50%\\Halo", "D:\\Downloads"},
+        {PathStyle::Windows, "C:\\Games\\%PATH%", "D:\\Downloads"},
+        {PathStyle::Posix, "/home/u/say \"hi\"/Halo", "/home/u/Downloads"},
+    };
+    for (const auto& c : cases) {
+        const char sep = separator(c.style);
+        const std::string game = c.game;
+        const std::string app = game + sep + "ozo";
+        const std::string chosenMap = std::string(c.downloads) + sep + "mine.map";
+        const std::string chosenPatch = std::string(c.downloads) + sep + "mod.ppf";
+        for (const Handler& handler : handlersOnTheGameFolders(chosenMap, chosenPatch)) {
+            SCOPED_TRACE(std::string(handler.name) + " in " + game);
+            FakePlatform p(app, c.style);
+            for (const char* folder : {"ppf", "PPF", "Downloaded Maps", "RapidSwitch", "mapsbackup"})
+                p.addFolder(app + sep + folder);
+            p.addFile(game + sep + "maps" + sep + "bloodgulch.map", "stock");
+            p.addFile(app + sep + "mapsbackup" + sep + "bloodgulch.map", "stock");
+            p.addFile(chosenMap, "mine");
+            p.addFile(chosenPatch, "PPF30");
+            handler.press(p);
+            EXPECT_TRUE(p.commands().empty());
+            ASSERT_EQ(p.messages().size(), 1u);
+            const std::string message = p.messages().front();
+            EXPECT_NE(message.find("\"" + game + sep), std::string::npos) << message;
+            EXPECT_NE(message.find("double quote or a percent sign"), std::string::npos) << message;
+        }
+    }
+
+    // The Halo CE folder of CE Mode.
+    const std::string ceFolder = "D:\\Games\\50% CE";
+    const std::function<void(Platform&)> ceHandlers[] = {
+        [&](Platform& p) { ce::installMap(p, ceFolder, "D:\\Downloads\\mine.map"); },
+        [&](Platform& p) { ce::openMapsFolder(p, ceFolder); },
+    };
+    for (const auto& press : ceHandlers) {
+        FakePlatform p("C:\\Games\\Halo\\ozo");
+        p.addFile("D:\\Downloads\\mine.map", "mine");
+        p.addFolder(ceFolder + "\\maps");
+        press(p);
+        EXPECT_TRUE(p.commands().empty());
+        ASSERT_EQ(p.messages().size(), 1u);
+        EXPECT_NE(p.messages().front().find("\"" + ceFolder + "\""), std::string::npos) << p.messages().front();
+    }
+}
+
+// copy reads ? and * as wildcards even inside double quotes: a chosen file
+// named with one would copy every file that matches it.
+TEST(ChosenNames, AWildcardInAChosenFileIsRefusedNamingItBeforeAnythingRuns)
+{
+    for (const char* chosen : {"/home/u/Downloads/mine?.map", "/home/u/Downloads/*.map", "/home/u/Downloads/a*b.ppf"}) {
+        const std::function<void(Platform&)> handlers[] = {
+            [&](Platform& p) { maps::setMap(p, chosen, "bloodgulch"); },
+            [&](Platform& p) { ppf::applyPatch(p, chosen, "bloodgulch"); },
+            [&](Platform& p) { ppf::undoPatch(p, chosen, "bloodgulch"); },
+            [&](Platform& p) { ppf::addUndoData(p, chosen, "bloodgulch"); },
+            [&](Platform& p) { ppf::makePatch(p, chosen, "bloodgulch", "mymod"); },
+            [&](Platform& p) { ce::installMap(p, "/home/u/Halo CE", chosen); },
+        };
+        for (std::size_t i = 0; i < std::size(handlers); ++i) {
+            SCOPED_TRACE(std::string(chosen) + ", handler " + std::to_string(i));
+            FakePlatform p("/home/u/Halo/ozo", PathStyle::Posix);
+            for (const char* folder : {"ppf", "PPF", "mapsbackup"})
+                p.addFolder(std::string("/home/u/Halo/ozo/") + folder);
+            p.addFolder("/home/u/Halo CE/maps");
+            p.addFile("/home/u/Halo/maps/bloodgulch.map", "stock");
+            p.addFile("/home/u/Halo/ozo/mapsbackup/bloodgulch.map", "stock");
+            p.addFile(chosen, "a file named with a wildcard");
+            handlers[i](p);
+            EXPECT_TRUE(p.commands().empty());
+            ASSERT_EQ(p.messages().size(), 1u);
+            const std::string message = p.messages().front();
+            EXPECT_NE(message.find(std::string("\"") + chosen + "\""), std::string::npos) << message;
+            EXPECT_NE(message.find("wildcard"), std::string::npos) << message;
+        }
+    }
+}

@@ -93,6 +93,36 @@ TEST_F(LookupFixture, BatchFilesRunThroughTheInterpreter)
     EXPECT_TRUE(plan->console);
 }
 
+// The interpreter reads the batch file's path as part of its own line: the
+// path is quoted by the same rule as every path the program puts on a line,
+// and refused where no quotes make it safe.
+TEST_F(LookupFixture, BatchFilePathsReachTheInterpreterQuotedByTheOneRule)
+{
+    struct Case {
+        const char* folder;
+        bool quoted;
+    } cases[] = {
+        {"Halo/ozo", false},
+        {"My Halo/ozo", true},
+        {"Tom&Jerry/ozo", true},
+        {"Halo (old)/ozo", true},
+        {"a,b;c=d!/ozo", true},
+    };
+    for (const auto& c : cases) {
+        const std::string bat = t.write(std::string(c.folder) + "/backup.bat", "@echo off\r\n");
+        auto plan = os::planCommandLine("\"" + bat + "\" x", context);
+        ASSERT_TRUE(plan) << c.folder;
+        EXPECT_EQ(plan->rawArguments, "/c " + (c.quoted ? "\"" + bat + "\"" : bat) + " x");
+        EXPECT_EQ(plan->arguments, (std::vector<std::string>{"/c", bat, "x"}));
+    }
+    for (const char* folder : {"50%/ozo", "say \"hi\"/ozo"}) {
+        const std::string bat = t.write(std::string(folder) + "/backup.bat", "@echo off\r\n");
+        auto plan = os::planCommandLine(bat, context);
+        ASSERT_FALSE(plan) << folder;
+        EXPECT_NE(plan.reason().find(bat), std::string::npos) << plan.reason();
+    }
+}
+
 TEST_F(LookupFixture, WindowsProgramsNeedWine)
 {
     t.write("Halo CE/haloce.exe", "MZ");
@@ -115,6 +145,10 @@ TEST_F(LookupFixture, DesktopStandIns)
     ASSERT_TRUE(plan);
     EXPECT_EQ(plan->program, opener);
     EXPECT_EQ(plan->arguments, (std::vector<std::string>{t.str() + "/My Maps/"})) << "the rest is one path";
+    plan = os::planCommandLine("explorer.exe \"" + t.str() + "/Tom&Jerry (2)/maps/\" ", context);
+    ASSERT_TRUE(plan);
+    EXPECT_EQ(plan->arguments, (std::vector<std::string>{t.str() + "/Tom&Jerry (2)/maps/"}))
+        << "less one pair of surrounding quotes";
 
     // wscript: the one on the search path.
     std::string wscript = t.script("path/wscript", "");
