@@ -199,3 +199,40 @@ TEST_F(ProcessStart, AnUnquotedPathWithBlanksIsTriedPrefixByPrefix)
     EXPECT_EQ((*report)["args"], "first|");
     EXPECT_FALSE(fileExists(shorter + ".txt"));
 }
+
+TEST_F(ProcessStart, OnlyAVisibleProgramNobodyWaitsForReadsAConsole)
+{
+    // A waited tool, or one in a console that nobody sees, reads the null
+    // device, so that it refuses instead of waiting for an answer; a visible
+    // console that nobody waits for is the program's own, to type in.
+    struct Case {
+        bool throughInterpreter;
+        WindowStyle style;
+        bool waited;
+        const char* input;
+    };
+    const Case cases[] = {
+        {false, WindowStyle::Hidden, true, "character device"},
+        {false, WindowStyle::NormalFocus, true, "character device"},
+        {false, WindowStyle::MinimizedFocus, true, "character device"},
+        {true, WindowStyle::Hidden, true, "character device"},
+        {true, WindowStyle::NormalFocus, true, "character device"},
+        {false, WindowStyle::Hidden, false, "character device"},
+        {false, WindowStyle::NormalFocus, false, "console"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.throughInterpreter ? "cmd /c, " : "") + "style "
+                     + std::to_string(static_cast<int>(c.style)) + (c.waited ? ", waited" : ", not waited"));
+        DeleteFileA((probe + ".txt").c_str());
+        os::StartOptions options;
+        options.style = c.style;
+        options.waited = c.waited;
+        const std::string line = (c.throughInterpreter ? "cmd /c \"\"" + probe + "\"\"" : "\"" + probe + "\"");
+        auto process = os::startCommandLine(line, options);
+        ASSERT_TRUE(process) << process.reason();
+        EXPECT_EQ((*process)->wait(), 0);
+        auto report = probeReport(probe);
+        ASSERT_TRUE(report);
+        EXPECT_EQ((*report)["input"], c.input);
+    }
+}
