@@ -14,10 +14,13 @@ namespace {
 
 void startBatchFile(Platform& platform, const std::string& commandLine)
 {
-    if (!platform.enterApplicationFolder() || !platform.runCommand(commandLine, WindowStyle::MinimizedFocus)) {
+    if (!platform.enterApplicationFolder()) {
         platform.showMessage(steps::unknownErrorMessage);
         return;
     }
+    if (auto command = platform.runCommand(commandLine, WindowStyle::MinimizedFocus); !command)
+        platform.showMessage(steps::couldNotStartMessage(steps::unknownErrorMessage, steps::programOf(commandLine),
+                                                         command.failure()));
 }
 
 } // namespace
@@ -147,10 +150,10 @@ void setMap(Platform& platform, const std::string& chosenFile, const std::string
     }
 
     // 1. The copy into the maps folder, waited for.
-    if (!steps::runAndWait(platform, setCopyCommand(chosenFile, *mapsFolder), WindowStyle::NormalFocus)
-        || !platform.fileExists(copyInMaps)) {
-        platform.showMessage("The copy of \"" + chosenFile + "\" into the maps folder failed. " + name
-                             + ".map was not changed.");
+    if (auto copy = steps::runAndWait(platform, setCopyCommand(chosenFile, *mapsFolder), WindowStyle::NormalFocus);
+        !copy || !platform.fileExists(copyInMaps)) {
+        platform.showMessage(copy.explained("The copy of \"" + chosenFile + "\" into the maps folder failed. " + name
+                                            + ".map was not changed."));
         return;
     }
     if (sameNameAsStock) {
@@ -169,8 +172,9 @@ void setMap(Platform& platform, const std::string& chosenFile, const std::string
     }
 
     // 3. The copy takes the stock map's name, waited for.
-    if (steps::runAndWait(platform, setRenameCommand(*mapsFolder, fileTitle, name), WindowStyle::Hidden)
-        && platform.fileExists(stockMap) && !platform.fileExists(copyInMaps)) {
+    const steps::CommandRun rename =
+        steps::runAndWait(platform, setRenameCommand(*mapsFolder, fileTitle, name), WindowStyle::Hidden);
+    if (rename && platform.fileExists(stockMap) && !platform.fileExists(copyInMaps)) {
         if (hadStock)
             platform.deleteFile(aside);
         platform.showMessage("Map successfully replaced");
@@ -179,7 +183,8 @@ void setMap(Platform& platform, const std::string& chosenFile, const std::string
     if (hadStock && !platform.fileExists(stockMap))
         platform.renameFile(aside, stockMap);
     platform.deleteFile(copyInMaps);
-    platform.showMessage("Renaming " + fileTitle + " to " + name + ".map failed. " + name + ".map was put back as it was.");
+    platform.showMessage(
+        rename.explained("Renaming " + fileTitle + " to " + name + ".map failed. " + name + ".map was put back as it was."));
 }
 
 void openMapInHexEditor(Platform& platform, const std::string& name)
@@ -200,8 +205,10 @@ void openMapInHexEditor(Platform& platform, const std::string& name)
     auto mapsFolder = platform.mapsFolderOrEnd();
     if (!mapsFolder)
         return;
-    if (!platform.runCommand(hexEditorCommand(*hexEditor, *mapsFolder, name), WindowStyle::NormalFocus))
-        platform.showMessage("Error, Can't find hex editor");
+    const std::string commandLine = hexEditorCommand(*hexEditor, *mapsFolder, name);
+    if (auto command = platform.runCommand(commandLine, WindowStyle::NormalFocus); !command)
+        platform.showMessage(steps::couldNotStartMessage("Error, Can't find hex editor", steps::programOf(commandLine),
+                                                         command.failure()));
     platform.returnToApplicationFolder();
 }
 

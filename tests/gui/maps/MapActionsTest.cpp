@@ -90,7 +90,8 @@ TEST_F(MapsFixture, BackupAllThatCannotStartSaysUnknownErrorAndLeavesTheApplicat
 {
     p.commandScript = [](const std::string&) { return CommandOutcome{false, 0, {}}; };
     maps::backupAllMaps(p);
-    EXPECT_EQ(p.messages(), std::vector<std::string>{"Unknown Error"});
+    EXPECT_EQ(p.messages(), std::vector<std::string>{"Unknown Error\nCould not start "
+                                                     "\"C:\\Games\\Halo\\ozo\\backup.bat\": the program cannot be found."});
     EXPECT_EQ(p.currentFolder(), app);
 }
 
@@ -378,7 +379,8 @@ TEST_F(MapsFixture, OpenWithAnEditorThatCannotStart)
     p.addFile(app + "\\Hex.ini", "C:\\nothing.exe\r\n");
     p.commandScript = [](const std::string&) { return CommandOutcome{false, 0, {}}; };
     maps::openMapInHexEditor(p, "bloodgulch");
-    EXPECT_EQ(p.messages(), std::vector<std::string>{"Error, Can't find hex editor"});
+    EXPECT_EQ(p.messages(), std::vector<std::string>{"Error, Can't find hex editor\n"
+                                                     "Could not start \"C:\\nothing.exe\": the program cannot be found."});
     EXPECT_EQ(p.currentFolder(), app);
 }
 
