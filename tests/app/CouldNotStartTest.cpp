@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 
 namespace ozo::testing {
 namespace {
@@ -114,6 +115,8 @@ const StartCase startCases[] = {
      "MakePPF3", "Making out.ppf from my.map and the backup of bloodgulch.map failed.", "cmd"},
     {"Open Maps folder", nullptr, [](FakePlatform& p) { openMapsFolder(p); }, "explorer", "Error", "cmd"},
 };
+
+void PrintTo(const StartCase& c, std::ostream* os) { *os << c.name; }
 
 class CouldNotStart : public ::testing::TestWithParam<StartCase> {};
 
