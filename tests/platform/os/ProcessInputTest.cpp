@@ -6,14 +6,13 @@
 #include "support/GameFolder.h"
 #include "support/RecordingPlatform.h"
 #include "support/TempFolder.h"
+#include "support/TerminalOnInput.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <filesystem>
-#include <cstdlib>
-#include <fcntl.h>
 #include <thread>
 #include <unistd.h>
 
@@ -21,49 +20,6 @@ using namespace ozo;
 using namespace ozo::testing;
 
 namespace {
-
-// A pseudo-terminal on this process's standard input for the life of the
-// object; the old input comes back afterwards.
-class TerminalOnInput {
-public:
-    TerminalOnInput()
-    {
-        m_master = ::posix_openpt(O_RDWR | O_NOCTTY);
-        if (m_master < 0 || ::grantpt(m_master) != 0 || ::unlockpt(m_master) != 0)
-            return;
-        const char* name = ::ptsname(m_master);
-        const int slave = name ? ::open(name, O_RDWR | O_NOCTTY) : -1;
-        if (slave < 0)
-            return;
-        m_savedInput = ::dup(STDIN_FILENO);
-        m_ready = m_savedInput >= 0 && ::dup2(slave, STDIN_FILENO) == STDIN_FILENO;
-        ::close(slave);
-    }
-    ~TerminalOnInput()
-    {
-        if (m_savedInput >= 0) {
-            ::dup2(m_savedInput, STDIN_FILENO);
-            ::close(m_savedInput);
-        }
-        if (m_master >= 0)
-            ::close(m_master);
-    }
-    TerminalOnInput(const TerminalOnInput&) = delete;
-    TerminalOnInput& operator=(const TerminalOnInput&) = delete;
-
-    bool ready() const { return m_ready; }
-    // Types a line on the terminal, as a player at the keyboard would.
-    void type(const std::string& line)
-    {
-        const std::string text = line + "\n";
-        ASSERT_EQ(::write(m_master, text.data(), text.size()), static_cast<ssize_t>(text.size()));
-    }
-
-private:
-    int m_master = -1;
-    int m_savedInput = -1;
-    bool m_ready = false;
-};
 
 // Writes "<folder>/report" once whole: whether its input is a terminal, what
 // reading a line from it gives, its process id and its session id.
@@ -115,7 +71,7 @@ struct ProcessInput : ::testing::Test {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         if (!done) {
             typed = true;
-            terminal.type("typed by the test");
+            EXPECT_TRUE(terminal.type("typed by the test"));
         }
         waiter.join();
         return !typed;
@@ -178,7 +134,7 @@ TEST_F(ProcessInput, TheInterpreterHandsItsOwnInputOnToTheProgramsItRuns)
     options.applicationFolder = app;
     auto process = os::startCommandLine("cmd /c probe", options);
     ASSERT_TRUE(process) << process.reason();
-    terminal.type("y");
+    ASSERT_TRUE(terminal.type("y"));
     EXPECT_EQ((*process)->wait(), 0);
     const std::string report = t.read("ozo/report");
     EXPECT_EQ(reportLine(report, "input"), "terminal");
