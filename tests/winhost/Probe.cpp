@@ -2,8 +2,9 @@
 // it writes how it was started into "<its own path>.txt": its own path, its
 // working folder, its command line as it received it, its arguments as the
 // C runtime splits them (each followed by "|"), the window style it was
-// asked to show, and what its standard input is ("console", "character
-// device" such as the null device, "pipe", "file" or "none"). It ends with the status in OZO_PROBE_EXIT (0 when
+// asked to show, what its standard input is ("console", "character device"
+// such as the null device, "pipe", "file" or "none") and whether its starter
+// handed it its standard handles ("stdhandles", 1 or 0). It ends with the status in OZO_PROBE_EXIT (0 when
 // unset), after the file named by OZO_PROBE_WAIT_FOR exists (when set).
 #include <windows.h>
 
@@ -77,7 +78,8 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i)
         arguments += std::string(argv[i]) + "|";
     const std::string report = "module=" + module + "\r\ncwd=" + currentFolder() + "\r\nline=" + GetCommandLineA()
-        + "\r\nargs=" + arguments + "\r\nshow=" + std::to_string(show) + "\r\ninput=" + inputKind() + "\r\n";
+        + "\r\nargs=" + arguments + "\r\nshow=" + std::to_string(show) + "\r\ninput=" + inputKind()
+        + "\r\nstdhandles=" + ((startup.dwFlags & STARTF_USESTDHANDLES) ? "1" : "0") + "\r\n";
     // Written under another name and then renamed, so that a reader never
     // sees half a report.
     const std::string target = module + ".txt";

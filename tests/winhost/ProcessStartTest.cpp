@@ -200,25 +200,27 @@ TEST_F(ProcessStart, AnUnquotedPathWithBlanksIsTriedPrefixByPrefix)
     EXPECT_FALSE(fileExists(shorter + ".txt"));
 }
 
-TEST_F(ProcessStart, OnlyAVisibleProgramNobodyWaitsForReadsAConsole)
+TEST_F(ProcessStart, OnlyAVisibleConsoleNobodyWaitsForKeepsItsOwnInput)
 {
-    // A waited tool, or one in a console that nobody sees, reads the null
-    // device, so that it refuses instead of waiting for an answer; a visible
-    // console that nobody waits for is the program's own, to type in.
+    // A waited tool, or one in a console that nobody sees, is handed the
+    // null device as its input, so that it refuses instead of waiting for an
+    // answer; a visible console that nobody waits for is the program's own,
+    // to type in (without a display, Wine gives such a console no keyboard
+    // either, so only the handing over is checked there).
     struct Case {
         bool throughInterpreter;
         WindowStyle style;
         bool waited;
-        const char* input;
+        bool nullInput;
     };
     const Case cases[] = {
-        {false, WindowStyle::Hidden, true, "character device"},
-        {false, WindowStyle::NormalFocus, true, "character device"},
-        {false, WindowStyle::MinimizedFocus, true, "character device"},
-        {true, WindowStyle::Hidden, true, "character device"},
-        {true, WindowStyle::NormalFocus, true, "character device"},
-        {false, WindowStyle::Hidden, false, "character device"},
-        {false, WindowStyle::NormalFocus, false, "console"},
+        {false, WindowStyle::Hidden, true, true},
+        {false, WindowStyle::NormalFocus, true, true},
+        {false, WindowStyle::MinimizedFocus, true, true},
+        {true, WindowStyle::Hidden, true, true},
+        {true, WindowStyle::NormalFocus, true, true},
+        {false, WindowStyle::Hidden, false, true},
+        {false, WindowStyle::NormalFocus, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.throughInterpreter ? "cmd /c, " : "") + "style "
@@ -233,6 +235,12 @@ TEST_F(ProcessStart, OnlyAVisibleProgramNobodyWaitsForReadsAConsole)
         EXPECT_EQ((*process)->wait(), 0);
         auto report = probeReport(probe);
         ASSERT_TRUE(report);
-        EXPECT_EQ((*report)["input"], c.input);
+        if (c.nullInput) {
+            EXPECT_EQ((*report)["input"], "character device");
+            if (!c.throughInterpreter) // cmd.exe hands its own handles on
+                EXPECT_EQ((*report)["stdhandles"], "1");
+        } else {
+            EXPECT_EQ((*report)["stdhandles"], "0") << "its console's own input";
+        }
     }
 }
