@@ -18,8 +18,9 @@ void openMapsFolder(Platform& platform)
     const auto mapsFolder = platform.mapsFolderOrEnd();
     if (!mapsFolder || !steps::requireCommandFolder(platform, *mapsFolder))
         return;
-    if (!platform.runCommand(openFolderCommand(*mapsFolder), WindowStyle::Hidden))
-        platform.showMessage("Error");
+    const std::string commandLine = openFolderCommand(*mapsFolder);
+    if (auto command = platform.runCommand(commandLine, WindowStyle::Hidden); !command)
+        platform.showMessage(steps::couldNotStartMessage("Error", steps::programOf(commandLine), command.failure()));
 }
 
 } // namespace ozo

@@ -73,7 +73,8 @@ TEST(OpenMapsFolder, ACommandThatCannotStartShowsError)
     FakePlatform platform(installedFolder);
     platform.commandScript = [](const std::string&) { return CommandOutcome{false, 0, {}}; };
     openMapsFolder(platform);
-    EXPECT_EQ(platform.messages(), std::vector<std::string>{"Error"});
+    EXPECT_EQ(platform.messages(),
+              std::vector<std::string>{"Error\nCould not start \"cmd\": the program cannot be found."});
     EXPECT_FALSE(platform.ended);
 }
 

@@ -1,8 +1,10 @@
 // A stand-in Windows program for the tests (the game, a tool, a CE program):
 // it writes how it was started into "<its own path>.txt": its own path, its
 // working folder, its command line as it received it, its arguments as the
-// C runtime splits them (each followed by "|"), and the window style it was
-// asked to show. It ends with the status in OZO_PROBE_EXIT (0 when
+// C runtime splits them (each followed by "|"), the window style it was
+// asked to show, what its standard input is ("console", "character device"
+// such as the null device, "pipe", "file" or "none") and whether its starter
+// handed it its standard handles ("stdhandles", 1 or 0). It ends with the status in OZO_PROBE_EXIT (0 when
 // unset), after the file named by OZO_PROBE_WAIT_FOR exists (when set).
 #include <windows.h>
 
@@ -43,6 +45,22 @@ bool writeFile(const std::string& path, const std::string& bytes)
     return done;
 }
 
+std::string inputKind()
+{
+    HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+    if (input == nullptr || input == INVALID_HANDLE_VALUE)
+        return "none";
+    DWORD mode = 0;
+    if (GetConsoleMode(input, &mode))
+        return "console";
+    switch (GetFileType(input)) {
+    case FILE_TYPE_CHAR: return "character device";
+    case FILE_TYPE_PIPE: return "pipe";
+    case FILE_TYPE_DISK: return "file";
+    default: return "none";
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -60,7 +78,8 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i)
         arguments += std::string(argv[i]) + "|";
     const std::string report = "module=" + module + "\r\ncwd=" + currentFolder() + "\r\nline=" + GetCommandLineA()
-        + "\r\nargs=" + arguments + "\r\nshow=" + std::to_string(show) + "\r\n";
+        + "\r\nargs=" + arguments + "\r\nshow=" + std::to_string(show) + "\r\ninput=" + inputKind()
+        + "\r\nstdhandles=" + ((startup.dwFlags & STARTF_USESTDHANDLES) ? "1" : "0") + "\r\n";
     // Written under another name and then renamed, so that a reader never
     // sees half a report.
     const std::string target = module + ".txt";

@@ -199,3 +199,48 @@ TEST_F(ProcessStart, AnUnquotedPathWithBlanksIsTriedPrefixByPrefix)
     EXPECT_EQ((*report)["args"], "first|");
     EXPECT_FALSE(fileExists(shorter + ".txt"));
 }
+
+TEST_F(ProcessStart, OnlyAVisibleConsoleNobodyWaitsForKeepsItsOwnInput)
+{
+    // A waited tool, or one in a console that nobody sees, is handed the
+    // null device as its input, so that it refuses instead of waiting for an
+    // answer; a visible console that nobody waits for is the program's own,
+    // to type in (without a display, Wine gives such a console no keyboard
+    // either, so only the handing over is checked there).
+    struct Case {
+        bool throughInterpreter;
+        WindowStyle style;
+        bool waited;
+        bool nullInput;
+    };
+    const Case cases[] = {
+        {false, WindowStyle::Hidden, true, true},
+        {false, WindowStyle::NormalFocus, true, true},
+        {false, WindowStyle::MinimizedFocus, true, true},
+        {true, WindowStyle::Hidden, true, true},
+        {true, WindowStyle::NormalFocus, true, true},
+        {false, WindowStyle::Hidden, false, true},
+        {false, WindowStyle::NormalFocus, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.throughInterpreter ? "cmd /c, " : "") + "style "
+                     + std::to_string(static_cast<int>(c.style)) + (c.waited ? ", waited" : ", not waited"));
+        DeleteFileA((probe + ".txt").c_str());
+        os::StartOptions options;
+        options.style = c.style;
+        options.waited = c.waited;
+        const std::string line = (c.throughInterpreter ? "cmd /c \"\"" + probe + "\"\"" : "\"" + probe + "\"");
+        auto process = os::startCommandLine(line, options);
+        ASSERT_TRUE(process) << process.reason();
+        EXPECT_EQ((*process)->wait(), 0);
+        auto report = probeReport(probe);
+        ASSERT_TRUE(report);
+        if (c.nullInput) {
+            EXPECT_EQ((*report)["input"], "character device");
+            if (!c.throughInterpreter) // cmd.exe hands its own handles on
+                EXPECT_EQ((*report)["stdhandles"], "1");
+        } else {
+            EXPECT_EQ((*report)["stdhandles"], "0") << "its console's own input";
+        }
+    }
+}

@@ -5,6 +5,7 @@
 #include "core/Quoting.h"
 #include "gui/steps/Steps.h"
 #include "core/SettingFiles.h"
+#include "gui/steps/Steps.h"
 
 namespace ozo::ce {
 
@@ -86,9 +87,14 @@ bool openMapsFolder(Platform& platform, const std::string& CEdir)
     const PathStyle style = platform.pathStyle();
     if (!steps::requireCommandFolder(platform, CEdir))
         return false;
-    if (!platform.folderExists(ceMapsFolder(style, CEdir))
-        || !platform.runCommand(openCeMapsFolderCommand(style, CEdir), WindowStyle::Hidden)) {
+    if (!platform.folderExists(ceMapsFolder(style, CEdir))) {
         platform.showMessage(openMapsFolderMessage);
+        return false;
+    }
+    const std::string commandLine = openCeMapsFolderCommand(style, CEdir);
+    if (auto command = platform.runCommand(commandLine, WindowStyle::Hidden); !command) {
+        platform.showMessage(
+            steps::couldNotStartMessage(openMapsFolderMessage, steps::programOf(commandLine), command.failure()));
         return false;
     }
     return true;
@@ -108,8 +114,9 @@ bool startEditingProgram(Platform& platform, const std::string& CEdir, EditingPr
     }
     if (!haveLocation(platform, CEdir))
         return false;
-    if (!platform.runCommand(ceProgramCommand(platform.pathStyle(), CEdir, file), WindowStyle::NormalFocus)) {
-        platform.showMessage(message);
+    const std::string commandLine = ceProgramCommand(platform.pathStyle(), CEdir, file);
+    if (auto command = platform.runCommand(commandLine, WindowStyle::NormalFocus); !command) {
+        platform.showMessage(steps::couldNotStartMessage(message, steps::programOf(commandLine), command.failure()));
         return false;
     }
     return true;
@@ -119,12 +126,16 @@ bool playHaloCe(Platform& platform, const std::string& CEdir, const std::functio
 {
     bool started = false;
     if (!CEdir.empty()) {
-        started = platform.setCurrentDrive(CEdir) && platform.setCurrentFolder(CEdir)
-            && platform.runCommand(ceProgramCommand(platform.pathStyle(), CEdir, "haloce.exe"),
-                                   WindowStyle::MinimizedFocus)
-                   .ok();
-        if (!started)
+        if (!platform.setCurrentDrive(CEdir) || !platform.setCurrentFolder(CEdir)) {
             platform.showMessage(haloCeMessage);
+        } else {
+            const std::string commandLine = ceProgramCommand(platform.pathStyle(), CEdir, "haloce.exe");
+            auto command = platform.runCommand(commandLine, WindowStyle::MinimizedFocus);
+            started = command.ok();
+            if (!command)
+                platform.showMessage(
+                    steps::couldNotStartMessage(haloCeMessage, steps::programOf(commandLine), command.failure()));
+        }
     } else {
         platform.showMessage(setCeLocationMessage);
     }

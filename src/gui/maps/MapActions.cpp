@@ -15,10 +15,13 @@ void startBatchFile(Platform& platform, const std::string& commandLine)
 {
     if (!steps::requireCommandFolder(platform, platform.applicationFolder()))
         return;
-    if (!platform.enterApplicationFolder() || !platform.runCommand(commandLine, WindowStyle::MinimizedFocus)) {
+    if (!platform.enterApplicationFolder()) {
         platform.showMessage(steps::unknownErrorMessage);
         return;
     }
+    if (auto command = platform.runCommand(commandLine, WindowStyle::MinimizedFocus); !command)
+        platform.showMessage(steps::couldNotStartMessage(steps::unknownErrorMessage, steps::programOf(commandLine),
+                                                         command.failure()));
 }
 
 } // namespace
@@ -242,9 +245,10 @@ void setMap(Platform& platform, const std::string& chosenFile, const std::string
 
     StockMapAside stock(platform, stockMap, name);
     const std::string copyFailed = "The copy of \"" + chosenFile + "\" into the maps folder failed.";
+    steps::CommandRun copy;
     auto copyIntoMaps = [&] {
-        return steps::runAndWait(platform, setCopyCommand(chosenFile, *mapsFolder), WindowStyle::NormalFocus)
-            && platform.fileExists(copyInMaps);
+        copy = steps::runAndWait(platform, setCopyCommand(chosenFile, *mapsFolder), WindowStyle::NormalFocus);
+        return copy.ok() && platform.fileExists(copyInMaps);
     };
 
     if (sameNameAsStock) {
@@ -257,7 +261,7 @@ void setMap(Platform& platform, const std::string& chosenFile, const std::string
         }
         if (!copyIntoMaps()) {
             const std::string leftover = removeLeftover(platform, stockMap);
-            platform.showMessage(copyFailed + leftover + " " + stock.putBack());
+            platform.showMessage(copy.explained(copyFailed + leftover + " " + stock.putBack()));
             return;
         }
         platform.showMessage("Map successfully replaced" + stock.removeAside());
@@ -267,7 +271,7 @@ void setMap(Platform& platform, const std::string& chosenFile, const std::string
     // 1. The copy into the maps folder under its own name, waited for.
     if (!copyIntoMaps()) {
         const std::string leftover = removeLeftover(platform, copyInMaps);
-        platform.showMessage(copyFailed + leftover + " " + name + ".map was not changed.");
+        platform.showMessage(copy.explained(copyFailed + leftover + " " + name + ".map was not changed."));
         return;
     }
 
@@ -280,13 +284,15 @@ void setMap(Platform& platform, const std::string& chosenFile, const std::string
     }
 
     // 3. The copy takes the stock map's name, waited for.
-    if (steps::runAndWait(platform, setRenameCommand(*mapsFolder, fileTitle, name), WindowStyle::Hidden)
-        && platform.fileExists(stockMap) && !platform.fileExists(copyInMaps)) {
+    const steps::CommandRun rename =
+        steps::runAndWait(platform, setRenameCommand(*mapsFolder, fileTitle, name), WindowStyle::Hidden);
+    if (rename.ok() && platform.fileExists(stockMap) && !platform.fileExists(copyInMaps)) {
         platform.showMessage("Map successfully replaced" + stock.removeAside());
         return;
     }
     const std::string leftover = removeLeftover(platform, copyInMaps);
-    platform.showMessage("Renaming " + fileTitle + " to " + name + ".map failed." + leftover + " " + stock.putBack());
+    platform.showMessage(
+        rename.explained("Renaming " + fileTitle + " to " + name + ".map failed." + leftover + " " + stock.putBack()));
 }
 
 void openMapInHexEditor(Platform& platform, const std::string& name)
@@ -310,8 +316,10 @@ void openMapInHexEditor(Platform& platform, const std::string& name)
         auto mapsFolder = platform.mapsFolderOrEnd();
         if (!mapsFolder)
             return false;
-        if (!platform.runCommand(hexEditorCommand(*hexEditor, *mapsFolder, name), WindowStyle::NormalFocus))
-            platform.showMessage("Error, Can't find hex editor");
+        const std::string commandLine = hexEditorCommand(*hexEditor, *mapsFolder, name);
+        if (auto command = platform.runCommand(commandLine, WindowStyle::NormalFocus); !command)
+            platform.showMessage(steps::couldNotStartMessage("Error, Can't find hex editor",
+                                                             steps::programOf(commandLine), command.failure()));
         return true;
     };
     if (run())

@@ -59,10 +59,11 @@ bool placePatch(Platform& platform, const PatchJob& job)
 {
     if (job.usedInPlace)
         return true;
-    if (steps::runAndWait(platform, copyCommand(job.ppfPath, job.mapsFolder), WindowStyle::NormalFocus)
-        && platform.fileExists(job.tempCopy))
+    const steps::CommandRun copy =
+        steps::runAndWait(platform, copyCommand(job.ppfPath, job.mapsFolder), WindowStyle::NormalFocus);
+    if (copy && platform.fileExists(job.tempCopy))
         return true;
-    platform.showMessage("Copying the patch \"" + job.ppfPath + "\" into the maps folder failed.");
+    platform.showMessage(copy.explained("Copying the patch \"" + job.ppfPath + "\" into the maps folder failed."));
     return false;
 }
 
@@ -84,16 +85,14 @@ void applyOrUndo(Platform& platform, const std::string& ppfPath, const std::stri
     auto job = checkPatchJob(platform, *mapsFolder, ppfPath, name);
     if (!job || !placePatch(platform, *job))
         return;
-    const bool applied
-        = steps::runAndWait(platform, applyPatchCommand(platform.pathStyle(), mode, name, job->ppfName),
-                            WindowStyle::NormalFocus)
-              .ok();
-    if (applied)
+    const steps::CommandRun run = steps::runAndWait(
+        platform, applyPatchCommand(platform.pathStyle(), mode, name, job->ppfName), WindowStyle::NormalFocus);
+    if (run)
         platform.showMessage(mode == 'a' ? "Patch successfully applied" : "Patch successfully Undone");
     else
-        platform.showMessage(std::string(mode == 'a' ? "Applying " : "Undoing ") + job->ppfName
-                             + (mode == 'a' ? " to " : " on ") + name
-                             + ".map failed. The map was left as it was.");
+        platform.showMessage(run.explained(std::string(mode == 'a' ? "Applying " : "Undoing ") + job->ppfName
+                                           + (mode == 'a' ? " to " : " on ") + name
+                                           + ".map failed. The map was left as it was."));
     removeTemporaryCopy(platform, *job);
 }
 
@@ -159,9 +158,10 @@ void addUndoData(Platform& platform, const std::string& ppfPath, const std::stri
         return;
 
     // The map becomes its backup copy again, then the patch goes on it.
-    if (!steps::runAndWait(platform, restoreMapCommand(style, platform.applicationFolder(), *mapsFolder, name),
-                           WindowStyle::NormalFocus)) {
-        platform.showMessage("Copying the backup of " + name + ".map into the maps folder failed.");
+    if (auto restore = steps::runAndWait(
+            platform, restoreMapCommand(style, platform.applicationFolder(), *mapsFolder, name), WindowStyle::NormalFocus);
+        !restore) {
+        platform.showMessage(restore.explained("Copying the backup of " + name + ".map into the maps folder failed."));
         return;
     }
     if (!platform.enterApplicationFolder()) {
@@ -170,16 +170,16 @@ void addUndoData(Platform& platform, const std::string& ppfPath, const std::stri
     }
     if (!placePatch(platform, *job))
         return;
-    const bool applied
-        = steps::runAndWait(platform, applyPatchCommand(style, 'a', name, job->ppfName), WindowStyle::NormalFocus).ok();
+    const steps::CommandRun apply =
+        steps::runAndWait(platform, applyPatchCommand(style, 'a', name, job->ppfName), WindowStyle::NormalFocus);
     removeTemporaryCopy(platform, *job);
-    if (!applied) {
-        platform.showMessage("Applying " + job->ppfName + " to " + name + ".map failed.");
+    if (!apply) {
+        platform.showMessage(apply.explained("Applying " + job->ppfName + " to " + name + ".map failed."));
         return;
     }
-    if (!steps::runAndWait(platform, undoDataPatchCommand(style, name, job->ppfName), WindowStyle::NormalFocus)
-        || !platform.fileExists(output)) {
-        platform.showMessage("Making new" + job->ppfName + " in the PPF folder failed.");
+    if (auto make = steps::runAndWait(platform, undoDataPatchCommand(style, name, job->ppfName), WindowStyle::NormalFocus);
+        !make || !platform.fileExists(output)) {
+        platform.showMessage(make.explained("Making new" + job->ppfName + " in the PPF folder failed."));
         return;
     }
     platform.showMessage("Successfully created to PPF folder in OZO folder");
@@ -230,20 +230,23 @@ void makePatch(Platform& platform, const std::string& modifiedPath, const std::s
         }
         usedInPlace = true;
     }
-    if (!usedInPlace
-        && (!steps::runAndWait(platform, copyCommand(modifiedPath, ppfFolder), WindowStyle::NormalFocus)
-            || !platform.fileExists(copyInPpf))) {
-        platform.showMessage("Copying the modified map \"" + modifiedPath + "\" into the PPF folder failed.");
-        return;
+    if (!usedInPlace) {
+        const steps::CommandRun copy =
+            steps::runAndWait(platform, copyCommand(modifiedPath, ppfFolder), WindowStyle::NormalFocus);
+        if (!copy || !platform.fileExists(copyInPpf)) {
+            platform.showMessage(
+                copy.explained("Copying the modified map \"" + modifiedPath + "\" into the PPF folder failed."));
+            return;
+        }
     }
-    const bool made = steps::runAndWait(platform, makePatchCommand(style, name, modifiedName, outputName),
-                                        WindowStyle::Hidden)
-        && platform.fileExists(output);
+    const steps::CommandRun make =
+        steps::runAndWait(platform, makePatchCommand(style, name, modifiedName, outputName), WindowStyle::Hidden);
+    const bool made = make && platform.fileExists(output);
     if (!usedInPlace)
         platform.deleteFile(copyInPpf);
     if (!made)
-        platform.showMessage("Making " + outputName + ".ppf from " + modifiedName + " and the backup of " + name
-                             + ".map failed.");
+        platform.showMessage(make.explained("Making " + outputName + ".ppf from " + modifiedName
+                                            + " and the backup of " + name + ".map failed."));
 }
 
 } // namespace ozo::ppf

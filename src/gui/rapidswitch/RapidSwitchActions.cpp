@@ -47,8 +47,9 @@ void runScript(Platform& platform, const std::string& listFolder, const std::str
     }
     const std::string commandLine =
         editMode ? editScriptCommand(style, listFolder, fileName) : runScriptCommand(style, listFolder, fileName);
-    if (!platform.runCommand(commandLine, WindowStyle::NormalFocus))
-        platform.showMessage(steps::unknownErrorMessage);
+    if (auto command = platform.runCommand(commandLine, WindowStyle::NormalFocus); !command)
+        platform.showMessage(steps::couldNotStartMessage(steps::unknownErrorMessage, steps::programOf(commandLine),
+                                                         command.failure()));
     platform.returnToApplicationFolder();
 }
 
@@ -61,9 +62,11 @@ void editMapnames(Platform& platform)
         return;
     const std::string list = mapNamesPath(*mapsFolder);
     if (!platform.fileExists(list)) {
-        auto write = platform.runCommand(writeMapNamesCommand(*mapsFolder), WindowStyle::MinimizedFocus, true);
+        const std::string writeLine = writeMapNamesCommand(*mapsFolder);
+        auto write = platform.runCommand(writeLine, WindowStyle::MinimizedFocus, true);
         if (!write) {
-            platform.showMessage(editMapnamesErrorMessage);
+            platform.showMessage(steps::couldNotStartMessage(editMapnamesErrorMessage, steps::programOf(writeLine),
+                                                             write.failure()));
             return;
         }
         const int status = platform.waitFor(**write);
@@ -73,8 +76,10 @@ void editMapnames(Platform& platform)
             return;
         }
     }
-    if (!platform.runCommand(openMapNamesCommand(*mapsFolder), WindowStyle::MinimizedFocus))
-        platform.showMessage(editMapnamesErrorMessage);
+    const std::string openLine = openMapNamesCommand(*mapsFolder);
+    if (auto open = platform.runCommand(openLine, WindowStyle::MinimizedFocus); !open)
+        platform.showMessage(
+            steps::couldNotStartMessage(editMapnamesErrorMessage, steps::programOf(openLine), open.failure()));
 }
 
 void removeBsp(Platform& platform)
@@ -83,10 +88,12 @@ void removeBsp(Platform& platform)
     if (!mapsFolder)
         return;
     auto commandLine = platform.readSettingFile(settingfiles::bspRemover);
-    const bool started = commandLine && !commandLine->empty() && platform.setCurrentFolder(*mapsFolder)
-        && platform.runCommand(*commandLine, WindowStyle::NormalFocus).ok();
-    if (!started)
+    if (!commandLine || commandLine->empty() || !platform.setCurrentFolder(*mapsFolder)) {
         platform.showMessage(steps::setShortcutMessage);
+    } else if (auto command = platform.runCommand(*commandLine, WindowStyle::NormalFocus); !command) {
+        platform.showMessage(steps::couldNotStartMessage(
+            steps::setShortcutMessage, steps::recordedProgramOf(*commandLine), command.failure()));
+    }
     platform.returnToApplicationFolder();
 }
 

@@ -63,9 +63,15 @@ bool startRecordedTool(Platform& platform, std::string_view settingFile, const s
                        bool resetFolder)
 {
     auto path = platform.readSettingFile(settingFile);
-    const bool started = path && !path->empty() && platform.runCommand(*path, WindowStyle::NormalFocus).ok();
-    if (!started)
+    bool started = false;
+    if (!path || path->empty()) {
         platform.showMessage(failureMessage);
+    } else if (auto command = platform.runCommand(*path, WindowStyle::NormalFocus); !command) {
+        platform.showMessage(
+            steps::couldNotStartMessage(failureMessage, steps::recordedProgramOf(*path), command.failure()));
+    } else {
+        started = true;
+    }
     if (resetFolder)
         platform.returnToApplicationFolder();
     return started;
@@ -78,12 +84,18 @@ bool pressHalo(Platform& platform, const std::function<void()>& untickPlayFrame)
             untickPlayFrame();
         return false;
     }
-    const bool started = platform.enterApplicationFolder()
-        && platform.runCommand(haloCommand(platform.pathStyle(), platform.applicationFolder()),
-                               WindowStyle::MinimizedFocus)
-               .ok();
-    if (!started)
+    bool started = false;
+    if (!platform.enterApplicationFolder()) {
         platform.showMessage(haloBatMessage);
+    } else {
+        const std::string commandLine = haloCommand(platform.pathStyle(), platform.applicationFolder());
+        auto command = platform.runCommand(commandLine, WindowStyle::MinimizedFocus);
+        if (command)
+            started = true;
+        else
+            platform.showMessage(
+                steps::couldNotStartMessage(haloBatMessage, steps::programOf(commandLine), command.failure()));
+    }
     if (untickPlayFrame)
         untickPlayFrame();
     return started;

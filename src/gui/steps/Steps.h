@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace ozo::steps {
 
@@ -28,9 +29,36 @@ bool requireCommandFolder(Platform& platform, const std::string& folder);
 // "..." of the CE Mode window).
 inline const FileDialogRequest mapFileDialog{"Maps (*.map)", {"*.MAP"}};
 
-// Starts the command and waits for it; a failure when it cannot start or
-// ends with an exit status other than 0.
-Result<> runAndWait(Platform& platform, const std::string& commandLine, WindowStyle style);
+// The program a command line names, as a message shows it: its first part in
+// double quotes, or else its first word.
+std::string programOf(std::string_view commandLine);
+
+// The program of a recorded command line (a tool's settings file), as a
+// message shows it: its first part in double quotes, or else the whole text,
+// which is a path that may hold blanks.
+std::string recordedProgramOf(std::string_view commandLine);
+
+// The line that says why a command could not start:
+// `Could not start "<program>": <reason>.`
+std::string couldNotStartLine(const std::string& program, const Failure& why);
+
+// A message about a command that could not start: the handler's own sentence,
+// then, on a line of its own, the program and the reason.
+std::string couldNotStartMessage(const std::string& sentence, const std::string& program, const Failure& why);
+
+// A command run to its end: it started and ended with exit status 0, or why not.
+struct CommandRun {
+    std::optional<std::string> notStarted; // the couldNotStartLine when it could not start
+    int status = 0;                        // its exit status when it started
+    bool ok() const { return !notStarted && status == 0; }
+    explicit operator bool() const { return ok(); }
+    // The handler's sentence about the failed step, followed by why the
+    // command could not start when that was the failure.
+    std::string explained(const std::string& sentence) const;
+};
+
+// Starts the command and waits for it.
+CommandRun runAndWait(Platform& platform, const std::string& commandLine, WindowStyle style);
 
 // True when the map has its backup copy; otherwise says so and gives false.
 bool requireBackupCopy(Platform& platform, const std::string& name);

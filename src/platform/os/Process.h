@@ -21,11 +21,24 @@ public:
     virtual std::optional<int> poll() = 0;
 };
 
+// What a started program reads as its standard input and where it runs:
+// - It reads the null device, never this program's own input, so that a tool
+//   that would ask a question refuses instead of waiting on a terminal that
+//   nobody watches. A visible console program that nobody waits for opens in
+//   a terminal window (a console) of its own, which is its input.
+// - A program that nobody waits for runs in a session of its own (a console
+//   of its own on Windows), so that closing the terminal this program was
+//   started from does not end it.
 struct StartOptions {
     WindowStyle style = WindowStyle::NormalFocus;
     // The caller will wait for the process: it runs without a terminal window
     // so that its exit status is its own.
     bool waited = false;
+    // The program reads this process's own standard input instead of the
+    // null device: for the interpreter stand-in, which hands its terminal on
+    // to the programs a batch file runs, as a console does. (On Windows a
+    // console program always gets a console of its own and then reads that.)
+    bool sharesInput = false;
     // Where a bare program name is looked up first.
     std::string applicationFolder;
 };

@@ -294,6 +294,9 @@ int Shell::runProgram(std::string_view commandText)
     }
     os::StartOptions options;
     options.waited = true;
+    // The program reads what the interpreter reads: its console in a window
+    // of its own, the null device when the desktop program started it.
+    options.sharesInput = true;
     options.applicationFolder = m_applicationFolder;
     auto process = os::startCommandLine(commandLine, options);
     if (!process) {

@@ -208,7 +208,9 @@ TEST_F(CeFixture, OpenMapsFolderFailures)
     EXPECT_FALSE(openMapsFolder(p, "E:\\Nowhere"));
     p.commandScript = [](const std::string&) { return CommandOutcome{false, 0, {}}; };
     EXPECT_FALSE(openMapsFolder(p, ceDir));
-    EXPECT_EQ(p.messages(), std::vector<std::string>(2, "Error, Make sure you have set Halo CE location"));
+    EXPECT_EQ(p.messages(), (std::vector<std::string>{"Error, Make sure you have set Halo CE location",
+                                                      "Error, Make sure you have set Halo CE location\n"
+                                                      "Could not start \"cmd\": the program cannot be found."}));
     EXPECT_EQ(p.commands().size(), 1u) << "a missing maps folder is not handed to the file manager";
 }
 
@@ -242,7 +244,9 @@ TEST_F(CeFixture, EditingProgramsStartFromTheCeFolderQuotedWhenItHoldsABlank)
 
         q.commandScript = [](const std::string&) { return CommandOutcome{false, 0, {}}; };
         EXPECT_FALSE(startEditingProgram(q, ceDir, c.program));
-        EXPECT_EQ(q.messages(), std::vector<std::string>{c.message});
+        const std::string program(c.line + 1, std::string_view(c.line).size() - 2); // without its quotes
+        EXPECT_EQ(q.messages(), std::vector<std::string>{std::string(c.message) + "\nCould not start \"" + program
+                                                         + "\": the program cannot be found."});
     }
     FakePlatform q(app);
     startEditingProgram(q, "C:\\HaloCE", EditingProgram::Sapien);
@@ -270,12 +274,15 @@ TEST_F(CeFixture, HaloCeStartsMinimizedFromTheCeFolderOnItsDriveThenComesBack)
 
 TEST_F(CeFixture, HaloCeFailuresSaySoReturnAndUntick)
 {
+    const std::string sentence = "Can't find file. Make sure you have set Halo CE location.";
     struct Case {
         std::string CEdir;
         bool starts;
+        std::string message;
     } cases[] = {
-        {"E:\\Missing Folder", true}, // cannot be made current
-        {ceDir, false},               // haloce.exe cannot be started
+        {"E:\\Missing Folder", true, sentence}, // cannot be made current
+        {ceDir, false,                           // haloce.exe cannot be started
+         sentence + "\nCould not start \"C:\\Games\\Halo CE\\haloce.exe\": the program cannot be found."},
     };
     for (const auto& c : cases) {
         FakePlatform q(app);
@@ -284,8 +291,7 @@ TEST_F(CeFixture, HaloCeFailuresSaySoReturnAndUntick)
         q.commandScript = [&](const std::string&) { return CommandOutcome{c.starts, 0, {}}; };
         std::vector<std::string> messagesAtUntick;
         EXPECT_FALSE(playHaloCe(q, c.CEdir, [&] { messagesAtUntick = q.messages(); }));
-        EXPECT_EQ(messagesAtUntick,
-                  std::vector<std::string>{"Can't find file. Make sure you have set Halo CE location."});
+        EXPECT_EQ(messagesAtUntick, std::vector<std::string>{c.message});
         EXPECT_EQ(q.currentFolder(), app) << c.CEdir;
     }
 }

@@ -64,6 +64,94 @@ struct MapsFixture : ::testing::Test {
 
 } // namespace
 
+TEST_F(MapsFixture, BackupAndRestoreAllRunTheBatchFilesFromTheApplicationFolder)
+{
+    maps::backupAllMaps(p);
+    maps::restoreAllMaps(p);
+    auto commands = p.commands();
+    ASSERT_EQ(commands.size(), 2u);
+    EXPECT_EQ(commands[0].text, "C:\\Games\\Halo\\ozo\\backup.bat");
+    EXPECT_EQ(commands[1].text, "C:\\Games\\Halo\\ozo\\restore.bat");
+    for (const auto& c : commands) {
+        EXPECT_EQ(c.style, WindowStyle::MinimizedFocus);
+        EXPECT_EQ(c.folder, app);
+        EXPECT_FALSE(c.waited);
+    }
+    EXPECT_TRUE(p.messages().empty());
+}
+
+TEST_F(MapsFixture, BackupAllWithABlankInThePathQuotesTheBatchFile)
+{
+    FakePlatform q("C:\\Program Files\\Halo\\ozo");
+    maps::backupAllMaps(q);
+    ASSERT_EQ(q.commandLines().size(), 1u);
+    EXPECT_EQ(q.commandLines()[0], "\"C:\\Program Files\\Halo\\ozo\\backup.bat\"");
+}
+
+TEST_F(MapsFixture, BackupAllThatCannotStartSaysUnknownErrorAndLeavesTheApplicationFolderCurrent)
+{
+    p.commandScript = [](const std::string&) { return CommandOutcome{false, 0, {}}; };
+    maps::backupAllMaps(p);
+    EXPECT_EQ(p.messages(), std::vector<std::string>{"Unknown Error\nCould not start "
+                                                     "\"C:\\Games\\Halo\\ozo\\backup.bat\": the program cannot be found."});
+    EXPECT_EQ(p.currentFolder(), app);
+}
+
+TEST_F(MapsFixture, RestoreCopiesTheBackupInANormalWindow)
+{
+    maps::restoreMap(p, "bloodgulch");
+    auto commands = p.commands();
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands[0].text,
+              "cmd /c copy \"C:\\Games\\Halo\\ozo\\Mapsbackup\\bloodgulch.map\" \"C:\\Games\\Halo\\maps\\\" /Y");
+    EXPECT_EQ(commands[0].style, WindowStyle::NormalFocus);
+    EXPECT_EQ(commands[0].folder, "C:\\Windows") << "the current folder is not changed";
+}
+
+TEST_F(MapsFixture, RestoreRefusesWithoutChoiceOrBackup)
+{
+    maps::restoreMap(p, "");
+    maps::restoreMap(p, "dangercanyon");
+    EXPECT_TRUE(p.commands().empty());
+    ASSERT_EQ(p.messages().size(), 2u);
+    EXPECT_EQ(p.messages()[0], "Please choose the map to restore.");
+    EXPECT_NE(p.messages()[1].find("no backup copy of dangercanyon.map"), std::string::npos);
+}
+
+TEST_F(MapsFixture, CheckComparesTimeThenLength)
+{
+    struct Case {
+        std::string mapBytes;
+        std::int64_t mapTime;
+        const char* message;
+    } cases[] = {
+        {"stock bloodgulch", 1000, "bloodgulch is original"},
+        {"STOCK BLOODGULCH", 1000, "bloodgulch is original"}, // contents are never read
+        {"stock bloodgulch", 1001, "bloodgulch is modded"},
+        {"stock bloodgulch!", 1000, "bloodgulch is modded"},
+    };
+    for (const auto& c : cases) {
+        FakePlatform q(app);
+        q.addFile(mapsDir + "bloodgulch.map", c.mapBytes, c.mapTime);
+        q.addFile(app + "\\mapsbackup\\bloodgulch.map", "stock bloodgulch", 1000);
+        maps::checkMap(q, "bloodgulch");
+        EXPECT_EQ(q.messages(), std::vector<std::string>{c.message}) << c.mapBytes << " " << c.mapTime;
+        EXPECT_TRUE(q.commands().empty());
+    }
+}
+
+TEST_F(MapsFixture, CheckWithAMissingBackupSaysErrorOnly)
+{
+    maps::checkMap(p, "dangercanyon");
+    EXPECT_EQ(p.messages(), std::vector<std::string>{"Error"});
+}
+
+TEST_F(MapsFixture, CheckWithNothingChosenSaysSo)
+{
+    maps::checkMap(p, "");
+    EXPECT_EQ(p.messages(), std::vector<std::string>{"Please choose the map to check."});
+}
+
 TEST_F(MapsFixture, CompareQueriesWhatItIsGiven)
 {
     EXPECT_EQ(maps::Compare(p, mapsDir + "bloodgulch.map", app + "\\Mapsbackup\\BLOODGULCH.MAP"), maps::CompareResult::Same);
@@ -462,7 +550,8 @@ TEST_F(MapsFixture, OpenWithAnEditorThatCannotStart)
     p.addFile(app + "\\Hex.ini", "C:\\nothing.exe\r\n");
     p.commandScript = [](const std::string&) { return CommandOutcome{false, 0, {}}; };
     maps::openMapInHexEditor(p, "bloodgulch");
-    EXPECT_EQ(p.messages(), std::vector<std::string>{"Error, Can't find hex editor"});
+    EXPECT_EQ(p.messages(), std::vector<std::string>{"Error, Can't find hex editor\n"
+                                                     "Could not start \"C:\\nothing.exe\": the program cannot be found."});
     EXPECT_EQ(p.currentFolder(), app);
 }
 

@@ -5,8 +5,15 @@
 #include "platform/os/Process.h"
 #include "support/GameFolder.h"
 #include "support/RecordingPlatform.h"
+#ifndef _WIN32
+#include "support/TerminalOnInput.h"
+#endif
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 using namespace ozo;
 using namespace ozo::testing;
@@ -84,3 +91,38 @@ TEST_F(PpfEndToEnd, AddUndoDataRecreatesAPatchThatCanBeUndone)
     EXPECT_EQ(p.messages.back(), "Patch successfully Undone");
     EXPECT_EQ(g.read(g.maps + "bloodgulch.map"), stock);
 }
+
+#ifndef _WIN32
+TEST_F(PpfEndToEnd, AMismatchedPatchIsRefusedWithoutAQuestionOnTheProgramsTerminal)
+{
+    // The program was started from a terminal. ApplyPPF3 asks "Go on
+    // anyway?" only on a terminal of its own; started by the program it
+    // reads the null device and refuses, while the window waits for it.
+    TerminalOnInput terminal;
+    ASSERT_TRUE(terminal.ready()) << "no pseudo-terminal";
+    const std::string modifiedMap = g.write("Work/modified.map", modified);
+    ppf::makePatch(p, modifiedMap, "bloodgulch", "my mod");
+    ASSERT_TRUE(p.messages.empty()) << p.messages.front();
+    std::string other = stock;
+    other.replace(0x9400, 5, "OTHER"); // the validation block no longer matches
+    g.write("maps/bloodgulch.map", other);
+
+    std::atomic<bool> done{false};
+    std::thread handler([&] {
+        ppf::applyPatch(p, pathIn(g.app, "ppf/my mod.ppf"), "bloodgulch");
+        done = true;
+    });
+    bool answered = false;
+    for (int i = 0; i < 1000 && !done; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (!done) {
+        answered = true; // the tool asked on the terminal: say no, so that the test ends
+        EXPECT_TRUE(terminal.type("n"));
+    }
+    handler.join();
+    EXPECT_FALSE(answered) << "ApplyPPF3 waited for an answer on the program's terminal";
+    EXPECT_EQ(p.messages,
+              std::vector<std::string>{"Applying my mod.ppf to bloodgulch.map failed. The map was left as it was."});
+    EXPECT_EQ(g.read(g.maps + "bloodgulch.map"), other);
+}
+#endif

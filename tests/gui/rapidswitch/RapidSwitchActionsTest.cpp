@@ -116,7 +116,8 @@ TEST_F(RapidSwitchFixture, DoubleClickFailuresSayUnknownErrorAndReturnToTheAppli
 {
     p.commandScript = [](const std::string&) { return CommandOutcome{false, 0, {}}; };
     rapidswitch::runScript(p, rsFolder, "beta.vbs", false);
-    EXPECT_EQ(p.messages(), Strings{unknownError});
+    EXPECT_EQ(p.messages(),
+              Strings{std::string(unknownError) + "\nCould not start \"wscript\": the program cannot be found."});
     EXPECT_EQ(p.currentFolder(), app);
 
     FakePlatform gone(app); // the RapidSwitch folder has gone since the list was filled
@@ -248,7 +249,8 @@ TEST_F(RapidSwitchFixture, EditMapnamesWhoseOpeningCannotStartSaysSo)
     p.addFile(mapNames, "Maps\r\n");
     p.commandScript = [](const std::string&) { return CommandOutcome{false, 0, {}}; };
     rapidswitch::editMapnames(p);
-    EXPECT_EQ(p.messages(), Strings{editMapnamesError});
+    EXPECT_EQ(p.messages(),
+              Strings{std::string(editMapnamesError) + "\nCould not start \"cmd\": the program cannot be found."});
 }
 
 // --- Remove BSP ---
@@ -288,12 +290,14 @@ TEST_F(RapidSwitchFixture, RemoveBspWithoutAUsableShortcutSaysSoAndReturnsToTheA
         const char* fileText; // nullptr: no BSPRem.ini
         bool starts;
         bool mapsFolder;
+        std::string message;
     } cases[] = {
-        {"no file", nullptr, true, true},
-        {"empty file", "", true, true},
-        {"only the line break", "\r\n", true, true},
-        {"does not start", "C:\\Tools\\missing.exe\r\n", false, true},
-        {"no maps folder", "C:\\Tools\\bsprem.exe\r\n", true, false},
+        {"no file", nullptr, true, true, setShortcut},
+        {"empty file", "", true, true, setShortcut},
+        {"only the line break", "\r\n", true, true, setShortcut},
+        {"does not start", "C:\\Tools\\missing.exe\r\n", false, true,
+         std::string(setShortcut) + "\nCould not start \"C:\\Tools\\missing.exe\": the program cannot be found."},
+        {"no maps folder", "C:\\Tools\\bsprem.exe\r\n", true, false, setShortcut},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
@@ -305,7 +309,7 @@ TEST_F(RapidSwitchFixture, RemoveBspWithoutAUsableShortcutSaysSoAndReturnsToTheA
         q.commandScript = [&c](const std::string&) { return CommandOutcome{c.starts, 0, {}}; };
         q.setCurrent("C:\\Windows");
         rapidswitch::removeBsp(q);
-        EXPECT_EQ(q.messages(), Strings{setShortcut});
+        EXPECT_EQ(q.messages(), Strings{c.message});
         EXPECT_EQ(q.currentFolder(), app);
     }
 }

@@ -394,7 +394,11 @@ TEST(ToolButtons, EveryFailureGivesTheButtonsMessageAndStartsNothing)
                 break;
             }
             EXPECT_FALSE(pressToolButton(q, *c.button)) << c.file;
-            EXPECT_EQ(q.messages(), std::vector<std::string>{c.message}) << c.file;
+            // A tool that could not start is named with the reason on a second line.
+            const std::string message = failure == Failure::CannotStart
+                ? std::string(c.message) + "\nCould not start \"D:\\Gone\\tool.exe\": the program cannot be found."
+                : std::string(c.message);
+            EXPECT_EQ(q.messages(), std::vector<std::string>{message}) << c.file;
             for (const auto& command : q.commands())
                 EXPECT_NE(command.text.find("[failed to start]"), std::string::npos) << command.text;
             EXPECT_EQ(q.currentFolder(), c.reset ? app : elsewhere) << c.file;
@@ -462,7 +466,8 @@ TEST(HaloButton, AFailedStartSaysSoThenUnticks)
     }));
     EXPECT_EQ(unticks, 1);
     EXPECT_EQ(messagesAtUntick,
-              std::vector<std::string>{"Can't find file. Make sure you have installed OZO in [halo directory]\\OZO\\"});
+              std::vector<std::string>{"Can't find file. Make sure you have installed OZO in [halo directory]\\OZO\\\n"
+                                       "Could not start \"C:\\Games\\Halo\\ozo\\halo.bat\": the program cannot be found."});
 }
 
 TEST(HaloButton, AnApplicationFolderWithABlankIsQuoted)

@@ -72,9 +72,14 @@ TEST_F(EndToEnd, ARecordedProgramInAFolderWithBlanksStartsAsRecorded)
 
 TEST_F(EndToEnd, AMissingProgramIsReported)
 {
-    storeRow(platform, row(shorcutsLayout(), "Text7"), root / "nothing here/hex.exe");
+    const std::string missing = root / "nothing here/hex.exe";
+    storeRow(platform, row(shorcutsLayout(), "Text7"), missing);
     EXPECT_FALSE(pressToolButton(platform, *findToolButton(MainWindow::Normal, "Command11")));
-    EXPECT_EQ(platform.messages, std::vector<std::string>{"Can't find Hex Editor"});
+    // The button's sentence, then the program and the system's reason.
+    ASSERT_EQ(platform.messages.size(), 1u);
+    const std::string named = "Can't find Hex Editor\nCould not start \"" + missing + "\": ";
+    EXPECT_EQ(platform.messages[0].substr(0, named.size()), named) << platform.messages[0];
+    EXPECT_GT(platform.messages[0].size(), named.size() + 1) << "no reason: " << platform.messages[0];
 }
 
 TEST_F(EndToEnd, WriterAndReaderSpellingsReachOneFile)

@@ -1,4 +1,6 @@
-// Starting programs on POSIX: posix_spawn, with the program look-up of ProgramLookup.
+// Starting programs on POSIX: posix_spawn, with the program look-up of
+// ProgramLookup; the standard input is the null device unless the caller
+// shares its own, and a program nobody waits for gets a session of its own.
 #include "platform/os/Process.h"
 
 #include "platform/os/ProgramLookup.h"
@@ -6,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <mutex>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -97,6 +100,50 @@ void wrapInTerminal(LaunchPlan& plan, const StartOptions& options)
     plan.program = *terminal;
 }
 
+// Frees the spawn attributes and file actions on every path out.
+class SpawnSetup {
+public:
+    SpawnSetup()
+    {
+        m_attributesReady = ::posix_spawnattr_init(&attributes) == 0;
+        m_actionsReady = ::posix_spawn_file_actions_init(&actions) == 0;
+    }
+    ~SpawnSetup()
+    {
+        if (m_attributesReady)
+            ::posix_spawnattr_destroy(&attributes);
+        if (m_actionsReady)
+            ::posix_spawn_file_actions_destroy(&actions);
+    }
+    SpawnSetup(const SpawnSetup&) = delete;
+    SpawnSetup& operator=(const SpawnSetup&) = delete;
+    bool ready() const { return m_attributesReady && m_actionsReady; }
+
+    posix_spawnattr_t attributes;
+    posix_spawn_file_actions_t actions;
+
+private:
+    bool m_attributesReady = false;
+    bool m_actionsReady = false;
+};
+
+int spawn(pid_t& pid, const std::string& program, std::vector<char*>& argv, std::vector<char*>& envp,
+          const StartOptions& options)
+{
+    SpawnSetup setup;
+    if (!setup.ready())
+        return ENOMEM;
+    if (!options.sharesInput) {
+        if (int rc = ::posix_spawn_file_actions_addopen(&setup.actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0))
+            return rc;
+    }
+    if (!options.waited) {
+        if (int rc = ::posix_spawnattr_setflags(&setup.attributes, POSIX_SPAWN_SETSID))
+            return rc;
+    }
+    return ::posix_spawn(&pid, program.c_str(), &setup.actions, &setup.attributes, argv.data(), envp.data());
+}
+
 } // namespace
 
 Result<std::unique_ptr<Process>> startCommandLine(std::string_view commandLine, const StartOptions& options)
@@ -131,7 +178,7 @@ Result<std::unique_ptr<Process>> startCommandLine(std::string_view commandLine, 
     envp.push_back(nullptr);
 
     pid_t pid = 0;
-    int rc = ::posix_spawn(&pid, plan->program.c_str(), nullptr, nullptr, argv.data(), envp.data());
+    const int rc = spawn(pid, plan->program, argv, envp, options);
     if (rc != 0)
         return failure("cannot start " + plan->program + ": " + std::strerror(rc),
                        std::error_code(rc, std::generic_category()));

@@ -1,4 +1,6 @@
-// Starting programs on Windows: CreateProcess with the window style.
+// Starting programs on Windows: CreateProcess with the window style; every
+// console program gets a console of its own, and reads the null device
+// unless that console is a window that someone may type in.
 #include "platform/os/Process.h"
 
 #include "platform/os/AnsiText.h"
@@ -129,6 +131,32 @@ std::optional<ApplicationFolderProgram> findInApplicationFolder(std::string_view
     return ApplicationFolderProgram{candidate, std::string(commandLine)};
 }
 
+// The null device, opened so that a started program can inherit it as its
+// standard input; closed with the object.
+class NullInput {
+public:
+    NullInput()
+    {
+        SECURITY_ATTRIBUTES inherit{};
+        inherit.nLength = sizeof inherit;
+        inherit.bInheritHandle = TRUE;
+        m_handle = CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+    }
+    ~NullInput()
+    {
+        if (m_handle != INVALID_HANDLE_VALUE)
+            CloseHandle(m_handle);
+    }
+    NullInput(const NullInput&) = delete;
+    NullInput& operator=(const NullInput&) = delete;
+    bool ready() const { return m_handle != INVALID_HANDLE_VALUE; }
+    HANDLE handle() const { return m_handle; }
+
+private:
+    HANDLE m_handle;
+};
+
 } // namespace
 
 Result<std::unique_ptr<Process>> startCommandLine(std::string_view commandLine, const StartOptions& options)
@@ -154,10 +182,29 @@ Result<std::unique_ptr<Process>> startCommandLine(std::string_view commandLine, 
     startup.wShowWindow = showWindowValue(options.style);
     PROCESS_INFORMATION info{};
     // A console program gets a console of its own, shown as the style asks,
-    // or none that can be seen when it is hidden.
+    // or none that can be seen when it is hidden; it never shares this
+    // program's console, so closing that does not end it.
     DWORD flags = options.style == WindowStyle::Hidden ? CREATE_NO_WINDOW : CREATE_NEW_CONSOLE;
-    if (!CreateProcessW(application.empty() ? nullptr : application.c_str(), buffer.data(), nullptr, nullptr, FALSE,
-                        flags, nullptr, nullptr, &startup, &info)) {
+    // Its input is that console only when it can be seen and nobody waits for
+    // the program: a waited tool, or one in a console nobody sees, would
+    // otherwise wait for an answer that never comes; with the null device it
+    // refuses instead. The output handles stay empty, so that the program
+    // writes to its own console.
+    NullInput nullInput;
+    const bool ownConsoleInput = !options.waited && options.style != WindowStyle::Hidden;
+    BOOL inheritHandles = FALSE;
+    if (!options.sharesInput && !ownConsoleInput) {
+        if (!nullInput.ready()) {
+            Failure why = host::lastSystemFailure();
+            why.reason = "cannot open the null device for \"" + std::string(commandLine) + "\": " + why.reason;
+            return why;
+        }
+        startup.dwFlags |= STARTF_USESTDHANDLES;
+        startup.hStdInput = nullInput.handle();
+        inheritHandles = TRUE;
+    }
+    if (!CreateProcessW(application.empty() ? nullptr : application.c_str(), buffer.data(), nullptr, nullptr,
+                        inheritHandles, flags, nullptr, nullptr, &startup, &info)) {
         Failure why = host::lastSystemFailure();
         why.reason = "cannot start \"" + std::string(commandLine) + "\": " + why.reason;
         return why;
