@@ -170,13 +170,14 @@ TEST(PpfApply, UndoChecksTheRecordsBeforeWriting)
     b.replace(40000, 2, "xy");
     const Patch p = parse(makePatch(a, b, true));
     for (const SpanTuning& tuning : kTunings) {
-        // Not applied at all.
+        // Not applied at all: nothing to undo.
         MemoryTarget untouched(a);
         Result<> outcome = undoPatch(p, untouched, {}, tuning);
-        EXPECT_EQ(statusOf(outcome), Status::NotApplied);
-        EXPECT_NE(reasonOf(outcome).find("offset 0x64"), std::string::npos) << reasonOf(outcome);
+        EXPECT_EQ(statusOf(outcome), Status::AlreadyDone);
+        EXPECT_NE(reasonOf(outcome).find("already undone"), std::string::npos) << reasonOf(outcome);
         EXPECT_EQ(untouched.writes, 0);
-        // Applied, then one byte of the second record changed.
+        // Applied, then one byte of the second record changed: it holds
+        // neither its new nor its original data.
         std::string changed = b;
         changed[40001] = 'Q';
         MemoryTarget partly(changed);
