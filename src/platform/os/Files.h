@@ -92,6 +92,13 @@ private:
     std::string m_temporary; // empty once committed or moved from
 };
 
+// From now on a write past the process's file-size limit (ulimit -f) fails
+// with an error (EFBIG) instead of ending the process without a word
+// (SIGXFSZ), so that a tool says why and removes what it was writing. The
+// signal is caught, not ignored: a program the process starts gets the
+// default back. Nothing to do on Windows.
+void failWritesPastTheFileSizeLimit();
+
 // The whole content of a regular file into a buffer with resize() and
 // data() (a std::string, a vector of bytes).
 template <class Buffer>

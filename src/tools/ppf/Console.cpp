@@ -5,7 +5,6 @@
 #include <exception>
 #include <new>
 
-#include <csignal>
 #include <cstdio>
 #include <iostream>
 
@@ -64,24 +63,6 @@ int finishWith(const char* program, const Result<>& result)
     if (!result)
         printError(program, result.reason());
     return exitStatus(result);
-}
-
-namespace {
-
-#ifdef SIGXFSZ
-extern "C" void onFileSizeLimit(int) {}
-#endif
-
-} // namespace
-
-void ignoreFileSizeLimitSignal()
-{
-#ifdef SIGXFSZ
-    struct sigaction action {};
-    action.sa_handler = onFileSizeLimit;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGXFSZ, &action, nullptr);
-#endif
 }
 
 int runGuarded(const char* program, int (*run)(int, char**), int argc, char** argv)

@@ -37,13 +37,6 @@ void printError(const char* program, const std::string& message);
 // printing its reason when it failed.
 int finishWith(const char* program, const Result<>& result);
 
-// A write past the process's file-size limit (ulimit -f) fails with an
-// error (EFBIG) instead of ending the process without a word (SIGXFSZ), so
-// that the tool says why and removes what it was writing. Caught, not
-// ignored: a program that the process starts gets the default back.
-// Nothing to do where the system has no such signal.
-void ignoreFileSizeLimitSignal();
-
 // Runs a tool's work; memory running out or any other exception ends it with
 // a one-line error and the file-error status.
 int runGuarded(const char* program, int (*run)(int, char**), int argc, char** argv);

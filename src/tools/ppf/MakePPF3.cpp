@@ -5,6 +5,7 @@
 #include "tools/ppf/PpfFile.h"
 #include "tools/ppf/PpfFormat.h"
 
+#include "platform/os/Files.h"
 #include "platform/os/FileSystem.h"
 #include "platform/os/Terminal.h"
 
@@ -222,6 +223,6 @@ int run(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    ignoreFileSizeLimitSignal();
+    ozo::os::failWritesPastTheFileSizeLimit();
     return runGuarded(kProgram, run, argc, argv);
 }

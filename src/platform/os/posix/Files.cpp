@@ -61,6 +61,20 @@ using host::lastSystemFailure;
 
 namespace {
 
+extern "C" void onFileSizeLimit(int) {}
+
+} // namespace
+
+void failWritesPastTheFileSizeLimit()
+{
+    struct sigaction action {};
+    action.sa_handler = onFileSizeLimit;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGXFSZ, &action, nullptr);
+}
+
+namespace {
+
 int descriptor(std::intptr_t handle) { return static_cast<int>(handle); }
 
 mode_t processUmask()

@@ -64,6 +64,8 @@ bool processHasEnded(unsigned long id)
 
 using host::lastSystemFailure;
 
+void failWritesPastTheFileSizeLimit() {}
+
 namespace {
 
 HANDLE native(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
