@@ -50,6 +50,8 @@ Result<> replaceFile(const std::string& from, const std::string& to)
 
 bool processHasEnded(unsigned long id)
 {
+    if (id == 0)
+        return false; // the system's idle process, never a writer
     HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(id));
     if (!process)
         return GetLastError() == ERROR_INVALID_PARAMETER; // no process of that id (access denied: one runs)
