@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -17,6 +18,7 @@
 
 #include <csignal>
 #include <pty.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -408,15 +410,16 @@ TEST_F(Tools, TestModeEndsAsApplyWouldAndWritesNothing)
         EXPECT_EQ(applied.status, c.status) << c.name << ": " << applied.err;
     }
 
-    // The file is not even opened for writing (a read-only file stops
-    // anyone but the superuser on POSIX).
-#ifndef _WIN32
-    if (::geteuid() == 0)
-        return;
-#endif
+    // The file is not even opened for writing: a read-only file is tested.
+    // (The superuser, also under Wine, opens it for writing all the same:
+    // there this part shows nothing.)
     const std::string target = write("readonly.map", a);
     fs::permissions(target, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
+    if (std::fstream(target, std::ios::in | std::ios::out | std::ios::binary).is_open()) {
+        fs::permissions(target, fs::perms::owner_write, fs::perm_options::add);
+        return;
+    }
     ToolRun tested = apply({"t", target, patch});
     EXPECT_EQ(tested.status, 0) << tested.err;
     ToolRun applied = apply({"a", target, patch});
@@ -661,6 +664,49 @@ TEST_F(Tools, MakePPF3UnderAFileSizeLimitSaysWhyAndLeavesNoTemporaryFile)
     EXPECT_NE(r.errors.find("too large"), std::string::npos) << r.errors;
     EXPECT_EQ(read("old.ppf"), "an older patch");
     EXPECT_EQ(namesIn(dir.path()), before);
+}
+
+// Whether a file was opened for writing, for reading only, while a run went
+// on (inotify reports how each opening was closed).
+struct Openings {
+    bool forWriting = false, forReading = false;
+};
+
+Openings openingsOf(const std::string& path, const std::function<void()>& run)
+{
+    Openings seen;
+    const int watcher = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (watcher < 0 || ::inotify_add_watch(watcher, path.c_str(), IN_CLOSE_WRITE | IN_CLOSE_NOWRITE) < 0) {
+        ADD_FAILURE() << "cannot watch " << path;
+        return seen;
+    }
+    run();
+    alignas(struct inotify_event) char buffer[4096];
+    for (ssize_t n; (n = ::read(watcher, buffer, sizeof buffer)) > 0;) {
+        for (char* p = buffer; p < buffer + n;) {
+            const auto* event = reinterpret_cast<const struct inotify_event*>(p);
+            seen.forWriting = seen.forWriting || (event->mask & IN_CLOSE_WRITE);
+            seen.forReading = seen.forReading || (event->mask & IN_CLOSE_NOWRITE);
+            p += sizeof(struct inotify_event) + event->len;
+        }
+    }
+    ::close(watcher);
+    return seen;
+}
+
+TEST_F(Tools, TestModeOpensTheFileForReadingOnly)
+{
+    const std::string a(5000, 'a');
+    std::string b = a;
+    b[100] = 'b';
+    const std::string patch = dir / "p.ppf";
+    ASSERT_EQ(make({"c", write("a", a), write("b", b), patch}).status, 0);
+    const std::string target = write("t.map", a);
+    const Openings tested = openingsOf(target, [&] { EXPECT_EQ(apply({"t", target, patch}).status, 0); });
+    EXPECT_TRUE(tested.forReading);
+    EXPECT_FALSE(tested.forWriting);
+    const Openings applied = openingsOf(target, [&] { EXPECT_EQ(apply({"a", target, patch}).status, 0); });
+    EXPECT_TRUE(applied.forWriting);
 }
 
 TEST_F(Tools, ANamedPipeIsRefusedAtOnce)
