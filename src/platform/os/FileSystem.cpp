@@ -6,7 +6,6 @@
 #include "core/PathStyle.h"
 
 #include <algorithm>
-#include <atomic>
 #include <filesystem>
 #include <system_error>
 
@@ -90,12 +89,6 @@ Result<> renameFile(std::string_view from, std::string_view to)
     if (!onlyTheCaseChanges && (existsExactly(target) || existsExactly(resolvePath(target))))
         return failure("the new name is taken", std::make_error_code(std::errc::file_exists));
     return host::moveFile(source, target, onlyTheCaseChanges);
-}
-
-std::string host::temporaryNameBeside(std::string_view path)
-{
-    static std::atomic<unsigned> counter{0};
-    return std::string(path) + ".ozo-" + std::to_string(processId()) + "-" + std::to_string(counter++) + ".tmp";
 }
 
 bool sameFile(std::string_view a, std::string_view b)

@@ -1,12 +1,87 @@
-// What the open files do alike on every system: moving, closing, and a new
-// file taking its final name or going away.
+// What the open files do alike on every system: moving, closing, a new
+// file taking its final name or going away, and the names of temporary
+// files and the removal of those that a killed process left.
 #include "platform/os/Files.h"
 
 #include "platform/os/SystemFiles.h"
 
+#include "core/PathStyle.h"
+
+#include <atomic>
+#include <charconv>
+#include <filesystem>
+#include <optional>
+#include <system_error>
 #include <utility>
 
 namespace ozo::os {
+
+namespace {
+
+constexpr std::string_view temporaryPrefix = ".ozo-";
+constexpr std::string_view temporarySuffix = ".tmp";
+
+// The folder part of a path, with its last separator ("" for a bare name).
+std::string_view folderOf(std::string_view path)
+{
+    return path.substr(0, path.size() - lastComponent(nativePathStyle(), path).size());
+}
+
+// A decimal number of 1 to 10 digits, nothing else.
+std::optional<unsigned long> number(std::string_view text)
+{
+    if (text.empty() || text.size() > 10)
+        return std::nullopt;
+    unsigned long long value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return static_cast<unsigned long>(value);
+}
+
+// The process of a name ".ozo-<process>-<n>.tmp", or nothing for any other name.
+std::optional<unsigned long> processOfTemporaryName(std::string_view name)
+{
+    if (name.size() <= temporaryPrefix.size() + temporarySuffix.size()
+        || name.substr(0, temporaryPrefix.size()) != temporaryPrefix
+        || name.substr(name.size() - temporarySuffix.size()) != temporarySuffix)
+        return std::nullopt;
+    const std::string_view middle =
+        name.substr(temporaryPrefix.size(), name.size() - temporaryPrefix.size() - temporarySuffix.size());
+    const std::size_t dash = middle.find('-');
+    if (dash == std::string_view::npos || !number(middle.substr(dash + 1)))
+        return std::nullopt;
+    return number(middle.substr(0, dash));
+}
+
+} // namespace
+
+std::string host::temporaryNameBeside(std::string_view path)
+{
+    static std::atomic<unsigned> counter{0};
+    return std::string(folderOf(path)) + std::string(temporaryPrefix) + std::to_string(processId()) + "-"
+           + std::to_string(counter++) + std::string(temporarySuffix);
+}
+
+void host::removeLeftoverTemporaryFiles(std::string_view path)
+{
+    const std::string_view folder = folderOf(path);
+    std::error_code ec;
+    std::filesystem::directory_iterator it(folder.empty() ? std::filesystem::path(".") : toPath(folder), ec);
+    if (ec)
+        return;
+    const unsigned long self = processId();
+    for (const auto& entry : it) {
+        const std::string name = fromPath(entry.path().filename());
+        const std::optional<unsigned long> process = processOfTemporaryName(name);
+        // Ours while this process runs: another NewFile may be writing it.
+        if (!process || *process == self)
+            continue;
+        std::error_code kind;
+        if (!entry.is_symlink(kind) && entry.is_regular_file(kind) && processHasEnded(*process))
+            removeFile(std::string(folder) + name);
+    }
+}
 
 ExistingFile::ExistingFile(ExistingFile&& other) noexcept
     : m_handle(std::exchange(other.m_handle, noHandle)), m_size(other.m_size)

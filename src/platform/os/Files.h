@@ -14,7 +14,8 @@ namespace ozo::os {
 // The handle of a closed file (-1 is no descriptor and INVALID_HANDLE_VALUE).
 inline constexpr std::intptr_t noHandle = -1;
 
-// An existing regular file, opened for reading or for reading and writing.
+// An existing regular file, opened for reading or for reading and writing;
+// anything else (a folder, a named pipe, a device) is refused at once.
 // Reads and writes at an offset may come from two threads at once.
 class ExistingFile {
 public:
@@ -43,13 +44,16 @@ private:
     std::uint64_t m_size;
 };
 
-// A file being written: the bytes go to a temporary file beside the final
-// path, which takes the final name on commit() (replacing a file of that
-// name in one step). Until then the final path is untouched, and a NewFile
-// dropped without commit() removes its temporary file, so a failure never
-// leaves a half-written file under the final name. On POSIX a file it
-// replaces passes its permission bits on, and a symbolic link at the final
-// path stays: the file it names is replaced.
+// A file being written: the bytes go to a temporary file in the folder of
+// the final path, which takes the final name on commit() (replacing a file
+// of that name in one step). Until then the final path is untouched, and a
+// NewFile dropped without commit() removes its temporary file, so a failure
+// never leaves a half-written file under the final name. The temporary name
+// is short (".ozo-<process>-<n>.tmp"), so that any legal final name works;
+// such a file that a process which has ended left behind (killed, or the
+// power lost) is removed by the next NewFile made in that folder. On POSIX a
+// file it replaces passes its permission bits on, and a symbolic link at the
+// final path stays: the file it names is replaced.
 class NewFile {
 public:
     static Result<NewFile> create(std::string_view path);
@@ -87,6 +91,13 @@ private:
     std::string m_final;
     std::string m_temporary; // empty once committed or moved from
 };
+
+// From now on a write past the process's file-size limit (ulimit -f) fails
+// with an error (EFBIG) instead of ending the process without a word
+// (SIGXFSZ), so that a tool says why and removes what it was writing. The
+// signal is caught, not ignored: a program the process starts gets the
+// default back. Nothing to do on Windows.
+void failWritesPastTheFileSizeLimit();
 
 // The whole content of a regular file into a buffer with resize() and
 // data() (a std::string, a vector of bytes).

@@ -22,8 +22,15 @@ void removeFile(const std::string& path);
 // Puts a file in the place of another in one step, replacing it.
 Result<> replaceFile(const std::string& from, const std::string& to);
 
-// A free name for a temporary file beside a file: "<path>.ozo-<process>-<n>.tmp".
+// A name for a temporary file in the folder of a file:
+// "<folder>/.ozo-<process>-<n>.tmp", short whatever the file's name (Files.cpp).
 std::string temporaryNameBeside(std::string_view path);
+// Removes the temporary files that processes which have ended left in the
+// folder of a file (a kill, a power loss): only names of exactly that form
+// whose process is gone (Files.cpp).
+void removeLeftoverTemporaryFiles(std::string_view path);
+// Whether no process of that id runs any more (posix/Files.cpp, win32/Files.cpp).
+bool processHasEnded(unsigned long id);
 
 // A path of the program's 8-bit text as std::filesystem takes it, and back.
 std::filesystem::path toPath(std::string_view text);

@@ -3,6 +3,7 @@
 #include "tools/cmd/CommandText.h"
 
 #include "core/PathStyle.h"
+#include "core/Quoting.h"
 
 namespace ozo::cmd {
 
@@ -21,6 +22,17 @@ std::string stripOuterQuotes(std::string_view command)
 }
 
 } // namespace
+
+std::string argumentTextOf(const std::vector<std::string>& arguments)
+{
+    std::size_t c = 0;
+    while (c < arguments.size() && asciiLower(arguments[c]) != "/c" && !arguments[c].empty() && arguments[c][0] == '/')
+        ++c;
+    if (c + 2 != arguments.size() || asciiLower(arguments[c]) != "/c")
+        return joinWindowsArguments(arguments);
+    const std::vector<std::string> switches(arguments.begin(), arguments.begin() + static_cast<std::ptrdiff_t>(c) + 1);
+    return joinWindowsArguments(switches) + " " + arguments.back();
+}
 
 Invocation parseInvocation(std::string_view raw, const ProgramTest& namesAProgram)
 {

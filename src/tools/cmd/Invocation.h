@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ozo::cmd {
 
@@ -27,6 +28,13 @@ using ProgramTest = std::function<bool(std::string_view)>;
 // keeps both whole (the Windows interpreter would cut them apart). With /s
 // the first and the last quote are always taken off.
 Invocation parseInvocation(std::string_view rawArguments, const ProgramTest& namesAProgram);
+
+// The interpreter's argument text from its arguments alone, when no text was
+// handed over with them (started from a shell, say). A single argument after
+// /c is the command line itself, as "sh -c '...'" takes one:
+// cmd /c 'copy "a b" c' runs copy "a b" c. Otherwise the arguments are joined
+// as Windows quotes them.
+std::string argumentTextOf(const std::vector<std::string>& arguments);
 
 inline constexpr std::string_view usageText =
     "Usage: cmd /c <command>   runs one command line or batch file and ends with its status.";

@@ -7,11 +7,14 @@
 #include "tools/cmd/Output.h"
 #include "tools/cmd/Shell.h"
 
+#include "platform/os/Files.h"
 #include "platform/os/ProgramLookup.h"
 
 #include <climits>
 #include <csignal>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -40,13 +43,20 @@ int main(int argc, char** argv)
 {
     using namespace ozo::cmd;
     std::signal(SIGPIPE, SIG_IGN);
+    ozo::os::failWritesPastTheFileSizeLimit();
     const std::string applicationFolder = folderOfThisProgram(argc > 0 ? argv[0] : nullptr);
     auto namesAProgram = [&](std::string_view text) {
         ozo::os::LookupContext context;
         context.applicationFolder = applicationFolder;
         return ozo::os::planCommandLine("\"" + hostPath(text) + "\"", context).ok();
     };
-    const Invocation invocation = parseInvocation(ozo::os::rawArgumentsOfThisProcess(argc, argv), namesAProgram);
+    // The text of the command line that started it where the program handed
+    // it over (its own lines run exactly as written), else the arguments.
+    const char* handedOver = std::getenv(ozo::os::rawArgumentsVariable);
+    std::string text = ozo::os::rawArgumentsOfThisProcess(argc, argv);
+    if (!handedOver || text != handedOver)
+        text = argumentTextOf(std::vector<std::string>(argv + 1, argv + argc));
+    const Invocation invocation = parseInvocation(text, namesAProgram);
     switch (invocation.kind) {
     case Invocation::Kind::Help:
         writeOutputLine(usageText);

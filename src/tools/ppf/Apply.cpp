@@ -137,6 +137,7 @@ Halves halves(const Plan& plan, const SpanTuning& tuning)
 struct WriteResult {
     Result<> outcome;
     std::size_t failedAt = 0; // the span that failed; spans before it are written
+    bool began = false;       // a write was begun (it may have put bytes in even when it failed)
 };
 
 // Writes the new data (original == false) or the original data of the
@@ -149,24 +150,27 @@ WriteResult writeSpans(const Patch& patch, const Plan& plan, std::size_t from, s
     std::vector<std::uint32_t> scratch;
     const std::uint64_t total = patch.records.size();
     std::uint64_t reported = 0;
+    bool began = false;
     for (std::size_t s = from; s < to; ++s) {
         const Span& span = plan.spans[s];
         const std::size_t length = static_cast<std::size_t>(span.end - span.offset);
         if (span.first == span.last) {
             const Record& r = patch.records[plan.order[span.first]];
             const std::uint8_t* data = original ? patch.originalData(r) : patch.newData(r);
+            began = true;
             if (Result<> written = target.write(r.offset, data, length); !written)
-                return {writeFailure(r.offset, written), s};
+                return {writeFailure(r.offset, written), s, began};
         } else {
             if (buffer.size() < length)
                 buffer.resize(length);
             if (!span.covered) {
                 if (Result<> read = target.read(span.offset, buffer.data(), length); !read)
-                    return {readFailure(span.offset, read), s};
+                    return {readFailure(span.offset, read), s, began};
             }
             overlay(patch, plan, span, original, buffer.data(), scratch);
+            began = true;
             if (Result<> written = target.write(span.offset, buffer.data(), length); !written)
-                return {writeFailure(span.offset, written), s};
+                return {writeFailure(span.offset, written), s, began};
         }
         const std::uint64_t done = recordsDone += span.last + 1 - span.first;
         if (hooks && hooks->progress && done - reported >= 4096) {
@@ -174,14 +178,15 @@ WriteResult writeSpans(const Patch& patch, const Plan& plan, std::size_t from, s
             hooks->progress(done, total);
         }
     }
-    return {Result<>(), to};
+    return {Result<>(), to, began};
 }
 
 // Writes every span, in two halves at once where the plan is large. On a
-// failure, failed holds for each half the span that failed (spans before it
-// in that half are written).
+// failure, written holds for each half the spans that were written or may be
+// written in part, and began whether any write was begun.
 Result<> writeAll(const Patch& patch, const Plan& plan, Target& target, bool original, const Hooks& hooks,
-                  const SpanTuning& tuning, std::vector<std::pair<std::size_t, std::size_t>>& written)
+                  const SpanTuning& tuning, std::vector<std::pair<std::size_t, std::size_t>>& written,
+                  bool& began)
 {
     const Halves h = halves(plan, tuning);
     std::atomic<std::uint64_t> recordsDone{0};
@@ -201,6 +206,7 @@ Result<> writeAll(const Patch& patch, const Plan& plan, Target& target, bool ori
     written.emplace_back(0, first.outcome.ok() ? firstEnd : std::min(first.failedAt + 1, firstEnd));
     if (h.second < plan.spans.size())
         written.emplace_back(h.second, second.outcome.ok() ? plan.spans.size() : second.failedAt + 1);
+    began = first.began || second.began;
     if (!first.outcome.ok())
         return first.outcome;
     if (!second.outcome.ok())
@@ -210,67 +216,172 @@ Result<> writeAll(const Patch& patch, const Plan& plan, Target& target, bool ori
     return {};
 }
 
-// Where the spans [from, to) first fail to hold the records' new data (as a
-// target that the patch was applied to holds it); nothing when they hold it
-// all.
-Result<std::optional<std::uint64_t>> missingNewData(const Patch& patch, const Plan& plan, std::size_t from,
-                                                    std::size_t to, Target& target)
+// What the file holds at the records. Records are judged in clusters (the
+// records whose bytes overlap one another; most clusters are one record), in
+// the patch's order: a cluster holds a run up to its k-th record when its
+// bytes are what applying its first k records to the original data leaves.
+// k is the cluster's size when it holds the patch's data; 0 when it holds
+// the original data (known from the undo data only). A cluster that holds
+// neither is known only where the patch carries undo data.
+struct Holding {
+    std::vector<std::uint8_t> applied; // per record: 1 when it counts as applied (set through a pointer)
+    bool allApplied = true;            // every cluster holds the patch's data
+    bool noneApplied = true;           // every cluster holds the original data (undo data only)
+    std::optional<std::uint64_t> neither; // undo data only: where a cluster first holds neither
+};
+
+// Records in the order of the patch.
+void sortByPatchOrder(std::vector<std::uint32_t>& records) { std::sort(records.begin(), records.end()); }
+
+// The first byte of [0, n) where a differs from b and from c (c may be
+// null); n when there is none.
+std::size_t firstDifference(const std::uint8_t* a, const std::uint8_t* b, const std::uint8_t* c, std::size_t n)
 {
-    Bytes current, expected;
-    std::vector<std::uint32_t> scratch;
+    for (std::size_t i = 0; i < n; ++i)
+        if (a[i] != b[i] && (!c || a[i] != c[i]))
+            return i;
+    return n;
+}
+
+// Judges one cluster (records of the patch in patch order) whose bytes
+// [offset, offset + length) are held in current.
+void judgeCluster(const Patch& patch, const std::vector<std::uint32_t>& cluster, std::uint64_t offset,
+                  const std::uint8_t* current, std::size_t length, Holding& holding, std::uint8_t* applied,
+                  Bytes& after, Bytes& before)
+{
+    const bool undo = patch.undoData;
+    std::size_t k = 0;
+    bool known = true;
+    std::optional<std::size_t> strange; // a byte of the cluster that holds neither
+    if (cluster.size() == 1) {
+        const Record& r = patch.records[cluster[0]];
+        if (std::memcmp(current, patch.newData(r), length) == 0) {
+            k = 1;
+        } else if (!undo || std::memcmp(current, patch.originalData(r), length) != 0) {
+            known = false;
+            if (undo) {
+                std::size_t at = firstDifference(current, patch.newData(r), patch.originalData(r), length);
+                strange = at < length ? at : firstDifference(current, patch.newData(r), nullptr, length);
+            }
+        }
+    } else {
+        if (after.size() < length)
+            after.resize(length);
+        if (before.size() < length)
+            before.resize(length);
+        // The records cover the cluster wholly: the data after them, and (from
+        // the undo data, the first record's winning) the data before them.
+        for (std::uint32_t index : cluster) {
+            const Record& r = patch.records[index];
+            std::memcpy(after.data() + (r.offset - offset), patch.newData(r), patch.count(r));
+        }
+        if (std::memcmp(after.data(), current, length) == 0) {
+            k = cluster.size();
+        } else if (!undo) {
+            known = false;
+        } else {
+            for (auto it = cluster.rbegin(); it != cluster.rend(); ++it) {
+                const Record& r = patch.records[*it];
+                std::memcpy(before.data() + (r.offset - offset), patch.originalData(r), patch.count(r));
+            }
+            std::size_t at = firstDifference(current, after.data(), before.data(), length);
+            strange = at < length ? at : firstDifference(current, after.data(), nullptr, length);
+            // A run in the patch's order: the bytes that differ from the
+            // current ones, counted as each record is put in.
+            std::size_t differing = 0;
+            for (std::size_t i = 0; i < length; ++i)
+                differing += before[i] != current[i];
+            known = differing == 0;
+            for (std::size_t j = 0; j < cluster.size() && !known; ++j) {
+                const Record& r = patch.records[cluster[j]];
+                const std::size_t from = static_cast<std::size_t>(r.offset - offset);
+                const std::uint8_t* data = patch.newData(r);
+                for (std::size_t i = 0; i < patch.count(r); ++i) {
+                    std::uint8_t& byte = before[from + i];
+                    differing -= byte != current[from + i];
+                    byte = data[i];
+                    differing += byte != current[from + i];
+                }
+                if (differing == 0) {
+                    known = true;
+                    k = j + 1;
+                }
+            }
+        }
+    }
+    if (known)
+        strange.reset();
+    for (std::size_t j = 0; j < k; ++j)
+        applied[cluster[j]] = 1;
+    holding.allApplied = holding.allApplied && known && k == cluster.size();
+    holding.noneApplied = holding.noneApplied && undo && known && k == 0;
+    if (strange && !holding.neither)
+        holding.neither = offset + *strange;
+}
+
+// Judges the clusters in the spans [from, to) (a cluster never crosses a
+// span: overlapping records share one). applied is shared; each call sets
+// the entries of its own records only.
+Result<> judgeSpans(const Patch& patch, const Plan& plan, std::size_t from, std::size_t to, Target& target,
+                    Holding& holding, std::uint8_t* applied)
+{
+    Bytes current, after, before;
+    std::vector<std::uint32_t> cluster;
     for (std::size_t s = from; s < to; ++s) {
         const Span& span = plan.spans[s];
         const std::size_t length = static_cast<std::size_t>(span.end - span.offset);
         if (current.size() < length)
             current.resize(length);
-        if (span.overlap && expected.size() < length)
-            expected.resize(length);
         if (Result<> read = target.read(span.offset, current.data(), length); !read)
             return readFailure(span.offset, read);
-        if (!span.overlap) {
-            // Each record's new data must be there.
-            for (std::size_t k = span.first; k <= span.last; ++k) {
-                const Record& r = patch.records[plan.order[k]];
-                const std::uint8_t* held = current.data() + (r.offset - span.offset);
-                const std::uint8_t* data = patch.newData(r);
-                const std::size_t count = patch.count(r);
-                if (std::memcmp(held, data, count) != 0) {
-                    std::size_t i = 0;
-                    while (held[i] == data[i])
-                        ++i;
-                    return std::optional<std::uint64_t>(r.offset + i);
-                }
+        std::size_t k = span.first;
+        while (k <= span.last) {
+            const Record& head = patch.records[plan.order[k]];
+            std::uint64_t end = patch.end(head);
+            cluster.assign(1, plan.order[k]);
+            while (++k <= span.last && patch.records[plan.order[k]].offset < end) {
+                end = std::max(end, patch.end(patch.records[plan.order[k]]));
+                cluster.push_back(plan.order[k]);
             }
-            continue;
-        }
-        // Overlapping records: applying them to the span must leave it as it is.
-        std::memcpy(expected.data(), current.data(), length);
-        overlay(patch, plan, span, false, expected.data(), scratch);
-        if (std::memcmp(expected.data(), current.data(), length) != 0) {
-            std::size_t k = 0;
-            while (expected[k] == current[k])
-                ++k;
-            return std::optional<std::uint64_t>(span.offset + k);
+            if (cluster.size() > 1)
+                sortByPatchOrder(cluster);
+            judgeCluster(patch, cluster, head.offset, current.data() + (head.offset - span.offset),
+                         static_cast<std::size_t>(end - head.offset), holding, applied, after, before);
         }
     }
-    return std::optional<std::uint64_t>();
+    return {};
 }
 
-// The same for every span, in two halves at once where the plan is large; the
-// first half's finding comes first.
-Result<std::optional<std::uint64_t>> missingNewData(const Patch& patch, const Plan& plan, const SpanTuning& tuning,
-                                                    Target& target)
+// Judges every cluster, in two halves at once where the plan is large; the
+// first half's findings come first.
+Result<Holding> judge(const Patch& patch, const Plan& plan, const SpanTuning& tuning, Target& target)
 {
+    Holding whole;
+    whole.applied.assign(patch.records.size(), 0);
     const Halves h = halves(plan, tuning);
-    if (h.second == plan.spans.size())
-        return missingNewData(patch, plan, 0, plan.spans.size(), target);
-    Result<std::optional<std::uint64_t>> first = std::optional<std::uint64_t>();
-    Result<std::optional<std::uint64_t>> second = std::optional<std::uint64_t>();
-    runBoth([&] { first = missingNewData(patch, plan, 0, h.second, target); },
-            [&] { second = missingNewData(patch, plan, h.second, plan.spans.size(), target); });
-    if (!first || *first)
-        return first;
-    return second;
+    if (h.second == plan.spans.size()) {
+        if (Result<> judged = judgeSpans(patch, plan, 0, plan.spans.size(), target, whole, whole.applied.data());
+            !judged)
+            return judged.failure();
+        return whole;
+    }
+    // Each half sets the entries of its own records only.
+    Holding second;
+    Result<> firstJudged, secondJudged;
+    runBoth([&] { firstJudged = judgeSpans(patch, plan, 0, h.second, target, whole, whole.applied.data()); },
+            [&] {
+                secondJudged =
+                    judgeSpans(patch, plan, h.second, plan.spans.size(), target, second, whole.applied.data());
+            });
+    if (!firstJudged)
+        return firstJudged.failure();
+    if (!secondJudged)
+        return secondJudged.failure();
+    whole.allApplied = whole.allApplied && second.allApplied;
+    whole.noneApplied = whole.noneApplied && second.noneApplied;
+    if (!whole.neither)
+        whole.neither = second.neither;
+    return whole;
 }
 
 Result<> ask(const Hooks& hooks, const std::string& concern, const char* what)
@@ -305,40 +416,88 @@ Result<std::string> compareBlock(Target& target, std::uint64_t offset, const std
     return std::string();
 }
 
-} // namespace
+// What the patch's validation block says of a file (PPF 2.0, 3.0 with
+// validation) and, for 2.0, its size: empty when they fit, else the
+// concern. The block holds the original bytes; where records count as
+// applied it is compared as they left it, so that the block fits the file
+// before, after and part-way through the records' data being put in.
+Result<std::string> validationConcern(const Patch& patch, Target& target, const Holding& holding)
+{
+    std::string concern;
+    if (patch.version == Version::Ppf2 && target.size() != patch.originalSize)
+        concern = "the file is " + std::to_string(target.size()) + " bytes long, the patch was made for a file of "
+                  + std::to_string(patch.originalSize) + " bytes";
+    if (!patch.validation)
+        return concern;
+    std::uint8_t expected[kBlockSize];
+    std::memcpy(expected, patch.block(), kBlockSize);
+    const std::uint64_t blockStart = patch.blockOffset;
+    const std::uint64_t blockEnd = blockStart + kBlockSize;
+    for (std::size_t i = 0; i < patch.records.size(); ++i) {
+        if (!holding.applied[i])
+            continue;
+        const Record& r = patch.records[i];
+        const std::uint64_t from = std::max(r.offset, blockStart);
+        const std::uint64_t to = std::min(patch.end(r), blockEnd);
+        if (from < to)
+            std::memcpy(expected + (from - blockStart), patch.newData(r) + (from - r.offset),
+                        static_cast<std::size_t>(to - from));
+    }
+    Result<std::string> block = compareBlock(target, blockStart, expected);
+    if (!block)
+        return block.failure();
+    if (!block->empty())
+        concern += (concern.empty() ? "" : ", and ") + *block;
+    return concern;
+}
 
-Result<> applyPatch(const Patch& patch, Target& target, const Hooks& hooks, const SpanTuning& tuning)
+enum class Run { Write, CheckOnly };
+
+Result<> apply(const Patch& patch, Target& target, const Hooks& hooks, const SpanTuning& tuning, Run run)
 {
     const Plan plan = makePlan(patch, tuning);
     if (Result<> end = checkEnd(plan, target); !end)
         return end;
 
-    std::string concern;
-    if (patch.version == Version::Ppf2 && target.size() != patch.originalSize)
-        concern = "the file is " + std::to_string(target.size()) + " bytes long, the patch was made for a file of "
-                  + std::to_string(patch.originalSize) + " bytes";
-    if (patch.validation) {
-        Result<std::string> block = compareBlock(target, patch.blockOffset, patch.block());
-        if (!block)
-            return block.failure();
-        if (!block->empty())
-            concern += (concern.empty() ? "" : ", and ") + *block;
-    }
-    if (!concern.empty()) {
-        if (Result<> answer = ask(hooks, concern, "patching"); !answer)
+    Result<Holding> holding = judge(patch, plan, tuning, target);
+    if (!holding)
+        return holding.failure();
+    if (holding->allApplied)
+        return failure("the patch is already applied (the file holds its data at every record); nothing was written",
+                       Status::AlreadyDone);
+
+    Result<std::string> concern = validationConcern(patch, target, *holding);
+    if (!concern)
+        return concern.failure();
+    if (!concern->empty()) {
+        if (Result<> answer = ask(hooks, *concern, "patching"); !answer)
             return answer;
     }
+    if (run == Run::CheckOnly)
+        return {};
 
+    // Every record is written, those that hold their data already too: a
+    // partly applied patch is finished.
     std::vector<std::pair<std::size_t, std::size_t>> written;
-    Result<> outcome = writeAll(patch, plan, target, false, hooks, tuning, written);
-    if (!outcome) {
-        bool touched = false;
-        for (const auto& [from, to] : written)
-            touched = touched || to > from;
-        if (touched)
-            return failure(outcome.reason() + " (the file is partly patched)", outcome.code());
-    }
+    bool began = false;
+    Result<> outcome = writeAll(patch, plan, target, false, hooks, tuning, written, began);
+    if (!outcome && began)
+        return failure(outcome.reason() + " (the file is partly patched: apply the patch again to finish"
+                           + (patch.undoData ? std::string(", or undo it to go back)") : std::string(")")),
+                       Status::PartlyWritten);
     return outcome;
+}
+
+} // namespace
+
+Result<> applyPatch(const Patch& patch, Target& target, const Hooks& hooks, const SpanTuning& tuning)
+{
+    return apply(patch, target, hooks, tuning, Run::Write);
+}
+
+Result<> checkPatch(const Patch& patch, Target& target, const Hooks& hooks, const SpanTuning& tuning)
+{
+    return apply(patch, target, hooks, tuning, Run::CheckOnly);
 }
 
 Result<> undoPatch(const Patch& patch, Target& target, const Hooks& hooks, const SpanTuning& tuning)
@@ -353,29 +512,23 @@ Result<> undoPatch(const Patch& patch, Target& target, const Hooks& hooks, const
     if (Result<> end = checkEnd(plan, target); !end)
         return end;
 
-    // The target must hold the patch's new data at every record.
-    Result<std::optional<std::uint64_t>> missing = missingNewData(patch, plan, tuning, target);
-    if (!missing)
-        return missing.failure();
-    if (*missing)
-        return failure("the file does not hold the patch's data at offset " + hex(**missing)
-                           + ": the patch is not applied to it",
+    // Every record must hold its new data (applied) or its undo data (not
+    // applied, or undone already).
+    Result<Holding> holding = judge(patch, plan, tuning, target);
+    if (!holding)
+        return holding.failure();
+    if (holding->neither)
+        return failure("the file holds neither the patch's data nor the original data at offset "
+                           + hex(*holding->neither) + ": the patch is not applied to it",
                        Status::NotApplied);
+    if (holding->noneApplied)
+        return failure("the patch is already undone (the file holds the original data at every record); nothing "
+                       "was written",
+                       Status::AlreadyDone);
 
-    // The block holds original bytes: compare it as the patched file holds it.
+    // The block holds original bytes: compare it as the file holds it.
     if (patch.validation) {
-        std::uint8_t expected[kBlockSize];
-        std::memcpy(expected, patch.block(), kBlockSize);
-        const std::uint64_t blockStart = patch.blockOffset;
-        const std::uint64_t blockEnd = blockStart + kBlockSize;
-        for (const Record& r : patch.records) {
-            const std::uint64_t from = std::max(r.offset, blockStart);
-            const std::uint64_t to = std::min(patch.end(r), blockEnd);
-            if (from < to)
-                std::memcpy(expected + (from - blockStart), patch.newData(r) + (from - r.offset),
-                            static_cast<std::size_t>(to - from));
-        }
-        Result<std::string> concern = compareBlock(target, blockStart, expected);
+        Result<std::string> concern = validationConcern(patch, target, *holding);
         if (!concern)
             return concern.failure();
         if (!concern->empty()) {
@@ -385,15 +538,22 @@ Result<> undoPatch(const Patch& patch, Target& target, const Hooks& hooks, const
     }
 
     std::vector<std::pair<std::size_t, std::size_t>> written;
-    Result<> outcome = writeAll(patch, plan, target, true, hooks, tuning, written);
-    if (!outcome) {
-        // The file held the new data before: put it back where undo wrote.
-        bool back = true;
+    bool began = false;
+    Result<> outcome = writeAll(patch, plan, target, true, hooks, tuning, written, began);
+    if (!outcome && began) {
+        // A file that held the whole patch is put back where undo wrote (a
+        // partly applied one is left partly undone: undo again finishes).
+        bool back = holding->allApplied;
         std::atomic<std::uint64_t> ignored{0};
-        for (const auto& [from, to] : written)
-            back = writeSpans(patch, plan, from, to, target, false, ignored, nullptr).outcome.ok() && back;
-        const char* state = back ? " (the file was put back as it was)" : " (the file is partly undone)";
-        return failure(outcome.reason() + state, outcome.code());
+        for (const auto& [from, to] : written) {
+            if (back)
+                back = writeSpans(patch, plan, from, to, target, false, ignored, nullptr).outcome.ok();
+        }
+        if (back)
+            return failure(outcome.reason() + " (the file was put back as it was)", Status::FileError);
+        return failure(outcome.reason()
+                           + " (the file is partly undone: undo again to finish, or apply the patch again to go back)",
+                       Status::PartlyWritten);
     }
     return outcome;
 }

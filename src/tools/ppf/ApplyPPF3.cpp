@@ -1,10 +1,11 @@
-// ApplyPPF3: applies PPF 1.0, 2.0 and 3.0 patches and undoes PPF 3.0 patches
-// that carry undo data. See README.md.
+// ApplyPPF3: applies PPF 1.0, 2.0 and 3.0 patches, checks whether one would
+// apply, and undoes PPF 3.0 patches that carry undo data. See README.md.
 #include "tools/ppf/Apply.h"
 #include "tools/ppf/Console.h"
 #include "tools/ppf/PpfFile.h"
 #include "tools/ppf/PpfFormat.h"
 
+#include "platform/os/Files.h"
 #include "platform/os/FileSystem.h"
 #include "platform/os/Terminal.h"
 
@@ -24,22 +25,30 @@ const char* const kUsage =
     "\n"
     "Usage:\n"
     "  ApplyPPF3 a <file> <patch>   apply the patch to the file\n"
+    "  ApplyPPF3 t <file> <patch>   test: every check of a, nothing written\n"
     "  ApplyPPF3 u <file> <patch>   undo the patch (PPF 3.0 with undo data)\n"
     "\n"
     "The file is changed in place. The patch is read and checked whole before the\n"
-    "file is opened for writing; undo first checks that the file holds the\n"
-    "patch's data. When a validation block or a PPF 2.0 file size does not match,\n"
-    "the tool asks whether to go on if it runs on a terminal, and refuses if not.\n"
+    "file is opened for writing. A record counts as applied where the file holds\n"
+    "its new data and as not applied where it holds its undo data: a and u finish\n"
+    "or take back a patch that an interrupted run left partly applied; u refuses a\n"
+    "file where a record holds neither. When a validation block or a PPF 2.0 file\n"
+    "size does not match, the tool asks whether to go on if it runs on a terminal,\n"
+    "and refuses if not.\n"
     "\n"
     "Exit status:\n"
-    "  0  done\n"
+    "  0  done (t: the patch would apply)\n"
     "  1  wrong command line\n"
-    "  2  a file cannot be opened, read or written\n"
+    "  2  a file cannot be opened, read or written; the file is as it was\n"
     "  3  the patch is not a valid PPF patch, or cannot be undone (no undo data)\n"
     "  4  the patch does not fit the file (validation block, size, or a record\n"
     "     past the end of the file); nothing was changed\n"
-    "  5  undo: the file does not hold the patch's data; nothing was changed\n"
-    "  6  the question was answered no; nothing was changed\n";
+    "  5  undo: the file holds neither the patch's data nor the original data;\n"
+    "     nothing was changed\n"
+    "  6  the question was answered no; nothing was changed\n"
+    "  7  a write failed part-way: the file is partly patched (or partly undone);\n"
+    "     apply again to finish, or undo to go back\n"
+    "  8  already applied (u: already undone); nothing was written\n";
 
 int usage(const char* problem)
 {
@@ -64,11 +73,12 @@ int run(int argc, char** argv)
         }
     }
     if (argc != 4)
-        return usage("expected a mode (a or u), a file and a patch");
+        return usage("expected a mode (a, t or u), a file and a patch");
     const std::string mode = argv[1];
     const bool undo = mode == "u" || mode == "U";
-    if (!undo && mode != "a" && mode != "A")
-        return usage(("unknown mode \"" + mode + "\" (a applies, u undoes)").c_str());
+    const bool test = mode == "t" || mode == "T";
+    if (!undo && !test && mode != "a" && mode != "A")
+        return usage(("unknown mode \"" + mode + "\" (a applies, t tests, u undoes)").c_str());
     const std::string file = argv[2];
     const std::string patchPath = argv[3];
 
@@ -83,27 +93,33 @@ int run(int argc, char** argv)
     if (!patch)
         return finishWith(kProgram, ozo::failure("\"" + patchPath + "\": " + patch.reason(), patch.code()));
 
-    ozo::Result<FileTarget> target = FileTarget::open(file, FileTarget::Mode::ReadWrite);
+    // A test never opens the file for writing.
+    ozo::Result<FileTarget> target =
+        FileTarget::open(file, test ? FileTarget::Mode::Read : FileTarget::Mode::ReadWrite);
     if (!target)
         return finishWith(kProgram,
                           ozo::failure("cannot open \"" + file + "\": " + target.reason(), Status::FileError));
 
-    Progress progress(undo ? "Undoing" : "Patching");
+    Progress progress(undo ? "Undoing" : test ? "Checking" : "Patching");
     Hooks hooks;
     if (ozo::os::standardInputIsTerminal())
         hooks.confirm = askToGoOn;
     hooks.progress = [&](std::uint64_t done, std::uint64_t total) { progress.update(done, total); };
 
-    ozo::Result<> outcome = undo ? undoPatch(*patch, *target, hooks) : applyPatch(*patch, *target, hooks);
+    ozo::Result<> outcome = undo ? undoPatch(*patch, *target, hooks)
+                            : test ? checkPatch(*patch, *target, hooks)
+                                   : applyPatch(*patch, *target, hooks);
     progress.finish();
     if (!outcome)
         outcome = ozo::failure("\"" + file + "\": " + outcome.reason(), outcome.code());
     else if (ozo::os::standardOutputIsTerminal())
-        std::printf("%s \"%s\".\n", undo ? "Patch undone on" : "Patch applied to", file.c_str());
+        std::printf("%s \"%s\".\n",
+                    undo ? "Patch undone on" : test ? "The patch would apply to" : "Patch applied to", file.c_str());
     return finishWith(kProgram, outcome);
 }
 
 int main(int argc, char** argv)
 {
+    ozo::os::failWritesPastTheFileSizeLimit();
     return runGuarded(kProgram, run, argc, argv);
 }

@@ -5,6 +5,7 @@
 #include "tools/ppf/PpfFile.h"
 #include "tools/ppf/PpfFormat.h"
 
+#include "platform/os/Files.h"
 #include "platform/os/FileSystem.h"
 #include "platform/os/Terminal.h"
 
@@ -37,7 +38,7 @@ const char* const kUsage =
     "Exit status:\n"
     "  0  done\n"
     "  1  wrong command line\n"
-    "  2  a file cannot be opened, read or written\n"
+    "  2  a file cannot be opened, read or written (no patch is left half-written)\n"
     "  3  the patch is not a valid PPF patch, or already has a file-id area\n"
     "  4  the original and the modified file differ in size\n";
 
@@ -222,5 +223,6 @@ int run(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    ozo::os::failWritesPastTheFileSizeLimit();
     return runGuarded(kProgram, run, argc, argv);
 }

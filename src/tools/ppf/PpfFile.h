@@ -37,7 +37,7 @@ private:
 Result<> readFile(const std::string& path, Bytes& bytes);
 Result<> readFile(const std::string& path, std::string& bytes);
 
-// A new file written beside its final path and put in its place by commit(),
+// A new file written in the folder of its final path and put in its place by commit(),
 // so that a failure never leaves a half-written file under the final name;
 // dropped without commit(), it removes what it wrote.
 class OutputFile : public Sink {

@@ -17,8 +17,10 @@ public:
         case Status::FileError: return "a file cannot be opened, read, written or created";
         case Status::BadPatch: return "not a valid PPF patch, or a patch unfit for the command";
         case Status::Mismatch: return "the patch does not fit the file";
-        case Status::NotApplied: return "the file does not hold the patch's data";
+        case Status::NotApplied: return "the file holds neither the patch's data nor the original data";
         case Status::Declined: return "the question was answered no";
+        case Status::PartlyWritten: return "the file is partly written";
+        case Status::AlreadyDone: return "nothing to do: already applied or already undone";
         }
         return "unknown status " + std::to_string(value);
     }

@@ -14,13 +14,17 @@ namespace ozo::ppf {
 enum class Status {
     Ok = 0,           // no failure
     Usage = 1,        // wrong command line
-    FileError = 2,    // a file cannot be opened, read, written or created
+    FileError = 2,    // a file cannot be opened, read, written or created; the file to patch is as it was
     BadPatch = 3,     // not a PPF patch, malformed or truncated, or unfit for the command (undo of a
                       // patch without undo data, a file-id area added twice)
     Mismatch = 4,     // the patch was not made for this file (size, validation block, records past its end),
                       // or MakePPF3's two files differ in size; nothing changed
     NotApplied = 5,   // undo: the file does not hold the patch's data (the patch is not applied)
     Declined = 6,     // the question on the terminal was answered no
+    PartlyWritten = 7, // a write failed or was cut short once writing into the file had begun: it may be
+                       // partly patched (or partly undone); apply again to finish or undo to go back
+    AlreadyDone = 8,   // the file already holds what the command would write (already applied, already
+                       // undone): nothing to do, nothing written
 };
 
 } // namespace ozo::ppf

@@ -543,3 +543,49 @@ TEST(InterpreterBatch, EndsWithTheStatusOfItsLastCommand)
     EXPECT_NE(r.errors.find("nowhere"), std::string::npos) << r.errors;
     EXPECT_EQ(r.output, "");
 }
+
+// ---------------------------------------------------------------- started from a shell
+
+TEST(InterpreterFromAShell, ASingleArgumentAfterSlashCIsTheCommandLine)
+{
+    ::unsetenv("OZO_RAW_ARGUMENTS"); // as a shell starts it: the arguments only
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        const char* copy; // the file the copy makes
+    };
+    for (const Case& c : std::vector<Case>{
+             {"the whole line as one argument", {"/c", "copy \"blood gulch.map\" \"a copy.map\" /Y"}, "a copy.map"},
+             {"after another switch", {"/d", "/C", "copy \"blood gulch.map\" second.map /Y"}, "second.map"},
+             {"a quoted line, as cmd /c takes it", {"/c", "\"copy \"blood gulch.map\" third.map /Y\""}, "third.map"},
+             {"several arguments, each one word", {"/c", "copy", "blood gulch.map", "fourth.map", "/Y"}, "fourth.map"},
+         }) {
+        GameFolder g;
+        g.file(g.maps + "/blood gulch.map", "the map");
+        std::vector<std::string> argv = {g.ozo + "/cmd"};
+        argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+        ProgramRun r = runProgram(argv, g.maps);
+        EXPECT_EQ(r.status, 0) << c.name << ": " << r.output << r.errors;
+        EXPECT_EQ(g.read(g.maps + "/" + c.copy), "the map") << c.name;
+    }
+
+    GameFolder g;
+    ProgramRun echoed = runProgram({g.ozo + "/cmd", "/c", "echo \"a b\" & echo c"}, g.maps);
+    EXPECT_EQ(echoed.status, 0) << echoed.errors;
+    EXPECT_EQ(echoed.output, "\"a b\" \r\nc\r\n");
+}
+
+TEST(InterpreterCopy, AFileSizeLimitIsAnErrorThatLeavesNoTemporaryFile)
+{
+    GameFolder g;
+    g.file(g.maps + "/bloodgulch.map", std::string(300000, 'm'));
+    g.file(g.ozo + "/mapsbackup/bloodgulch.map", "the backup");
+    ProgramRun r = runProgram({g.ozo + "/cmd", "/c", "copy bloodgulch.map \"" + g.ozo + "/mapsbackup/\" /Y"}, g.maps,
+                              100000);
+    ASSERT_EQ(r.signal, 0) << "ended by signal " << r.signal;
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE((r.output + r.errors).find("too large"), std::string::npos) << r.output << r.errors;
+    EXPECT_EQ(g.read(g.ozo + "/mapsbackup/bloodgulch.map"), "the backup");
+    for (const auto& entry : fs::directory_iterator(g.ozo + "/mapsbackup"))
+        EXPECT_EQ(entry.path().filename().string(), "bloodgulch.map");
+}

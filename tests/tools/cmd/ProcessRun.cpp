@@ -9,8 +9,12 @@
 #include <stdexcept>
 #include <thread>
 
+#include <csignal>
+
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -55,6 +59,60 @@ private:
 };
 
 } // namespace
+
+ProgramRun runProgram(const std::vector<std::string>& argv, const std::string& folder,
+                      std::optional<std::uint64_t> fileSizeLimit, std::chrono::milliseconds deadline)
+{
+    ProgramRun run;
+    char pattern[] = "/tmp/ozo-run-XXXXXX";
+    const std::string captures = ::mkdtemp(pattern);
+    const std::string output = captures + "/output";
+    const std::string errors = captures + "/errors";
+    std::vector<char*> arguments;
+    for (const auto& a : argv)
+        arguments.push_back(const_cast<char*>(a.c_str()));
+    arguments.push_back(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int in = ::open("/dev/null", O_RDONLY);
+        const int out = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int err = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (in < 0 || out < 0 || err < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0
+            || ::chdir(folder.c_str()) != 0)
+            ::_exit(126);
+        if (fileSizeLimit) {
+            const struct rlimit limit = {static_cast<rlim_t>(*fileSizeLimit), static_cast<rlim_t>(*fileSizeLimit)};
+            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                ::_exit(126);
+        }
+        ::execv(arguments[0], arguments.data());
+        ::_exit(127);
+    }
+    if (pid > 0) {
+        const auto end = std::chrono::steady_clock::now() + deadline;
+        int status = 0;
+        for (;;) {
+            const pid_t done = ::waitpid(pid, &status, WNOHANG);
+            if (done == pid)
+                break;
+            if (std::chrono::steady_clock::now() > end) {
+                run.timedOut = true;
+                ::kill(pid, SIGKILL);
+                ::waitpid(pid, &status, 0);
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        if (!run.timedOut && WIFEXITED(status))
+            run.status = WEXITSTATUS(status);
+        if (WIFSIGNALED(status))
+            run.signal = WTERMSIG(status);
+    }
+    run.output = readAll(output);
+    run.errors = readAll(errors);
+    fs::remove_all(captures);
+    return run;
+}
 
 RunResult runAndWait(const std::string& commandLine, const std::string& folder, const std::string& applicationFolder)
 {

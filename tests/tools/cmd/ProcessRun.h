@@ -3,9 +3,11 @@
 // starts its command lines, for the tests of the interpreter and of the
 // companion batch files.
 #include <chrono>
+#include <cstdint>
 #include <ctime>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace ozo::testing {
 
@@ -20,6 +22,22 @@ struct RunResult {
 // for it and captures its output. Its input is empty.
 RunResult runAndWait(const std::string& commandLine, const std::string& folder,
                      const std::string& applicationFolder);
+
+// How a program run by runProgram ended.
+struct ProgramRun {
+    int status = -1;       // its exit status; -1 when it did not exit by itself
+    int signal = 0;        // the signal that ended it, if one did
+    bool timedOut = false; // still running at the deadline (then killed)
+    std::string output, errors;
+};
+
+// Runs a program with its arguments (no interpreter in between) from
+// `folder`, its input the null device, under a file-size limit in bytes
+// (RLIMIT_FSIZE, as "ulimit -f" sets it) when one is given. A program still
+// running at the deadline is killed.
+ProgramRun runProgram(const std::vector<std::string>& argv, const std::string& folder,
+                      std::optional<std::uint64_t> fileSizeLimit = std::nullopt,
+                      std::chrono::milliseconds deadline = std::chrono::seconds(20));
 
 // Copies the interpreter that this build made into a folder as "cmd".
 void installInterpreter(const std::string& folder);

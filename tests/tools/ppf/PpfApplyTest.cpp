@@ -170,13 +170,14 @@ TEST(PpfApply, UndoChecksTheRecordsBeforeWriting)
     b.replace(40000, 2, "xy");
     const Patch p = parse(makePatch(a, b, true));
     for (const SpanTuning& tuning : kTunings) {
-        // Not applied at all.
+        // Not applied at all: nothing to undo.
         MemoryTarget untouched(a);
         Result<> outcome = undoPatch(p, untouched, {}, tuning);
-        EXPECT_EQ(statusOf(outcome), Status::NotApplied);
-        EXPECT_NE(reasonOf(outcome).find("offset 0x64"), std::string::npos) << reasonOf(outcome);
+        EXPECT_EQ(statusOf(outcome), Status::AlreadyDone);
+        EXPECT_NE(reasonOf(outcome).find("already undone"), std::string::npos) << reasonOf(outcome);
         EXPECT_EQ(untouched.writes, 0);
-        // Applied, then one byte of the second record changed.
+        // Applied, then one byte of the second record changed: it holds
+        // neither its new nor its original data.
         std::string changed = b;
         changed[40001] = 'Q';
         MemoryTarget partly(changed);
@@ -288,4 +289,165 @@ TEST(PpfApply, ReportsProgressUpToTheEnd)
     ASSERT_TRUE(applyPatch(p, target, h).ok());
     EXPECT_EQ(lastDone, lastTotal);
     EXPECT_EQ(lastTotal, p.records.size());
+}
+
+namespace {
+
+// a with the new data of the records that start in [from, to) put in, as a
+// run cut short between two writes leaves it.
+std::string withRecords(const std::string& a, const Patch& p, std::uint64_t from, std::uint64_t to)
+{
+    std::string s = a;
+    for (const Record& r : p.records)
+        if (r.offset >= from && r.offset < to)
+            s.replace(r.offset, p.count(r), reinterpret_cast<const char*>(p.newData(r)), p.count(r));
+    return s;
+}
+
+} // namespace
+
+TEST(PpfApply, APartlyAppliedPatchIsFinishedOrUndone)
+{
+    // Records inside the validation block and outside it; half of them put in.
+    const std::string a = pattern(0x9320 + 5000);
+    std::string b = a;
+    for (std::size_t at : {std::size_t{40}, std::size_t{0x9320 + 8}, std::size_t{0x9320 + 700}, std::size_t{0x9320 + 3000}})
+        b.replace(at, 3, "new");
+    const Patch p = parse(makePatch(a, b, true));
+    ASSERT_TRUE(p.validation);
+    const std::vector<std::string> partly = {withRecords(a, p, 0, 0x9320 + 100), withRecords(a, p, 0x9320 + 100, ~0ull),
+                                             withRecords(a, p, 0x9320, 0x9320 + 100)};
+    for (const SpanTuning& tuning : kTunings) {
+        for (const std::string& start : partly) {
+            int asked = 0;
+            MemoryTarget finished(start);
+            ASSERT_TRUE(applyPatch(p, finished, answering(false, &asked), tuning).ok());
+            EXPECT_TRUE(sameBytes(finished.bytes, b));
+            MemoryTarget undone(start);
+            ASSERT_TRUE(undoPatch(p, undone, answering(false, &asked), tuning).ok());
+            EXPECT_TRUE(sameBytes(undone.bytes, a));
+            EXPECT_EQ(asked, 0) << "the block fits part-way through";
+        }
+        // A block byte that no record touches still tells another file.
+        std::string other = partly[0];
+        other[0x9320 + 500] = static_cast<char>(~other[0x9320 + 500]);
+        MemoryTarget refused(other);
+        EXPECT_EQ(statusOf(applyPatch(p, refused, {}, tuning)), Status::Mismatch);
+        EXPECT_EQ(statusOf(undoPatch(p, refused, {}, tuning)), Status::Mismatch);
+        EXPECT_EQ(refused.writes, 0);
+    }
+}
+
+TEST(PpfApply, NothingToDoIsItsOwnStatusAndWritesNothing)
+{
+    const std::string a = pattern(0x9320 + 2000);
+    std::string b = a;
+    b.replace(0x9320 + 8, 3, "new");
+    b.replace(90, 2, "xy");
+    for (bool undo : {true, false}) {
+        const Patch p = parse(makePatch(a, b, undo));
+        for (const SpanTuning& tuning : kTunings) {
+            MemoryTarget applied(b);
+            const Result<> again = applyPatch(p, applied, {}, tuning);
+            EXPECT_EQ(statusOf(again), Status::AlreadyDone);
+            EXPECT_NE(reasonOf(again).find("already applied"), std::string::npos) << reasonOf(again);
+            EXPECT_EQ(applied.writes, 0);
+            if (undo) {
+                MemoryTarget original(a);
+                EXPECT_EQ(statusOf(undoPatch(p, original, {}, tuning)), Status::AlreadyDone);
+                EXPECT_EQ(original.writes, 0);
+            }
+        }
+    }
+}
+
+TEST(PpfApply, OverlappingRecordsAreJudgedInThePatchsOrder)
+{
+    const std::string a = pattern(1000);
+    Ppf3Options o;
+    o.undo = true;
+    // Record 2 overlaps record 1 and writes over part of it; record 3 comes
+    // first in the file.
+    const std::vector<HandRecord> records = {
+        {100, "AAAAAAAAAA", a.substr(100, 10)},
+        {105, "BBBBBBBBBB", "AAAAA" + a.substr(110, 5)},
+        {10, "CC", a.substr(10, 2)},
+    };
+    const Patch p = parse(ppf3(o, records));
+    std::string b = a;
+    b.replace(100, 10, "AAAAAAAAAA");
+    b.replace(105, 10, "BBBBBBBBBB");
+    b.replace(10, 2, "CC");
+    std::string firstOnly = a; // a run in the patch's order cut after record 1
+    firstOnly.replace(100, 10, "AAAAAAAAAA");
+    std::string secondOnly = a; // never left by a run: record 2 without record 1
+    secondOnly.replace(105, 10, "BBBBBBBBBB");
+    struct Case {
+        const char* name;
+        std::string start;
+        Status apply, undo;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"nothing applied", a, Status::Ok, Status::AlreadyDone},
+             {"the first record only", firstOnly, Status::Ok, Status::Ok},
+             {"the first and the third", withRecords(firstOnly, p, 0, 50), Status::Ok, Status::Ok},
+             {"all", b, Status::AlreadyDone, Status::Ok},
+             {"the second without the first", secondOnly, Status::Ok, Status::NotApplied},
+         }) {
+        for (const SpanTuning& tuning : kTunings) {
+            MemoryTarget applied(c.start), undone(c.start);
+            EXPECT_EQ(statusOf(applyPatch(p, applied, {}, tuning)), c.apply) << c.name;
+            EXPECT_TRUE(sameBytes(applied.bytes, b)) << c.name;
+            EXPECT_EQ(statusOf(undoPatch(p, undone, {}, tuning)), c.undo) << c.name;
+            EXPECT_TRUE(sameBytes(undone.bytes, c.undo == Status::NotApplied ? c.start : a)) << c.name;
+        }
+    }
+}
+
+TEST(PpfApply, AFailedApplyWriteLeavesAFileThatAnotherRunFinishes)
+{
+    std::mt19937_64 random(12);
+    const std::string a = randomBytes(random, 300000);
+    const std::string b = scatter(random, a, 60, 300);
+    const Patch p = parse(makePatch(a, b, true));
+    for (const SpanTuning& tuning : kTunings) {
+        MemoryTarget counting(a);
+        ASSERT_TRUE(applyPatch(p, counting, {}, tuning).ok());
+        for (long failing : {1L, counting.writes / 2 + 1, static_cast<long>(counting.writes)}) {
+            MemoryTarget target(a);
+            target.failWrite = failing;
+            const Result<> cut = applyPatch(p, target, {}, tuning);
+            EXPECT_EQ(statusOf(cut), Status::PartlyWritten) << reasonOf(cut);
+            EXPECT_NE(reasonOf(cut).find("partly patched"), std::string::npos) << reasonOf(cut);
+            ASSERT_TRUE(applyPatch(p, target, {}, tuning).ok());
+            EXPECT_TRUE(sameBytes(target.bytes, b));
+        }
+    }
+}
+
+TEST(PpfApply, ACheckEndsAsApplyWouldAndWritesNothing)
+{
+    const std::string a = pattern(0x9320 + 2000);
+    std::string b = a;
+    b.replace(0x9320 + 8, 3, "new");
+    std::string otherBlock = a;
+    otherBlock[0x9320 + 900] = 'Z';
+    struct Case {
+        const char* name;
+        Patch patch;
+        std::string target;
+        Status status;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"fits", parse(makePatch(a, b, true)), a, Status::Ok},
+             {"already applied", parse(makePatch(a, b, true)), b, Status::AlreadyDone},
+             {"another block", parse(makePatch(a, b, true)), otherBlock, Status::Mismatch},
+             {"past the end", parse(ppf1({{a.size(), "x", ""}})), a, Status::Mismatch},
+         }) {
+        MemoryTarget checked(c.target), applied(c.target);
+        EXPECT_EQ(statusOf(checkPatch(c.patch, checked)), c.status) << c.name;
+        EXPECT_EQ(statusOf(applyPatch(c.patch, applied)), c.status) << c.name;
+        EXPECT_EQ(checked.writes, 0) << c.name;
+        EXPECT_TRUE(sameBytes(checked.bytes, c.target)) << c.name;
+    }
 }

@@ -49,7 +49,8 @@ Patch parse(const std::string& bytes)
 }
 
 const Status kStatuses[] = {Status::Usage,    Status::FileError,  Status::BadPatch,
-                            Status::Mismatch, Status::NotApplied, Status::Declined};
+                            Status::Mismatch, Status::NotApplied, Status::Declined,
+                            Status::PartlyWritten, Status::AlreadyDone};
 
 } // namespace
 
@@ -162,26 +163,28 @@ TEST(PpfFailure, ApplyAndUndoSayWhereTheFileCouldNotBeReadOrWritten)
         std::string target;
         std::uint64_t failAt;
         long failWrite;
+        Status status;
         const char* reason; // how the reason begins
     };
     for (const Case& c : std::vector<Case>{
-             {"the validation block", ppf3(validated, {{100, "ab", ""}}), false, a, 0x9320 + 1, -1,
+             {"the validation block", ppf3(validated, {{100, "ab", ""}}), false, a, 0x9320 + 1, -1, Status::FileError,
               "cannot read the file's validation block: bad sector"},
              // Two records close together are read as one stretch from 100.
-             {"a stretch of records", ppf3({}, {{100, "ab", ""}, {110, "cd", ""}}), false, a, 105, -1,
+             {"a stretch of records", ppf3({}, {{100, "ab", ""}, {110, "cd", ""}}), false, a, 105, -1, Status::FileError,
               "cannot read the file at offset 0x64: bad sector"},
-             {"the check before undo", ppf3(undo, {{100, "ab", a.substr(100, 2)}}), true, applied, 101, -1,
+             {"the check before undo", ppf3(undo, {{100, "ab", a.substr(100, 2)}}), true, applied, 101, -1, Status::FileError,
               "cannot read the file at offset 0x64: bad sector"},
-             {"a write", ppf1({{10, "abc", ""}}), false, a, ~std::uint64_t{0}, 1,
+             // Once writing has begun the file may be partly patched.
+             {"a write", ppf1({{10, "abc", ""}}), false, a, ~std::uint64_t{0}, 1, Status::PartlyWritten,
               "cannot write the file at offset 0xA: memory target: write 1 failed half-way (the file is partly "
-              "patched)"},
+              "patched: apply the patch again to finish)"},
          }) {
         FailingTarget target(c.target);
         target.failAt = c.failAt;
         target.failWrite = c.failWrite;
         const Patch patch = parse(c.patch);
         const Result<> result = c.undo ? undoPatch(patch, target) : applyPatch(patch, target);
-        EXPECT_EQ(statusOf(result), Status::FileError) << c.name;
+        EXPECT_EQ(statusOf(result), c.status) << c.name;
         EXPECT_EQ(reasonOf(result).rfind(c.reason, 0), 0u) << c.name << ": " << reasonOf(result);
         if (c.failWrite < 0) {
             EXPECT_EQ(target.writes, 0) << c.name;

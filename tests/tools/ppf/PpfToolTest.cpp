@@ -8,13 +8,20 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #ifndef _WIN32
+#include "tools/cmd/ProcessRun.h"
+
+#include <csignal>
 #include <pty.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #endif
 
@@ -168,11 +175,11 @@ TEST_F(Tools, CreateApplyUndoRoundTripWithUndoData)
     ASSERT_EQ(undone.status, 0) << undone.err;
     EXPECT_TRUE(sameBytes(read("target.map"), a));
 
-    // A second undo finds the patch no longer applied and changes nothing.
+    // A second undo finds the patch undone already and writes nothing.
     ToolRun again = apply({"u", target, patch});
-    EXPECT_EQ(again.status, 5);
+    EXPECT_EQ(again.status, 8);
     expectOneLineError(again, "ApplyPPF3");
-    EXPECT_NE(again.err.find("not applied"), std::string::npos) << again.err;
+    EXPECT_NE(again.err.find("already undone"), std::string::npos) << again.err;
     EXPECT_TRUE(sameBytes(read("target.map"), a));
 }
 
@@ -353,14 +360,87 @@ TEST_F(Tools, UndoRefusesAFileThatDoesNotHoldThePatch)
     const std::string b = scatter(random, a, 30, 100);
     const std::string patch = dir / "p.ppf";
     ASSERT_EQ(make({"c", "-u", write("a", a), write("b", b), patch}).status, 0);
-    std::string partly = b;
-    partly[b.size() / 2] = static_cast<char>(~partly[b.size() / 2]);
-    bool changedARecord = partly != b && a[b.size() / 2] != b[b.size() / 2];
-    const std::string target = write("t", changedARecord ? partly : a);
+    // A byte of a record that is neither its new nor its original byte.
+    std::string changed = b;
+    const std::size_t at = static_cast<std::size_t>(std::mismatch(a.begin(), a.end(), b.begin()).first - a.begin());
+    ASSERT_LT(at, a.size());
+    do
+        ++changed[at];
+    while (changed[at] == a[at] || changed[at] == b[at]);
+    const std::string target = write("t", changed);
     ToolRun r = apply({"u", target, patch});
     EXPECT_EQ(r.status, 5);
     expectOneLineError(r, "ApplyPPF3");
-    EXPECT_TRUE(sameBytes(read("t"), changedARecord ? partly : a));
+    EXPECT_NE(r.err.find("holds neither"), std::string::npos) << r.err;
+    EXPECT_TRUE(sameBytes(read("t"), changed));
+}
+
+TEST_F(Tools, TestModeEndsAsApplyWouldAndWritesNothing)
+{
+    std::mt19937_64 random(11);
+    const std::string a = makeFile(random, 0x9320 + 30000);
+    const std::string b = scatter(random, a, 20, 60);
+    const std::string patch = dir / "p.ppf";
+    ASSERT_EQ(make({"c", "-u", write("a", a), write("b", b), patch}).status, 0);
+    std::string otherBlock = a;
+    otherBlock[0x9320 + 3] = static_cast<char>(~otherBlock[0x9320 + 3]);
+    if (b[0x9320 + 3] != a[0x9320 + 3])
+        otherBlock[0x9320 + 3] = static_cast<char>(~b[0x9320 + 3] ^ 0x55);
+    struct Case {
+        const char* name;
+        std::string target;
+        std::string patch;
+        int status;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"fits", a, patch, 0},
+             {"already applied", b, patch, 8},
+             {"another validation block", otherBlock, patch, 4},
+             {"a record past the end", a, write("far.ppf", ppf1({{a.size(), "x", ""}})), 4},
+             {"not a patch", a, write("bad.ppf", "PPF30 truncated"), 3},
+         }) {
+        const std::string target = write("t.map", c.target);
+        ToolRun tested = apply({"t", target, c.patch});
+        EXPECT_EQ(tested.status, c.status) << c.name << ": " << tested.err;
+        EXPECT_EQ(tested.out, "") << c.name;
+        if (c.status != 0)
+            expectOneLineError(tested, "ApplyPPF3");
+        EXPECT_TRUE(sameBytes(read("t.map"), c.target)) << c.name;
+        ToolRun applied = apply({"a", target, c.patch});
+        EXPECT_EQ(applied.status, c.status) << c.name << ": " << applied.err;
+    }
+
+    // The file is not even opened for writing: a read-only file is tested.
+    // (The superuser, also under Wine, opens it for writing all the same:
+    // there this part shows nothing.)
+    const std::string target = write("readonly.map", a);
+    fs::permissions(target, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    if (std::fstream(target, std::ios::in | std::ios::out | std::ios::binary).is_open()) {
+        fs::permissions(target, fs::perms::owner_write, fs::perm_options::add);
+        return;
+    }
+    ToolRun tested = apply({"t", target, patch});
+    EXPECT_EQ(tested.status, 0) << tested.err;
+    ToolRun applied = apply({"a", target, patch});
+    EXPECT_EQ(applied.status, 2) << applied.err;
+    fs::permissions(target, fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_TRUE(sameBytes(read("readonly.map"), a));
+}
+
+TEST_F(Tools, APatchNameOfAnyLegalLengthCanBeWritten)
+{
+    const std::string a(5000, 'a');
+    std::string b = a;
+    b[100] = 'b';
+    for (std::size_t length : {240u, 255u}) {
+        const std::string name = std::string(length - 4, 'n') + ".ppf";
+        ToolRun r = make({"c", write("a", a), write("b", b), dir / name});
+        ASSERT_EQ(r.status, 0) << length << ": " << r.err;
+        ToolRun applied = apply({"a", write("t", a), dir / name});
+        EXPECT_EQ(applied.status, 0) << applied.err;
+        EXPECT_EQ(read("t"), b);
+    }
 }
 
 TEST_F(Tools, FilesOfDifferentSizesAreRefusedAndNothingIsWritten)
@@ -525,5 +605,165 @@ TEST_F(Tools, OnATerminalAMismatchIsAskedAndProgressIsShown)
     ToolRun created = onTerminal(OZO_MAKEPPF3, {"c", dir / "a", dir / "b", dir / "q.ppf"}, "");
     EXPECT_EQ(created.status, 0) << created.out;
     EXPECT_NE(created.out.find("Comparing 100%"), std::string::npos) << created.out;
+}
+
+// The names in a folder, less the tools' own folder.
+std::vector<std::string> namesIn(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().filename() != "tools")
+            names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(Tools, AFileSizeLimitLeavesAPartlyPatchedFileThatAnotherRunFinishesOrUndoes)
+{
+    // Records before and past the limit: the writes past it fail (EFBIG).
+    std::mt19937_64 random(12);
+    const std::string a = makeFile(random, 400000);
+    const std::string b = scatter(random, a, 80, 200);
+    const std::string patch = dir / "p.ppf";
+    ASSERT_EQ(make({"c", "-u", write("a", a), write("b", b), patch}).status, 0);
+    const std::uint64_t limit = 200000;
+    for (const char* next : {"a", "u"}) {
+        const std::string target = write("t.map", a);
+        ozo::testing::ProgramRun cut = ozo::testing::runProgram({OZO_APPLYPPF3, "a", target, patch}, dir.str(), limit);
+        ASSERT_EQ(cut.signal, 0) << "ended by signal " << cut.signal;
+        EXPECT_EQ(cut.status, 7) << cut.errors;
+        EXPECT_NE(cut.errors.find("partly patched"), std::string::npos) << cut.errors;
+        EXPECT_EQ(std::count(cut.errors.begin(), cut.errors.end(), '\n'), 1) << cut.errors;
+        const std::string partly = read("t.map");
+        ASSERT_NE(partly, a);
+        ASSERT_NE(partly, b);
+        EXPECT_EQ(partly.substr(limit), a.substr(limit));
+
+        ToolRun again = apply({next, target, patch});
+        EXPECT_EQ(again.status, 0) << next << ": " << again.err;
+        EXPECT_TRUE(sameBytes(read("t.map"), std::string(next) == "a" ? b : a)) << next;
+        ToolRun nothingLeft = apply({next, target, patch});
+        EXPECT_EQ(nothingLeft.status, 8) << next << ": " << nothingLeft.err;
+    }
+}
+
+TEST_F(Tools, MakePPF3UnderAFileSizeLimitSaysWhyAndLeavesNoTemporaryFile)
+{
+    std::mt19937_64 random(13);
+    const std::string a = makeFile(random, 300000);
+    const std::string b = scatter(random, a, 400, 200);
+    write("a", a);
+    write("b", b);
+    write("old.ppf", "an older patch");
+    const std::vector<std::string> before = namesIn(dir.path());
+    ozo::testing::ProgramRun r =
+        ozo::testing::runProgram({OZO_MAKEPPF3, "c", "-u", dir / "a", dir / "b", dir / "old.ppf"}, dir.str(), 20000);
+    ASSERT_EQ(r.signal, 0) << "ended by signal " << r.signal;
+    EXPECT_EQ(r.status, 2) << r.errors;
+    EXPECT_EQ(r.errors.rfind("MakePPF3: ", 0), 0u) << r.errors;
+    EXPECT_NE(r.errors.find("too large"), std::string::npos) << r.errors;
+    EXPECT_EQ(read("old.ppf"), "an older patch");
+    EXPECT_EQ(namesIn(dir.path()), before);
+}
+
+// Whether a file was opened for writing, for reading only, while a run went
+// on (inotify reports how each opening was closed).
+struct Openings {
+    bool forWriting = false, forReading = false;
+};
+
+Openings openingsOf(const std::string& path, const std::function<void()>& run)
+{
+    Openings seen;
+    const int watcher = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (watcher < 0 || ::inotify_add_watch(watcher, path.c_str(), IN_CLOSE_WRITE | IN_CLOSE_NOWRITE) < 0) {
+        ADD_FAILURE() << "cannot watch " << path;
+        return seen;
+    }
+    run();
+    alignas(struct inotify_event) char buffer[4096];
+    for (ssize_t n; (n = ::read(watcher, buffer, sizeof buffer)) > 0;) {
+        for (char* p = buffer; p < buffer + n;) {
+            const auto* event = reinterpret_cast<const struct inotify_event*>(p);
+            seen.forWriting = seen.forWriting || (event->mask & IN_CLOSE_WRITE);
+            seen.forReading = seen.forReading || (event->mask & IN_CLOSE_NOWRITE);
+            p += sizeof(struct inotify_event) + event->len;
+        }
+    }
+    ::close(watcher);
+    return seen;
+}
+
+TEST_F(Tools, TestModeOpensTheFileForReadingOnly)
+{
+    const std::string a(5000, 'a');
+    std::string b = a;
+    b[100] = 'b';
+    const std::string patch = dir / "p.ppf";
+    ASSERT_EQ(make({"c", write("a", a), write("b", b), patch}).status, 0);
+    const std::string target = write("t.map", a);
+    const Openings tested = openingsOf(target, [&] { EXPECT_EQ(apply({"t", target, patch}).status, 0); });
+    EXPECT_TRUE(tested.forReading);
+    EXPECT_FALSE(tested.forWriting);
+    const Openings applied = openingsOf(target, [&] { EXPECT_EQ(apply({"a", target, patch}).status, 0); });
+    EXPECT_TRUE(applied.forWriting);
+}
+
+TEST_F(Tools, ANamedPipeIsRefusedAtOnce)
+{
+    const std::string pipe = dir / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string file = write("t.map", std::string(1000, 'a'));
+    const std::string patch = write("p.ppf", ppf1({{0, "b", ""}}));
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {OZO_APPLYPPF3, "a", file, pipe},
+             {OZO_APPLYPPF3, "a", pipe, patch},
+             {OZO_APPLYPPF3, "t", pipe, patch},
+             {OZO_MAKEPPF3, "c", pipe, file, dir / "o.ppf"},
+             {OZO_MAKEPPF3, "c", file, pipe, dir / "o.ppf"},
+             {OZO_MAKEPPF3, "c", "-f", pipe, file, file, dir / "o.ppf"},
+             {OZO_MAKEPPF3, "s", pipe},
+         }) {
+        ozo::testing::ProgramRun r = ozo::testing::runProgram(args, dir.str(), std::nullopt, std::chrono::seconds(10));
+        EXPECT_FALSE(r.timedOut) << args[1] << " " << args.back() << ": waited on the pipe";
+        EXPECT_EQ(r.status, 2) << args[1] << ": " << r.errors;
+        EXPECT_NE(r.errors.find("not a regular file"), std::string::npos) << r.errors;
+    }
+    EXPECT_EQ(read("t.map"), std::string(1000, 'a'));
+}
+
+TEST_F(Tools, ATemporaryPatchOfAKilledMakePPF3GoesWithTheNextRun)
+{
+    // Large enough to be caught at work: every byte differs.
+    const std::string a(48u << 20, 'a'), b(48u << 20, 'b');
+    write("a", a);
+    write("b", b);
+    write("p.ppf", "an older patch");
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::execl(OZO_MAKEPPF3, OZO_MAKEPPF3, "c", (dir / "a").c_str(), (dir / "b").c_str(), (dir / "p.ppf").c_str(),
+                static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ASSERT_GT(pid, 0);
+    const fs::path temporary = dir.path() / (".ozo-" + std::to_string(pid) + "-0.tmp");
+    bool seen = false;
+    for (int i = 0; i < 20000 && !seen; ++i) {
+        seen = fs::exists(temporary) && fs::file_size(temporary) > 0;
+        if (!seen)
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(seen) << "the temporary patch never showed";
+    ASSERT_TRUE(WIFSIGNALED(status)) << "MakePPF3 ended before the kill";
+    ASSERT_TRUE(fs::exists(temporary));
+    EXPECT_EQ(read("p.ppf"), "an older patch");
+
+    const std::string small = write("s", "small"), changed = write("c", "smalL");
+    ASSERT_EQ(make({"c", small, changed, dir / "q.ppf"}).status, 0);
+    EXPECT_FALSE(fs::exists(temporary));
+    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"a", "b", "c", "p.ppf", "q.ppf", "s"}));
 }
 #endif

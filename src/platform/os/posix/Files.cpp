@@ -1,5 +1,5 @@
 // Open files on POSIX: descriptors, pread and pwrite, a temporary file made
-// with O_EXCL beside the final path and renamed over it.
+// with O_EXCL in the folder of the final path and renamed over it.
 #include "platform/os/Files.h"
 
 #include "platform/os/FileSystem.h"
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #if defined(__linux__)
@@ -46,9 +47,31 @@ Result<> replaceFile(const std::string& from, const std::string& to)
     return {};
 }
 
+bool processHasEnded(unsigned long id)
+{
+    const auto pid = static_cast<pid_t>(id);
+    if (pid <= 0 || static_cast<unsigned long>(pid) != id)
+        return false;
+    return ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
 } // namespace host
 
 using host::lastSystemFailure;
+
+namespace {
+
+extern "C" void onFileSizeLimit(int) {}
+
+} // namespace
+
+void failWritesPastTheFileSizeLimit()
+{
+    struct sigaction action {};
+    action.sa_handler = onFileSizeLimit;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGXFSZ, &action, nullptr);
+}
 
 namespace {
 
@@ -87,7 +110,9 @@ Result<> writeAllAt(int fd, const char* p, std::size_t n, std::uint64_t offset, 
 Result<ExistingFile> ExistingFile::open(std::string_view path, Access access)
 {
     const std::string resolved = resolvePath(path);
-    const int flags = (access == Access::ReadWrite ? O_RDWR : O_RDONLY) | O_CLOEXEC;
+    // Without waiting: a named pipe or a device is refused, not waited on
+    // for a writer.
+    const int flags = (access == Access::ReadWrite ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NONBLOCK;
     int fd;
     do
         fd = ::open(resolved.c_str(), flags);
@@ -101,6 +126,8 @@ Result<ExistingFile> ExistingFile::open(std::string_view path, Access access)
     if (!S_ISREG(st.st_mode))
         return S_ISDIR(st.st_mode) ? failure("it is a folder", std::make_error_code(std::errc::is_a_directory))
                                    : failure("not a regular file", std::make_error_code(std::errc::invalid_argument));
+    if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+        return lastSystemFailure();
     file.m_size = static_cast<std::uint64_t>(st.st_size);
     return file;
 }
@@ -143,6 +170,7 @@ Result<NewFile> NewFile::create(std::string_view path)
     const bool replaces = ::stat(final.c_str(), &existing) == 0;
     if (replaces && S_ISDIR(existing.st_mode))
         return failure("it is a folder", std::make_error_code(std::errc::is_a_directory));
+    host::removeLeftoverTemporaryFiles(final);
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string temporary = host::temporaryNameBeside(final);
         int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -154,7 +182,7 @@ Result<NewFile> NewFile::create(std::string_view path)
         if (errno != EEXIST && errno != EINTR)
             return lastSystemFailure();
     }
-    return failure("cannot create a temporary file beside it", std::make_error_code(std::errc::file_exists));
+    return failure("cannot create a temporary file in its folder", std::make_error_code(std::errc::file_exists));
 }
 
 Result<> NewFile::append(const void* buffer, std::size_t n)

@@ -1,6 +1,6 @@
 // Open files on Windows: handles with positioned reads and writes, a
-// temporary file made with CREATE_NEW beside the final path and moved over
-// it. Paths are the program's 8-bit text in the ANSI code page.
+// temporary file made with CREATE_NEW in the folder of the final path and
+// moved over it. Paths are the program's 8-bit text in the ANSI code page.
 #include "platform/os/Files.h"
 
 #include "platform/os/FileSystem.h"
@@ -48,9 +48,25 @@ Result<> replaceFile(const std::string& from, const std::string& to)
     return {};
 }
 
+bool processHasEnded(unsigned long id)
+{
+    if (id == 0)
+        return false; // the system's idle process, never a writer
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(id));
+    if (!process)
+        return GetLastError() == ERROR_INVALID_PARAMETER; // no process of that id (access denied: one runs)
+    // A process that has ended can still be opened while a handle to it is held.
+    DWORD code = 0;
+    const bool ended = GetExitCodeProcess(process, &code) && code != STILL_ACTIVE;
+    CloseHandle(process);
+    return ended;
+}
+
 } // namespace host
 
 using host::lastSystemFailure;
+
+void failWritesPastTheFileSizeLimit() {}
 
 namespace {
 
@@ -137,6 +153,7 @@ Result<NewFile> NewFile::create(std::string_view path)
     std::string final = resolvePath(path);
     if (isFolder(final))
         return failure("it is a folder", std::make_error_code(std::errc::is_a_directory));
+    host::removeLeftoverTemporaryFiles(final);
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string temporary = host::temporaryNameBeside(final);
         HANDLE h = CreateFileW(host::toPath(temporary).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
@@ -146,7 +163,7 @@ Result<NewFile> NewFile::create(std::string_view path)
         if (GetLastError() != ERROR_FILE_EXISTS)
             return lastSystemFailure();
     }
-    return failure("cannot create a temporary file beside it", std::make_error_code(std::errc::file_exists));
+    return failure("cannot create a temporary file in its folder", std::make_error_code(std::errc::file_exists));
 }
 
 Result<> NewFile::append(const void* buffer, std::size_t n)
