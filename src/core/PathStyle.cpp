@@ -59,4 +59,11 @@ bool equalsIgnoreCase(std::string_view a, std::string_view b)
     return a.size() == b.size() && asciiLower(a) == asciiLower(b);
 }
 
+bool isRelativePath(PathStyle style, std::string_view path)
+{
+    if (path.empty() || isSeparator(style, path.front()))
+        return false;
+    return !(style == PathStyle::Windows && path.size() >= 2 && path[1] == ':');
+}
+
 } // namespace ozo

@@ -26,6 +26,10 @@ bool isSeparator(PathStyle style, char c);
 // folder + separator + name; a folder that already ends in a separator gets none.
 std::string joinPath(PathStyle style, std::string_view folder, std::string_view name);
 
+// A path that names its place from some current folder: not "C:...", not
+// "\\server" or "\..." (Windows), not "/..." (POSIX). Empty text is not one.
+bool isRelativePath(PathStyle style, std::string_view path);
+
 // The last component of a path (text after the last separator).
 std::string_view lastComponent(PathStyle style, std::string_view path);
 

@@ -22,6 +22,12 @@ std::string applyPatchCommand(PathStyle style, char mode, std::string_view name,
         + " " + toolArgument(style, "..\\maps\\", ppfName);
 }
 
+std::string testPatchOnBackupCommand(PathStyle style, std::string_view name, std::string_view ppfName)
+{
+    return "cmd /c ApplyPPF3 t " + toolArgument(style, "mapsbackup\\", std::string(name) + ".map") + " "
+        + toolArgument(style, "..\\maps\\", ppfName);
+}
+
 std::string undoDataPatchCommand(PathStyle style, std::string_view name, std::string_view ppfName)
 {
     return "cmd /c MakePPF3 c -u " + toolArgument(style, "mapsbackup\\", std::string(name) + ".map") + " "

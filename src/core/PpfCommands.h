@@ -15,6 +15,11 @@ namespace ozo {
 // C2 / C3: cmd /c ApplyPPF3 a|u ..\maps\<name>.map ..\maps\<ppf name>
 std::string applyPatchCommand(PathStyle style, char mode, std::string_view name, std::string_view ppfName);
 
+// The check before Add Undo Data changes the map: the patch tried on the
+// map's backup copy without writing it.
+// cmd /c ApplyPPF3 t mapsbackup\<name>.map ..\maps\<ppf name>
+std::string testPatchOnBackupCommand(PathStyle style, std::string_view name, std::string_view ppfName);
+
 // C5: cmd /c MakePPF3 c -u mapsbackup\<name>.map ..\maps\<name>.map PPF\new<ppf name>
 std::string undoDataPatchCommand(PathStyle style, std::string_view name, std::string_view ppfName);
 

@@ -110,10 +110,13 @@ const StartCase startCases[] = {
      "Undoing mod.ppf on bloodgulch.map failed. The map was left as it was.", "cmd"},
     {"Add Undo Data's restore", [](FakePlatform& p) { p.addFile(std::string(maps) + "mod.ppf", "PPF30"); },
      [](FakePlatform& p) { ppf::addUndoData(p, std::string(maps) + "mod.ppf", "bloodgulch"); }, "copy",
-     "Copying the backup of bloodgulch.map into the maps folder failed.", "cmd"},
+     "Copying the backup of bloodgulch.map into the maps folder failed. bloodgulch.map was not changed.", "cmd"},
+    {"Add Undo Data's trial of the patch", [](FakePlatform& p) { p.addFile(std::string(maps) + "mod.ppf", "PPF30"); },
+     [](FakePlatform& p) { ppf::addUndoData(p, std::string(maps) + "mod.ppf", "bloodgulch"); }, "ApplyPPF3",
+     "Trying mod.ppf on the backup copy of bloodgulch.map failed. Nothing was changed.", "cmd"},
     {"making a patch", [](FakePlatform& p) { p.addFile(std::string(app) + "\\ppf\\my.map", "modified"); },
      [](FakePlatform& p) { ppf::makePatch(p, std::string(app) + "\\ppf\\my.map", "bloodgulch", "out"); },
-     "MakePPF3", "Making out.ppf from my.map and the backup of bloodgulch.map failed.", "cmd"},
+     "MakePPF3", "Making out.ppf from my.map and the backup of bloodgulch.map failed. No new patch was made.", "cmd"},
     {"Open Maps folder", nullptr, [](FakePlatform& p) { openMapsFolder(p); }, "explorer", "Error", "cmd"},
 };
 

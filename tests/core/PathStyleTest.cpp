@@ -25,3 +25,21 @@ TEST(PathStyle, NativeFragment)
     EXPECT_EQ(nativeFragment(PathStyle::Windows, "..\\maps\\"), "..\\maps\\");
     EXPECT_EQ(nativeFragment(PathStyle::Posix, "..\\maps\\"), "../maps/");
 }
+
+TEST(PathStyle, RelativePaths)
+{
+    const struct {
+        PathStyle style;
+        const char* path;
+        bool relative;
+    } cases[] = {
+        {PathStyle::Windows, "ppf\\mod.ppf", true},   {PathStyle::Windows, "..\\mod.ppf", true},
+        {PathStyle::Windows, "mod.ppf", true},        {PathStyle::Windows, "C:\\mods\\mod.ppf", false},
+        {PathStyle::Windows, "c:mod.ppf", false},     {PathStyle::Windows, "\\mods\\mod.ppf", false},
+        {PathStyle::Windows, "\\\\host\\mod.ppf", false}, {PathStyle::Windows, "/mods/mod.ppf", false},
+        {PathStyle::Windows, "", false},              {PathStyle::Posix, "ppf/mod.ppf", true},
+        {PathStyle::Posix, "C:mod.ppf", true},        {PathStyle::Posix, "/home/p/mod.ppf", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(isRelativePath(c.style, c.path), c.relative) << c.path;
+}

@@ -11,6 +11,8 @@ TEST(PpfCommands, OrdinaryNamesGiveTheLinesExactly)
     EXPECT_EQ(applyPatchCommand(w, 'u', "bloodgulch", "mod.ppf"), "cmd /c ApplyPPF3 u ..\\maps\\bloodgulch.map ..\\maps\\mod.ppf");
     EXPECT_EQ(undoDataPatchCommand(w, "bloodgulch", "mod.ppf"),
               "cmd /c MakePPF3 c -u mapsbackup\\bloodgulch.map ..\\maps\\bloodgulch.map PPF\\newmod.ppf");
+    EXPECT_EQ(testPatchOnBackupCommand(w, "bloodgulch", "mod.ppf"),
+              "cmd /c ApplyPPF3 t mapsbackup\\bloodgulch.map ..\\maps\\mod.ppf");
     EXPECT_EQ(makePatchCommand(w, "bloodgulch", "mymod.map", "mymod"),
               "cmd /c MakePPF3 c -u mapsbackup\\bloodgulch.map ppf\\mymod.map ppf\\mymod.ppf");
 }
@@ -20,6 +22,8 @@ TEST(PpfCommands, NamesWithBlanksReachTheToolWhole)
     const PathStyle w = PathStyle::Windows;
     EXPECT_EQ(applyPatchCommand(w, 'a', "bloodgulch", "my mod.ppf"),
               "cmd /c ApplyPPF3 a ..\\maps\\bloodgulch.map \"..\\maps\\my mod.ppf\"");
+    EXPECT_EQ(testPatchOnBackupCommand(w, "bloodgulch", "my mod.ppf"),
+              "cmd /c ApplyPPF3 t mapsbackup\\bloodgulch.map \"..\\maps\\my mod.ppf\"");
     EXPECT_EQ(undoDataPatchCommand(w, "bloodgulch", "my mod.ppf"),
               "cmd /c MakePPF3 c -u mapsbackup\\bloodgulch.map ..\\maps\\bloodgulch.map \"PPF\\newmy mod.ppf\"");
     EXPECT_EQ(makePatchCommand(w, "bloodgulch", "my map (v2).map", "a&b"),

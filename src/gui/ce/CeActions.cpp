@@ -5,7 +5,6 @@
 #include "core/Quoting.h"
 #include "gui/steps/Steps.h"
 #include "core/SettingFiles.h"
-#include "gui/steps/Steps.h"
 
 namespace ozo::ce {
 
@@ -34,9 +33,10 @@ std::string loadCEdir(Platform& platform)
     return *folder;
 }
 
-bool installMap(Platform& platform, const std::string& CEdir, const std::string& mapFile)
+bool installMap(Platform& platform, const std::string& CEdir, const std::string& typedFile)
 {
     const PathStyle style = platform.pathStyle();
+    const std::string mapFile = steps::typedFile(platform, typedFile);
     if (!haveLocation(platform, CEdir))
         return false;
     if (mapFile.empty() || isPlaceholder(mapFile)) {

@@ -208,9 +208,10 @@ std::string removeLeftover(Platform& platform, const std::string& path)
 
 } // namespace
 
-void setMap(Platform& platform, const std::string& chosenFile, const std::string& name)
+void setMap(Platform& platform, const std::string& typedFile, const std::string& name)
 {
     const PathStyle style = platform.pathStyle();
+    const std::string chosenFile = steps::typedFile(platform, typedFile);
     auto mapsFolder = platform.mapsFolderOrEnd();
     if (!mapsFolder)
         return;

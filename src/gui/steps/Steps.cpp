@@ -89,6 +89,13 @@ std::string CommandRun::explained(const std::string& sentence) const
     return notStarted ? sentence + "\n" + *notStarted : sentence;
 }
 
+std::string typedFile(Platform& platform, const std::string& text)
+{
+    if (!isRelativePath(platform.pathStyle(), text) || isPlaceholder(text))
+        return text;
+    return joinPath(platform.pathStyle(), platform.applicationFolder(), text);
+}
+
 CommandRun runAndWait(Platform& platform, const std::string& commandLine, WindowStyle style)
 {
     auto command = platform.runCommand(commandLine, style, true);

@@ -20,6 +20,12 @@ inline constexpr const char* unknownErrorMessage = "Unknown Error";
 // the message, e.g. "the map file".
 std::optional<std::string> chosenFileProblem(Platform& platform, const std::string& text, const std::string& what);
 
+// A file name typed into a box, taken once for the whole step: a relative
+// path names a file from the application folder (the folder the program
+// works in), whatever folder is current when the step starts, so that the
+// file checked is the file used. Other text stays as it is.
+std::string typedFile(Platform& platform, const std::string& text);
+
 // True when a folder that the program builds an interpreter's command line
 // from can be put on it; otherwise shows a message naming the folder and
 // gives false, before anything runs.

@@ -150,12 +150,13 @@ TEST_F(PpfFixture, BadChoicesStartNothing)
     }
 }
 
-TEST_F(PpfFixture, AddUndoDataRestoresAppliesAndMakesTheNewPatch)
+TEST_F(PpfFixture, AddUndoDataTriesThePatchThenRestoresAppliesAndMakesTheNewPatch)
 {
     ppf::addUndoData(p, app + "\\ppf\\mod.ppf", "bloodgulch");
     EXPECT_EQ(lines(), (std::vector<std::string>{
-                           "cmd /c copy \"C:\\Games\\Halo\\ozo\\Mapsbackup\\bloodgulch.map\" \"C:\\Games\\Halo\\maps\\\" /Y",
                            "cmd /c copy \"C:\\Games\\Halo\\ozo\\ppf\\mod.ppf\" \"C:\\Games\\Halo\\maps\\\" /Y",
+                           "cmd /c ApplyPPF3 t mapsbackup\\bloodgulch.map ..\\maps\\mod.ppf",
+                           "cmd /c copy \"C:\\Games\\Halo\\ozo\\Mapsbackup\\bloodgulch.map\" \"C:\\Games\\Halo\\maps\\\" /Y",
                            "cmd /c ApplyPPF3 a ..\\maps\\bloodgulch.map ..\\maps\\mod.ppf",
                            "cmd /c MakePPF3 c -u mapsbackup\\bloodgulch.map ..\\maps\\bloodgulch.map PPF\\newmod.ppf",
                        }));

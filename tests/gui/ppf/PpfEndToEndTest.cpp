@@ -58,12 +58,11 @@ TEST_F(PpfEndToEnd, MakeApplyAndUndoThroughTheHandlers)
     EXPECT_EQ(p.messages.back(), "Patch successfully Undone");
     EXPECT_EQ(g.read(g.maps + "bloodgulch.map"), stock);
 
-    // Undoing again finds the map without the patch: the tool refuses and the
+    // Undoing again finds the map without the patch: nothing to do, and the
     // handler says so instead of reporting success.
     p.messages.clear();
     ppf::undoPatch(p, patch, "bloodgulch");
-    ASSERT_EQ(p.messages.size(), 1u);
-    EXPECT_NE(p.messages[0].find("failed"), std::string::npos);
+    EXPECT_EQ(p.messages, std::vector<std::string>{"my mod.ppf is already undone on bloodgulch.map. Nothing was changed."});
     EXPECT_EQ(g.read(g.maps + "bloodgulch.map"), stock);
 }
 
@@ -122,7 +121,8 @@ TEST_F(PpfEndToEnd, AMismatchedPatchIsRefusedWithoutAQuestionOnTheProgramsTermin
     handler.join();
     EXPECT_FALSE(answered) << "ApplyPPF3 waited for an answer on the program's terminal";
     EXPECT_EQ(p.messages,
-              std::vector<std::string>{"Applying my mod.ppf to bloodgulch.map failed. The map was left as it was."});
+              std::vector<std::string>{"Applying my mod.ppf to bloodgulch.map failed (the patch was not made for this "
+                                       "map). The map was left as it was."});
     EXPECT_EQ(g.read(g.maps + "bloodgulch.map"), other);
 }
 #endif
