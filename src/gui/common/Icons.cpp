@@ -556,8 +556,10 @@ QPixmap storedPixmap(Picture picture, int size)
     qsizetype offset = 0;
     for (const StoredPicture& stored : storedPictures()) {
         if (stored.picture == picture && stored.size == size) {
-            const QImage image(resource.data() + offset, size, size, size * 4, QImage::Format_ARGB32_Premultiplied);
-            return QPixmap::fromImage(image);
+            // The pixmap's own format: it keeps to the resource's pixels
+            // instead of copying them.
+            QImage image(resource.data() + offset, size, size, size * 4, QImage::Format_ARGB32_Premultiplied);
+            return QPixmap::fromImage(std::move(image));
         }
         offset += storedBytes(stored.size);
     }
