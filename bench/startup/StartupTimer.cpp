@@ -65,7 +65,13 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::string wanted = argv[1];
+    // Xvfb resets itself when its last client leaves, as the previous run's
+    // timer and program just did; while it does, it takes no connections.
     Display* display = XOpenDisplay(nullptr);
+    for (int attempt = 0; !display && attempt < 100; ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        display = XOpenDisplay(nullptr);
+    }
     if (!display) {
         std::fprintf(stderr, "startup_timer: no X display\n");
         return 2;

@@ -8,6 +8,10 @@
 #include <QApplication>
 #include <QDir>
 
+#ifdef Q_OS_UNIX
+#include <dlfcn.h>
+#endif
+
 namespace ozo {
 
 void setUpApplication()
@@ -18,6 +22,29 @@ void setUpApplication()
     QApplication::setFont(fonts::standard());
     // The label of a message box has a font of its own: the system's message font.
     QApplication::setFont(fonts::standard(), "QMessageBoxLabel");
+}
+
+FontConfigurationLoader::FontConfigurationLoader()
+{
+#ifdef Q_OS_UNIX
+    // Qt's font database calls FcInit itself once the first text is laid
+    // out (and then finds the configuration loaded); fontconfig comes with
+    // Qt's own libraries, so it is looked up there rather than linked.
+    using Init = int (*)();
+    if (auto init = reinterpret_cast<Init>(dlsym(RTLD_DEFAULT, "FcInit")))
+        m_thread = std::thread(init);
+#endif
+}
+
+void FontConfigurationLoader::wait()
+{
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+FontConfigurationLoader::~FontConfigurationLoader()
+{
+    wait();
 }
 
 std::optional<std::string> applicationFolderFrom(const QString& programFolder)

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <thread>
 
 namespace ozo {
 
@@ -13,6 +14,26 @@ namespace ozo {
 // boxes and file dialogs would otherwise take the system's message font
 // (under Wine without Windows' own fonts, a serif face).
 void setUpApplication();
+
+// Loads the system's font configuration (fontconfig: reading and parsing the
+// description of every installed font, a fifth of start-up) on a thread of
+// its own while the application connects to the display, so that the first
+// window's text finds it ready. Where the fonts are not found through
+// fontconfig it does nothing.
+class FontConfigurationLoader {
+public:
+    // Starts loading; to be made before the application.
+    FontConfigurationLoader();
+    // Waits for the loading to end: before anything shows text.
+    void wait();
+    ~FontConfigurationLoader();
+
+    FontConfigurationLoader(const FontConfigurationLoader&) = delete;
+    FontConfigurationLoader& operator=(const FontConfigurationLoader&) = delete;
+
+private:
+    std::thread m_thread;
+};
 
 // The application folder for the folder that holds the program (as Qt gives
 // it): written the system's way, in its 8-bit text (the ANSI code page on

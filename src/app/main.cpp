@@ -9,6 +9,7 @@
 
 int main(int argc, char* argv[])
 {
+    ozo::FontConfigurationLoader fontConfiguration;
     QApplication application(argc, argv);
     ozo::setUpApplication();
 
@@ -17,6 +18,7 @@ int main(int argc, char* argv[])
     const QString programFolder = QCoreApplication::applicationDirPath();
     const auto applicationFolder = ozo::applicationFolderFrom(programFolder);
     ozo::DesktopPlatform platform(applicationFolder.value_or(std::string()));
+    fontConfiguration.wait();
     if (!applicationFolder) {
         platform.showMessage(ozo::unusableApplicationFolderMessage(programFolder));
         return 1;

@@ -9,6 +9,7 @@
 #include <QPainterPath>
 #include <QPixmapCache>
 #include <QRadialGradient>
+#include <QResource>
 #include <QStyle>
 #include <QStyleOption>
 
@@ -513,7 +514,89 @@ void paint(Picture picture, QPainter& painter, const QRectF& area)
     painter.restore();
 }
 
+const std::vector<StoredPicture>& storedPictures()
+{
+    // The sizes are those the Normal Mode window's buttons ask for at 96
+    // dots per inch (the tool buttons' 32-pixel pictures, the Play button's
+    // and the mode switch's face less their margins), and the sizes an icon
+    // offers the window system.
+    static const std::vector<StoredPicture> stored = {
+        {Picture::Program, 16},    {Picture::Program, 24},   {Picture::Program, 32},   {Picture::Program, 48},
+        {Picture::Program, 64},    {Picture::Program, 128},  {Picture::Program, 256},  {Picture::HMT, 32},
+        {Picture::SparkEdit, 32},  {Picture::HHT, 32},       {Picture::HMMM, 32},      {Picture::Offsets, 32},
+        {Picture::HexEditor, 32},  {Picture::Sentinel, 32},  {Picture::HaloPlay, 53},  {Picture::ModeSwitch, 21},
+    };
+    return stored;
+}
+
+namespace {
+
+qsizetype storedBytes(int size)
+{
+    return qsizetype(size) * size * 4;
+}
+
+// The stored picture, or a null pixmap where there is none of that size (or
+// the stored pictures do not match the list).
+QPixmap storedPixmap(Picture picture, int size)
+{
+    if constexpr (Q_BYTE_ORDER != Q_LITTLE_ENDIAN)
+        return {};
+    linkPictures();
+    static const QResource resource(QString::fromLatin1(storedPicturesFile));
+    static const bool usable = [] {
+        qsizetype total = 0;
+        for (const StoredPicture& stored : storedPictures())
+            total += storedBytes(stored.size);
+        return resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression
+            && resource.size() == total;
+    }();
+    if (!usable)
+        return {};
+    qsizetype offset = 0;
+    for (const StoredPicture& stored : storedPictures()) {
+        if (stored.picture == picture && stored.size == size) {
+            // The pixmap's own format: it keeps to the resource's pixels
+            // instead of copying them.
+            QImage image(resource.data() + offset, size, size, size * 4, QImage::Format_ARGB32_Premultiplied);
+            return QPixmap::fromImage(std::move(image));
+        }
+        offset += storedBytes(stored.size);
+    }
+    return {};
+}
+
+} // namespace
+
+QByteArray drawStoredPictures()
+{
+    QByteArray all;
+    for (const StoredPicture& stored : storedPictures()) {
+        const QImage image = drawPixmap(stored.picture, stored.size).toImage().convertToFormat(
+            QImage::Format_ARGB32_Premultiplied);
+        for (int row = 0; row < image.height(); ++row) {
+            const auto* pixels = reinterpret_cast<const quint32*>(image.constScanLine(row));
+            for (int column = 0; column < image.width(); ++column) {
+                const quint32 pixel = pixels[column];
+                for (int shift = 0; shift < 32; shift += 8)
+                    all.append(static_cast<char>((pixel >> shift) & 0xff));
+            }
+        }
+    }
+    return all;
+}
+
 QPixmap pixmap(Picture picture, int size, qreal devicePixelRatio)
+{
+    if (devicePixelRatio == 1.0) {
+        QPixmap stored = storedPixmap(picture, size);
+        if (!stored.isNull())
+            return stored;
+    }
+    return drawPixmap(picture, size, devicePixelRatio);
+}
+
+QPixmap drawPixmap(Picture picture, int size, qreal devicePixelRatio)
 {
     const int device = qMax(1, qRound(size * devicePixelRatio));
     QPixmap drawn(device, device);
@@ -616,13 +699,32 @@ QPixmap drawSplashLogo(const QSize& size, qreal devicePixelRatio)
     return logo;
 }
 
+namespace {
+
+// The pixels of a binary PPM picture ("P6", 8 bits a colour) read in place,
+// or a null image where the data is not one of the given size.
+QImage ppmPixels(const uchar* data, qsizetype length, const QSize& size)
+{
+    const QByteArray header = QByteArray::number(size.width()) + ' ' + QByteArray::number(size.height());
+    const QByteArray expected = "P6\n" + header + "\n255\n";
+    const qsizetype bytes = qsizetype(size.width()) * size.height() * 3;
+    if (length != expected.size() + bytes || QByteArrayView(data, expected.size()) != expected)
+        return {};
+    return QImage(data + expected.size(), size.width(), size.height(), size.width() * 3, QImage::Format_RGB888);
+}
+
+} // namespace
+
 QPixmap splashLogo(const QSize& size, qreal devicePixelRatio)
 {
     if (devicePixelRatio == 1.0) {
         linkPictures();
-        QPixmap stored(QString::fromLatin1(storedSplashLogo));
-        if (stored.size() == size)
-            return stored;
+        const QResource stored(QString::fromLatin1(storedSplashLogo));
+        if (stored.isValid() && stored.compressionAlgorithm() == QResource::NoCompression) {
+            const QImage pixels = ppmPixels(stored.data(), stored.size(), size);
+            if (!pixels.isNull())
+                return QPixmap::fromImage(pixels);
+        }
     }
     return drawSplashLogo(size, devicePixelRatio);
 }

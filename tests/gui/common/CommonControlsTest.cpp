@@ -7,9 +7,11 @@
 #include "gui/common/Twips.h"
 #include "support/WindowTestSupport.h"
 
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QPointer>
+#include <QResource>
 #include <QSignalSpy>
 #include <QStyleOptionGroupBox>
 #include <QTest>
@@ -283,16 +285,47 @@ TEST(Icons, TheSplashLogoFillsItsSize)
 } // namespace
 } // namespace ozo::testing
 
-// The splash shows a stored picture of its logo instead of drawing it at
-// start-up: the picture must be what the drawing gives (fonts differ on
-// Windows, so the comparison is made where the picture is made).
+// Start-up shows stored pictures instead of drawing them: each must be what
+// the drawing gives (fonts differ on Windows, so the comparison is made
+// where the pictures are made).
 #ifndef _WIN32
-TEST(SplashLogo, TheStoredPictureIsTheDrawing)
+TEST(StoredPictures, TheSplashLogoIsTheDrawing)
 {
     const QImage stored = QImage(QString::fromLatin1(ozo::icons::storedSplashLogo)).convertToFormat(QImage::Format_RGB32);
     ASSERT_FALSE(stored.isNull());
     const QImage drawn = ozo::icons::drawSplashLogo(stored.size(), 1.0).toImage().convertToFormat(QImage::Format_RGB32);
-    EXPECT_EQ(drawn, stored) << "run src/gui/common/make-splash-logo and commit the picture";
+    EXPECT_EQ(drawn, stored) << "run src/gui/common/make-stored-pictures and commit the pictures";
     EXPECT_EQ(ozo::icons::splashLogo(stored.size(), 1.0).toImage().convertToFormat(QImage::Format_RGB32), stored);
 }
+
+TEST(StoredPictures, EveryStoredPictureIsTheDrawing)
+{
+    ozo::icons::pixmap(ozo::icons::Picture::Program, 16);
+    QFile file(QString::fromLatin1(ozo::icons::storedPicturesFile));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll() == ozo::icons::drawStoredPictures())
+        << "run src/gui/common/make-stored-pictures and commit the pictures";
+    for (const auto& stored : ozo::icons::storedPictures()) {
+        const QImage shown = ozo::icons::pixmap(stored.picture, stored.size).toImage();
+        const QImage drawn = ozo::icons::drawPixmap(stored.picture, stored.size).toImage();
+        EXPECT_EQ(shown.format(), drawn.format()) << "picture " << static_cast<int>(stored.picture);
+        EXPECT_EQ(shown, drawn) << "picture " << static_cast<int>(stored.picture) << " at " << stored.size;
+    }
+}
 #endif
+
+// Read in place, the stored pictures must be kept as they are.
+TEST(StoredPictures, AreKeptUncompressedAndWhole)
+{
+    // Showing a picture puts the pictures among the resources.
+    ozo::icons::pixmap(ozo::icons::Picture::Program, 16);
+    for (const char* name : {ozo::icons::storedSplashLogo, ozo::icons::storedPicturesFile}) {
+        const QResource resource(QString::fromLatin1(name));
+        ASSERT_TRUE(resource.isValid()) << name;
+        EXPECT_EQ(resource.compressionAlgorithm(), QResource::NoCompression) << name;
+    }
+    qsizetype total = 0;
+    for (const auto& stored : ozo::icons::storedPictures())
+        total += qsizetype(stored.size) * stored.size * 4;
+    EXPECT_EQ(QResource(QString::fromLatin1(ozo::icons::storedPicturesFile)).size(), total);
+}
