@@ -142,9 +142,11 @@ TEST_F(WiringTest, SecondaryWindowsOpenCentredOnTheirOwnerOrTheScreen)
     ASSERT_NE(offsets, nullptr);
     const QPoint fromScreenCentre =
         offsets->frameGeometry().center() - offsets->screen()->availableGeometry().center();
-    // (Within the frame's border, which the window gets only once shown.)
-    EXPECT_LE(std::abs(fromScreenCentre.x()), 2) << "Offsets is centred on the screen";
-    EXPECT_LE(std::abs(fromScreenCentre.y()), 2) << "Offsets is centred on the screen";
+    // Within its border and title bar, which a window gets only once shown
+    // (the centring is done before, with the client area standing in).
+    const QSize decoration = offsets->frameGeometry().size() - offsets->geometry().size();
+    EXPECT_LE(std::abs(fromScreenCentre.x()), decoration.width() / 2 + 2) << "Offsets is centred on the screen";
+    EXPECT_LE(std::abs(fromScreenCentre.y()), decoration.height() / 2 + 2) << "Offsets is centred on the screen";
     closeSecondaryWindows();
 }
 
