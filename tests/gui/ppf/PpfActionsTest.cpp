@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 using namespace ozo;
 using ozo::testing::CommandOutcome;
 using ozo::testing::Event;
@@ -16,6 +18,7 @@ const std::string mapsDir = "C:\\Games\\Halo\\maps\\";
 struct PpfFixture : ::testing::Test {
     FakePlatform p{app};
     std::vector<std::string> failing; // command prefixes that end with status 1
+    std::map<std::string, int> ending; // command prefixes that end with the given status
 
     void SetUp() override
     {
@@ -32,6 +35,11 @@ struct PpfFixture : ::testing::Test {
             for (const auto& prefix : failing)
                 if (line.rfind(prefix, 0) == 0) {
                     outcome.exitStatus = 1;
+                    return outcome;
+                }
+            for (const auto& [prefix, status] : ending)
+                if (line.rfind(prefix, 0) == 0) {
+                    outcome.exitStatus = status;
                     return outcome;
                 }
             if (line.rfind("cmd /c copy \"", 0) == 0) {
@@ -290,4 +298,92 @@ TEST_F(PpfFixture, ListsAndBrowse)
     EXPECT_EQ(q.messages(), (std::vector<std::string>{
                                 "Can't find PPF folder",
                                 "Can't find Maps folder. Make sure you have installed OZO in [Halo directory]\\ozo"}));
+}
+
+// What ApplyPPF3's exit status means for the map, in the message.
+TEST_F(PpfFixture, ApplyAndUndoSayWhatTheMapHoldsAfterEachEnd)
+{
+    const std::string partly = " bloodgulch.map is partly patched: apply the patch again to finish, undo it to go "
+                               "back, or use Restore to put the map's backup copy back.";
+    const struct {
+        char mode;
+        int status;
+        std::string message;
+    } cases[] = {
+        {'a', 4, "Applying mod.ppf to bloodgulch.map failed (the patch was not made for this map). The map was left "
+                 "as it was."},
+        {'u', 5, "Undoing mod.ppf on bloodgulch.map failed (the map does not hold this patch's data). The map was "
+                 "left as it was."},
+        {'a', 2, "Applying mod.ppf to bloodgulch.map failed (a file could not be opened, read or written). The map "
+                 "was left as it was."},
+        {'a', 8, "mod.ppf is already applied to bloodgulch.map. Nothing was changed."},
+        {'u', 8, "mod.ppf is already undone on bloodgulch.map. Nothing was changed."},
+        {'a', 7, "Applying mod.ppf to bloodgulch.map stopped part-way (a write failed)." + partly},
+        {'u', 137, "Undoing mod.ppf on bloodgulch.map was cut short (exit status 137)." + partly},
+    };
+    for (const auto& c : cases) {
+        p.events.clear();
+        ending = {{std::string("cmd /c ApplyPPF3 ") + c.mode, c.status}};
+        if (c.mode == 'a')
+            ppf::applyPatch(p, app + "\\ppf\\mod.ppf", "bloodgulch");
+        else
+            ppf::undoPatch(p, app + "\\ppf\\mod.ppf", "bloodgulch");
+        EXPECT_EQ(p.messages(), std::vector<std::string>{c.message}) << c.mode << " " << c.status;
+        EXPECT_FALSE(p.hasFile(mapsDir + "mod.ppf")) << "the temporary copy is removed";
+    }
+}
+
+TEST_F(PpfFixture, AddUndoDataLeavesTheMapAloneWhenThePatchDoesNotFitTheBackup)
+{
+    ending = {{"cmd /c ApplyPPF3 t", 4}};
+    ppf::addUndoData(p, app + "\\ppf\\mod.ppf", "bloodgulch");
+    EXPECT_EQ(lines(), (std::vector<std::string>{
+                           "cmd /c copy \"C:\\Games\\Halo\\ozo\\ppf\\mod.ppf\" \"C:\\Games\\Halo\\maps\\\" /Y",
+                           "cmd /c ApplyPPF3 t mapsbackup\\bloodgulch.map ..\\maps\\mod.ppf",
+                       }));
+    EXPECT_EQ(p.messages(), std::vector<std::string>{"mod.ppf does not fit the backup copy of bloodgulch.map (the "
+                                                     "patch was not made for this map). Nothing was changed."});
+    EXPECT_EQ(p.fileBytes(mapsDir + "bloodgulch.map"), "map");
+    EXPECT_FALSE(p.hasFile(mapsDir + "mod.ppf"));
+}
+
+TEST_F(PpfFixture, AddUndoDataSaysTheMapHoldsItsBackupCopyWhenApplyingFails)
+{
+    const struct {
+        int status;
+        std::string message;
+    } cases[] = {
+        {3, "Applying mod.ppf to bloodgulch.map failed (the file is not a PPF patch that can do this). "
+            "bloodgulch.map now holds its backup copy."},
+        {7, "Applying mod.ppf to bloodgulch.map stopped part-way. bloodgulch.map now holds its backup copy, partly "
+            "patched: apply the patch again to finish, or use Restore to put the backup copy back whole."},
+    };
+    for (const auto& c : cases) {
+        p.events.clear();
+        p.addFile(mapsDir + "bloodgulch.map", "map");
+        ending = {{"cmd /c ApplyPPF3 a", c.status}};
+        ppf::addUndoData(p, app + "\\ppf\\mod.ppf", "bloodgulch");
+        EXPECT_EQ(p.messages(), std::vector<std::string>{c.message}) << c.status;
+        EXPECT_EQ(p.fileBytes(mapsDir + "bloodgulch.map"), "backup") << c.status;
+        EXPECT_FALSE(p.hasFile(app + "\\PPF\\newmod.ppf")) << c.status;
+    }
+}
+
+// A relative path typed into a box names a file from the application folder,
+// whatever folder is current: the file checked is the file copied.
+TEST_F(PpfFixture, ATypedRelativePathIsTheApplicationFoldersFile)
+{
+    p.addFile("C:\\Windows\\ppf\\mod.ppf", "another patch");
+    p.addFile("C:\\Windows\\ppf\\elsewhere.ppf", "only here");
+    for (auto action : {ppf::applyPatch, ppf::addUndoData}) {
+        p.events.clear();
+        action(p, "ppf\\mod.ppf", "bloodgulch");
+        ASSERT_FALSE(lines().empty());
+        EXPECT_EQ(lines()[0], "cmd /c copy \"C:\\Games\\Halo\\ozo\\ppf\\mod.ppf\" \"C:\\Games\\Halo\\maps\\\" /Y");
+    }
+    p.events.clear();
+    p.setCurrent("C:\\Windows");
+    ppf::applyPatch(p, "ppf\\elsewhere.ppf", "bloodgulch");
+    EXPECT_TRUE(p.commands().empty());
+    EXPECT_EQ(p.messages(), std::vector<std::string>{"Can't find the file \"C:\\Games\\Halo\\ozo\\ppf\\elsewhere.ppf\"."});
 }

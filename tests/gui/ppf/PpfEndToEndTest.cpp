@@ -7,6 +7,9 @@
 #include "support/RecordingPlatform.h"
 #ifndef _WIN32
 #include "support/TerminalOnInput.h"
+
+#include <csignal>
+#include <sys/resource.h>
 #endif
 
 #include <gtest/gtest.h>
@@ -124,5 +127,48 @@ TEST_F(PpfEndToEnd, AMismatchedPatchIsRefusedWithoutAQuestionOnTheProgramsTermin
               std::vector<std::string>{"Applying my mod.ppf to bloodgulch.map failed (the patch was not made for this "
                                        "map). The map was left as it was."});
     EXPECT_EQ(g.read(g.maps + "bloodgulch.map"), other);
+}
+#endif
+
+#ifndef _WIN32
+// A disk that fills up while ApplyPPF3 works (a file-size limit between the
+// patch's records): the message says the map is partly patched and what to
+// do, and applying again finishes the patch.
+TEST_F(PpfEndToEnd, AnApplyCutShortIsReportedAndFinishedByApplyingAgain)
+{
+    const std::string modifiedMap = g.write("Work/my bloodgulch.map", modified);
+    ppf::makePatch(p, modifiedMap, "bloodgulch", "my mod");
+    const std::string patch = pathIn(g.app, "ppf/my mod.ppf");
+    ASSERT_TRUE(g.exists(patch));
+
+    {
+        // Records at 100 and 5000 fit under the limit; those at 40000 and
+        // 65000 do not. The patch itself is far smaller.
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit old{};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+        rlimit small = old;
+        small.rlim_cur = 20000;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        ppf::applyPatch(p, patch, "bloodgulch");
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
+    }
+    EXPECT_EQ(p.messages, std::vector<std::string>{
+                              "Applying my mod.ppf to bloodgulch.map stopped part-way (a write failed). bloodgulch.map "
+                              "is partly patched: apply the patch again to finish, undo it to go back, or use Restore "
+                              "to put the map's backup copy back."});
+    const std::string partly = g.read(g.maps + "bloodgulch.map");
+    EXPECT_EQ(partly.substr(100, 7), "CHANGED");
+    EXPECT_EQ(partly.substr(40000, 7), stock.substr(40000, 7));
+
+    p.messages.clear();
+    ppf::applyPatch(p, patch, "bloodgulch");
+    EXPECT_EQ(p.messages, std::vector<std::string>{"Patch successfully applied"});
+    EXPECT_EQ(g.read(g.maps + "bloodgulch.map"), modified);
+
+    p.messages.clear();
+    ppf::applyPatch(p, patch, "bloodgulch");
+    EXPECT_EQ(p.messages, std::vector<std::string>{"my mod.ppf is already applied to bloodgulch.map. Nothing was changed."});
 }
 #endif
