@@ -3,21 +3,22 @@
 //
 //   startup_timer <window title> <program> [arguments ...]
 //
-// Prints the milliseconds and ends the program (SIGTERM). "Painted" is seen
-// from outside, as a person would: after the window maps, the middle of it is
-// read again and again for a while; the window counts as painted at the last
-// change there, when it took the look it keeps (whatever was on the screen
-// before, a splash window included, is gone by then).
+// Prints the milliseconds and ends the program (SIGTERM). "Painted" is told
+// by the X server itself (the DAMAGE extension): every top-level window is
+// watched from its creation, and the window counts as painted at the last
+// change of its contents within 1.5 s of its mapping, when it took the look
+// it keeps. So a program is timed to its finished picture, however much of
+// its window its painting changes.
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include <X11/extensions/Xdamage.h>
 
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <thread>
 
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -37,24 +38,22 @@ std::optional<std::string> titleOf(Display* display, Window window)
     return std::nullopt;
 }
 
-// How long the middle of the window is watched after it maps.
+// How long the window is watched after it maps.
 constexpr auto watchAfterMap = std::chrono::milliseconds(1500);
 
-// The pixels of an 8 x 8 square of the screen.
-std::string regionAt(Display* display, Window root, int x, int y)
-{
-    std::string pixels;
-    XImage* image = XGetImage(display, root, x, y, 8, 8, AllPlanes, ZPixmap);
-    if (!image)
-        return pixels;
-    for (int row = 0; row < 8; ++row)
-        for (int column = 0; column < 8; ++column)
-            pixels += std::to_string(XGetPixel(image, column, row)) + ",";
-    XDestroyImage(image);
-    return pixels;
-}
-
 int ignoreErrors(Display*, XErrorEvent*) { return 0; }
+
+// Waits for the display's next event until a moment, at most.
+void waitForEvents(Display* display, Clock::time_point until)
+{
+    if (XPending(display))
+        return;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
+    if (left <= 0)
+        return;
+    pollfd connection{ConnectionNumber(display), POLLIN, 0};
+    poll(&connection, 1, static_cast<int>(left) + 1);
+}
 
 } // namespace
 
@@ -76,6 +75,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "startup_timer: no X display\n");
         return 2;
     }
+    int damageEvents = 0, damageErrors = 0;
+    if (!XDamageQueryExtension(display, &damageEvents, &damageErrors)) {
+        std::fprintf(stderr, "startup_timer: the X display has no DAMAGE extension\n");
+        return 2;
+    }
     XSetErrorHandler(ignoreErrors);
     const Window root = DefaultRootWindow(display);
     XSelectInput(display, root, SubstructureNotifyMask);
@@ -87,46 +91,41 @@ int main(int argc, char** argv)
         execvp(argv[2], argv + 2);
         _exit(127);
     }
-    const auto deadline = start + std::chrono::seconds(30);
+    auto deadline = start + std::chrono::seconds(30);
     Window found = 0;
-    while (!found && Clock::now() < deadline) {
+    std::optional<Clock::time_point> painted;
+    while (Clock::now() < deadline) {
+        waitForEvents(display, deadline);
         while (XPending(display)) {
             XEvent event;
             XNextEvent(display, &event);
-            if (event.type == MapNotify) {
+            const auto now = Clock::now();
+            if (event.type == CreateNotify && event.xcreatewindow.parent == root) {
+                XDamageCreate(display, event.xcreatewindow.window, XDamageReportRawRectangles);
+            } else if (event.type == MapNotify && !found) {
                 auto title = titleOf(display, event.xmap.window);
-                if (title && *title == wanted)
+                if (title && *title == wanted) {
                     found = event.xmap.window;
+                    deadline = now + watchAfterMap;
+                }
+            } else if (event.type == damageEvents + XDamageNotify) {
+                const auto& damage = reinterpret_cast<const XDamageNotifyEvent&>(event);
+                if (found && damage.drawable == found)
+                    painted = now;
             }
         }
-        if (!found)
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    double milliseconds = -1;
-    if (found) {
-        const auto mapped = Clock::now();
-        XWindowAttributes attributes;
-        XGetWindowAttributes(display, found, &attributes);
-        const int x = attributes.x + attributes.width / 2 - 4, y = attributes.y + attributes.height / 2 - 4;
-        std::string last = regionAt(display, root, x, y);
-        auto settled = mapped;
-        while (Clock::now() < mapped + watchAfterMap) {
-            std::this_thread::sleep_for(std::chrono::microseconds(500));
-            std::string now = regionAt(display, root, x, y);
-            if (now != last) {
-                settled = Clock::now();
-                last = std::move(now);
-            }
-        }
-        milliseconds = std::chrono::duration<double, std::milli>(settled - start).count();
     }
     kill(child, SIGTERM);
     waitpid(child, nullptr, 0);
     XCloseDisplay(display);
-    if (milliseconds < 0) {
+    if (!found) {
         std::fprintf(stderr, "startup_timer: no window \"%s\" was mapped within 30 s\n", wanted.c_str());
         return 1;
     }
-    std::printf("%.1f\n", milliseconds);
+    if (!painted) {
+        std::fprintf(stderr, "startup_timer: the window \"%s\" was not painted\n", wanted.c_str());
+        return 1;
+    }
+    std::printf("%.1f\n", std::chrono::duration<double, std::milli>(*painted - start).count());
     return 0;
 }

@@ -17,14 +17,14 @@ void setUpApplication();
 
 // Loads the system's font configuration (fontconfig: reading and parsing the
 // description of every installed font, a fifth of start-up) on a thread of
-// its own while the application connects to the display, so that the first
-// window's text finds it ready. Where the fonts are not found through
-// fontconfig it does nothing.
+// its own while the application connects to the display, so that the fonts
+// find it ready. Where the fonts are not found through fontconfig it does
+// nothing.
 class FontConfigurationLoader {
 public:
     // Starts loading; to be made before the application.
     FontConfigurationLoader();
-    // Waits for the loading to end: before anything shows text.
+    // Waits for the loading to end: before anything asks for a font.
     void wait();
     ~FontConfigurationLoader();
 

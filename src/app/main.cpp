@@ -11,6 +11,7 @@ int main(int argc, char* argv[])
 {
     ozo::FontConfigurationLoader fontConfiguration;
     QApplication application(argc, argv);
+    fontConfiguration.wait();
     ozo::setUpApplication();
 
     // The application folder: the folder of the program, without a trailing
@@ -18,7 +19,6 @@ int main(int argc, char* argv[])
     const QString programFolder = QCoreApplication::applicationDirPath();
     const auto applicationFolder = ozo::applicationFolderFrom(programFolder);
     ozo::DesktopPlatform platform(applicationFolder.value_or(std::string()));
-    fontConfiguration.wait();
     if (!applicationFolder) {
         platform.showMessage(ozo::unusableApplicationFolderMessage(programFolder));
         return 1;

@@ -4,10 +4,12 @@
 #include "app/Form1.h"
 #include "core/MapNames.h"
 #include "gui/common/ButtonPlus.h"
+#include "gui/common/Fonts.h"
 #include "gui/common/FramePlus.h"
 #include "gui/common/Twips.h"
 #include "support/WindowTestSupport.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFontInfo>
 #include <QFrame>
@@ -151,6 +153,9 @@ void checkControl(const QWidget& window, const ControlCase& c)
             EXPECT_EQ(list->itemText(i).toStdString(), MapNameList[static_cast<std::size_t>(i)]);
         EXPECT_EQ(list->currentIndex(), -1);
         EXPECT_TRUE(list->currentText().isEmpty());
+        // Its window's standard font, in the list and in its pop-up.
+        EXPECT_EQ(list->font(), fonts::standard());
+        EXPECT_EQ(list->view()->font(), fonts::standard());
         break;
     }
     }
@@ -215,7 +220,7 @@ void checkFonts(const QWidget& window)
         SCOPED_TRACE(button->objectName().toStdString());
         const QFont font = button->font();
         if (button->objectName() == QLatin1String("Command14")) {
-            EXPECT_EQ(font.families().value(0), "Halo");
+            expectFontAsksFor(font, QStringLiteral("Halo"));
             EXPECT_DOUBLE_EQ(font.pointSizeF(), 12);
             EXPECT_TRUE(font.bold());
             // Whatever font stands in, it is bold and 12 point.
@@ -223,8 +228,7 @@ void checkFonts(const QWidget& window)
             EXPECT_TRUE(used.bold());
             EXPECT_EQ(qRound(used.pointSizeF()), 12);
         } else {
-            EXPECT_EQ(font.families().value(0), "MS Sans Serif");
-            EXPECT_GT(font.families().size(), 1);
+            expectFontAsksFor(font, QStringLiteral("MS Sans Serif"));
             EXPECT_DOUBLE_EQ(font.pointSizeF(), 8.25);
             EXPECT_FALSE(font.bold());
         }

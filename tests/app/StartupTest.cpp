@@ -77,7 +77,7 @@ TEST_F(StartupTest, TheVersionStandsRightAlignedAtTheLogosLowerRight)
     EXPECT_GE(version->width(), version->sizeHint().width());
     EXPECT_EQ(version->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
     const QFont font = version->font();
-    EXPECT_EQ(font.families().value(0), "Arial");
+    expectFontAsksFor(font, QStringLiteral("Arial"));
     EXPECT_DOUBLE_EQ(font.pointSizeF(), 12);
     EXPECT_TRUE(font.bold());
 }

@@ -1,6 +1,8 @@
 #pragma once
 // Checks shared by the window tests: where a control stands and what it says.
 #include <QAbstractButton>
+#include <QFont>
+#include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
 #include <QWidget>
@@ -22,6 +24,25 @@ T* control(const QWidget& window, const char* name)
     T* found = window.findChild<T*>(QString::fromLatin1(name));
     EXPECT_NE(found, nullptr) << "no control " << name << " in " << window.objectName().toStdString();
     return found;
+}
+
+// A font names the designed face first wherever the system has it (on
+// Windows always, the system finding its stand-in), and otherwise installed
+// stand-ins only.
+inline void expectFontAsksFor(const QFont& font, const QString& designed)
+{
+    ASSERT_FALSE(font.families().isEmpty());
+#ifdef Q_OS_WIN
+    EXPECT_EQ(font.families().value(0), designed);
+    EXPECT_GT(font.families().size(), 1);
+#else
+    const QStringList installed = QFontDatabase::families();
+    if (installed.contains(designed, Qt::CaseInsensitive)) {
+        EXPECT_EQ(font.families().value(0), designed);
+    }
+    for (const QString& family : font.families())
+        EXPECT_TRUE(installed.contains(family, Qt::CaseInsensitive)) << family.toStdString() << " is not installed";
+#endif
 }
 
 // What a user sees of a window's layout: every control lies inside the

@@ -98,7 +98,9 @@ QComboBox* mapList(QWidget* parent, const char* objectName, const QString& acces
 {
     auto* combo = new QComboBox(parent);
     name(combo, objectName);
-    combo->setFont(fonts::standard());
+    // The list takes its window's standard font. Given a font of its own, a
+    // drop-down list builds its pop-up list at once, a quarter of a
+    // millisecond that start-up would wait for three times.
     combo->setEditable(false);
     for (std::string_view map : MapNameList)
         combo->addItem(QString::fromUtf8(map.data(), static_cast<qsizetype>(map.size())));

@@ -1,5 +1,6 @@
 #include "gui/common/Fonts.h"
 
+#include <QFontDatabase>
 #include <QStringList>
 
 namespace ozo::fonts {
@@ -13,13 +14,35 @@ const QStringList sansFallbacks = {QStringLiteral("Microsoft Sans Serif"), QStri
                                    QStringLiteral("Nimbus Sans"),          QStringLiteral("DejaVu Sans Condensed"),
                                    QStringLiteral("DejaVu Sans")};
 
-QFont withFamilies(const QString& first, const QStringList& rest)
+// Where fontconfig holds the fonts (Linux), Qt asks it for the stand-ins of
+// every named family that is missing before it takes the next one named
+// here: a long search for each of the designed faces, which Linux does not
+// have, and the first text of the program waits for it. Naming only the
+// installed families gives the same face at once. On Windows the system
+// resolves the designed names itself, so they are named as they are.
+QStringList namedFamilies(const QStringList& families)
 {
-    QFont font;
+#ifdef Q_OS_WIN
+    return families;
+#else
+    return installedFamilies(families);
+#endif
+}
+
+// The designed face first, then the stand-ins. Each list is made once: the
+// windows ask for their fonts again and again.
+QStringList sansFamilies(const QString& first)
+{
     QStringList families{first};
-    for (const QString& family : rest)
+    for (const QString& family : sansFallbacks)
         if (family != first)
             families << family;
+    return namedFamilies(families);
+}
+
+QFont withFamilies(const QStringList& families)
+{
+    QFont font;
     font.setFamilies(families);
     font.setStyleHint(QFont::SansSerif);
     return font;
@@ -27,16 +50,28 @@ QFont withFamilies(const QString& first, const QStringList& rest)
 
 } // namespace
 
+QStringList installedFamilies(const QStringList& families)
+{
+    static const QStringList installed = QFontDatabase::families();
+    QStringList found;
+    for (const QString& family : families)
+        if (installed.contains(family, Qt::CaseInsensitive))
+            found << family;
+    return found.isEmpty() ? families : found;
+}
+
 QFont standard()
 {
-    QFont font = withFamilies(QStringLiteral("MS Sans Serif"), sansFallbacks);
+    static const QStringList families = sansFamilies(QStringLiteral("MS Sans Serif"));
+    QFont font = withFamilies(families);
     font.setPointSizeF(8.25);
     return font;
 }
 
 QFont halo()
 {
-    QFont font = withFamilies(QStringLiteral("Halo"), sansFallbacks);
+    static const QStringList families = sansFamilies(QStringLiteral("Halo"));
+    QFont font = withFamilies(families);
     font.setPointSizeF(12);
     font.setBold(true);
     return font;
@@ -44,7 +79,8 @@ QFont halo()
 
 QFont arial(double pointSize, bool bold)
 {
-    QFont font = withFamilies(QStringLiteral("Arial"), sansFallbacks);
+    static const QStringList families = sansFamilies(QStringLiteral("Arial"));
+    QFont font = withFamilies(families);
     font.setPointSizeF(pointSize);
     font.setBold(bold);
     return font;
@@ -52,9 +88,10 @@ QFont arial(double pointSize, bool bold)
 
 QFont fixedPitch(int pixelSize, bool bold)
 {
+    static const QStringList families = namedFamilies({QStringLiteral("Consolas"), QStringLiteral("DejaVu Sans Mono"),
+                                                       QStringLiteral("Liberation Mono"), QStringLiteral("Courier New")});
     QFont font;
-    font.setFamilies({QStringLiteral("Consolas"), QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Liberation Mono"),
-                      QStringLiteral("Courier New")});
+    font.setFamilies(families);
     font.setStyleHint(QFont::Monospace);
     font.setPixelSize(pixelSize);
     font.setBold(bold);

@@ -1,10 +1,16 @@
 #pragma once
 // The fonts of the windows. Each names the font the windows were designed
 // with first and then fonts of similar build that stand in where it is
-// missing.
+// missing; on Linux only those of them that are installed are named.
 #include <QFont>
+#include <QStringList>
 
 namespace ozo::fonts {
+
+// The families of the list that are installed, in its order; the whole list
+// when none is. Asked once: fonts installed while the program runs are not
+// seen.
+QStringList installedFamilies(const QStringList& families);
 
 // "MS Sans Serif" 8.25 point: push buttons, labels and lists.
 QFont standard();

@@ -102,7 +102,7 @@ TEST_F(AboutTest, LayoutAndLook)
     EXPECT_GE(control<QLabel>(*about, "Label1")->width(), about->fontMetrics().horizontalAdvance("Warning:"));
 
     EXPECT_EQ(control<QPushButton>(*about, "cmdOK")->text(), "OK");
-    EXPECT_EQ(control<QPushButton>(*about, "cmdOK")->font().families().value(0), "Halo");
+    expectFontAsksFor(control<QPushButton>(*about, "cmdOK")->font(), QStringLiteral("Halo"));
     EXPECT_TRUE(control<QPushButton>(*about, "cmdOK")->font().bold());
     EXPECT_DOUBLE_EQ(control<QPushButton>(*about, "cmdOK")->font().pointSizeF(), 12);
 }

@@ -1,6 +1,8 @@
-// The shared pieces of the windows: twips, the push button's pressed state,
-// the frame's check box, the once-only secondary window and the pictures.
+// The shared pieces of the windows: twips, the fonts, the push button's
+// pressed state, the frame's check box, the once-only secondary window and
+// the pictures.
 #include "gui/common/ButtonPlus.h"
+#include "gui/common/Fonts.h"
 #include "gui/common/FramePlus.h"
 #include "gui/common/Icons.h"
 #include "gui/common/SecondaryWindow.h"
@@ -8,6 +10,8 @@
 #include "support/WindowTestSupport.h"
 
 #include <QFile>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QImage>
 #include <QPainter>
 #include <QPointer>
@@ -43,6 +47,45 @@ TEST(Twips, RectanglesConvertEachSide)
 {
     EXPECT_EQ(Twips::rect(240, 120, 1575, 375, 96), QRect(16, 8, 105, 25));
     EXPECT_EQ(Twips::rect(240, 120, 1575, 375, 192), QRect(32, 16, 210, 50));
+}
+
+// --- Fonts ---
+
+TEST(Fonts, OnlyInstalledFamiliesAreNamedInTheirOrder)
+{
+    const QStringList installed = QFontDatabase::families();
+    ASSERT_GE(installed.size(), 2);
+    const QString first = installed.at(0), second = installed.at(1);
+    const QString missing = QStringLiteral("No Such Face 5e1f"), alsoMissing = QStringLiteral("Halo Not Here");
+    struct Case {
+        QStringList asked, named;
+    };
+    const Case cases[] = {
+        {{missing, second, alsoMissing, first}, {second, first}},
+        {{first, missing}, {first}},
+        // The name as the list gives it, whatever its letters' case.
+        {{missing, first.toUpper()}, {first.toUpper()}},
+        // None installed: the list is left to the system's own stand-ins.
+        {{missing, alsoMissing}, {missing, alsoMissing}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(fonts::installedFamilies(c.asked), c.named) << c.asked.join(QLatin1String(", ")).toStdString();
+}
+
+TEST(Fonts, TheWindowsFontsAreFoundAtTheirSizes)
+{
+    const QFont fonts[] = {fonts::standard(), fonts::halo(), fonts::arial(12, true), fonts::fixedPitch(19, true)};
+    for (const QFont& font : fonts) {
+        SCOPED_TRACE(font.toString().toStdString());
+        ASSERT_FALSE(font.families().isEmpty());
+        // The face used is one the font names: a stand-in of ours, not
+        // whatever the system would pick.
+        EXPECT_TRUE(font.families().contains(QFontInfo(font).family(), Qt::CaseInsensitive))
+            << QFontInfo(font).family().toStdString();
+    }
+    EXPECT_DOUBLE_EQ(fonts::standard().pointSizeF(), 8.25);
+    EXPECT_EQ(fonts::fixedPitch(19, true).pixelSize(), 19);
+    EXPECT_TRUE(fonts::halo().bold());
 }
 
 // --- ButtonPlus ---

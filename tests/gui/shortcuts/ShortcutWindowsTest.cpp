@@ -118,7 +118,7 @@ TEST(ShorcutsWindow, CaptionsColoursAndNames)
     EXPECT_EQ(control<QPushButton>(window, "Command8")->text(), "Set");
     EXPECT_EQ(control<QPushButton>(window, "Command8")->accessibleName(), "HHT : Set");
     EXPECT_EQ(control<QPushButton>(window, "Command6")->text(), "Close");
-    EXPECT_EQ(control<QPushButton>(window, "Command6")->font().families().value(0), "Halo");
+    ozo::testing::expectFontAsksFor(control<QPushButton>(window, "Command6")->font(), QStringLiteral("Halo"));
     EXPECT_TRUE(control<QPushButton>(window, "Command6")->font().bold());
     EXPECT_EQ(control<QPushButton>(window, "Command6")->font().pointSizeF(), 12);
 }
