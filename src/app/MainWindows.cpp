@@ -24,6 +24,11 @@ Form1& MainWindows::showNormalMode()
 {
     if (!m_form1) {
         m_form1 = std::make_unique<Form1>(m_platform, *this);
+        // Its window is made now, before its load step: whatever the
+        // application is given from here on (the program's icon) is not
+        // copied into it as it would be into a window made later.
+        m_form1->winId();
+        emit normalModeMade();
         m_form1->Form_Load();
     }
     showInFront(m_form1.get());

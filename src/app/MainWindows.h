@@ -47,6 +47,9 @@ public:
     CE* ceModeWindow() const { return m_ce.get(); }
 
 signals:
+    // The Normal Mode window has been made, with its window on the system's
+    // side, and its load step comes next (once a run, at start-up).
+    void normalModeMade();
     // CE's load step has run (once a run, at the first switch).
     void ceModeLoaded();
 

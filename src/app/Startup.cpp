@@ -1,5 +1,7 @@
 #include "app/Startup.h"
 
+#include "app/MainWindows.h"
+#include "app/frmSplash.h"
 #include "core/ProgramInfo.h"
 #include "gui/common/Fonts.h"
 #include "gui/common/Icons.h"
@@ -18,10 +20,21 @@ void setUpApplication()
 {
     QApplication::setApplicationName(QStringLiteral("Ozodeck"));
     QApplication::setApplicationVersion(QString::fromStdString(versionNumber()));
-    QApplication::setWindowIcon(icons::icon(icons::Picture::Program));
     QApplication::setFont(fonts::standard());
     // The label of a message box has a font of its own: the system's message font.
     QApplication::setFont(fonts::standard(), "QMessageBoxLabel");
+}
+
+void setApplicationIcon()
+{
+    QApplication::setWindowIcon(icons::icon(icons::Picture::Program));
+}
+
+void startWindows(MainWindows& windows)
+{
+    QObject::connect(&windows, &MainWindows::normalModeMade, &setApplicationIcon);
+    auto* splash = new frmSplash(windows);
+    splash->Form_Load();
 }
 
 FontConfigurationLoader::FontConfigurationLoader()

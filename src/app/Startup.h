@@ -9,11 +9,25 @@
 
 namespace ozo {
 
-// The application's name, version and icon, and the windows' standard font
-// for everything that the windows do not give a font of their own: message
-// boxes and file dialogs would otherwise take the system's message font
-// (under Wine without Windows' own fonts, a serif face).
+class MainWindows;
+
+// The application's name and version, and the windows' standard font for
+// everything that the windows do not give a font of their own: message boxes
+// and file dialogs would otherwise take the system's message font (under Wine
+// without Windows' own fonts, a serif face).
 void setUpApplication();
+
+// The program's icon for every window that has none of its own: message
+// boxes, dialogs and the secondary windows. Start-up sets it once the splash
+// and the Normal Mode window have their windows, before anything else can
+// open: Qt copies every size of the application's icon into each new window
+// and then every size of the window's own icon, and those two windows have
+// icons of their own (a millisecond of start-up each).
+void setApplicationIcon();
+
+// Start-up's windows: the splash, whose load step brings up the Normal Mode
+// window, and the program's icon once that window is made.
+void startWindows(MainWindows& windows);
 
 // Loads the system's font configuration (fontconfig: reading and parsing the
 // description of every installed font, a fifth of start-up) on a thread of

@@ -38,9 +38,9 @@ frmSplash::frmSplash(MainWindows& windows) : QFrame(nullptr), m_windows(windows)
     setLineWidth(2);
     setFont(fonts::standard());
     // Without a title bar or a task-bar entry the splash shows its icon
-    // nowhere: it keeps only the smallest picture of the program's icon, which
-    // spares start-up one of the two copies of every size that the window
-    // system is handed while the window is made.
+    // nowhere: it keeps only the smallest picture of the program's icon, as
+    // the window system is handed a copy of every size of a window's icon
+    // while the window is made, and start-up would wait for it.
     setWindowIcon(QIcon(icons::pixmap(icons::Picture::Program, 16)));
     Twips::setFixedClientSize(this, 7380, 4245);
 

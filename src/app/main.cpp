@@ -1,6 +1,5 @@
 // Ozodeck: starts the splash, which brings up the Normal Mode window, and
 // runs the windows until the program ends.
-#include "app/frmSplash.h"
 #include "app/MainWindows.h"
 #include "app/Startup.h"
 #include "platform/desktop/DesktopPlatform.h"
@@ -20,12 +19,12 @@ int main(int argc, char* argv[])
     const auto applicationFolder = ozo::applicationFolderFrom(programFolder);
     ozo::DesktopPlatform platform(applicationFolder.value_or(std::string()));
     if (!applicationFolder) {
+        ozo::setApplicationIcon();
         platform.showMessage(ozo::unusableApplicationFolderMessage(programFolder));
         return 1;
     }
     ozo::MainWindows windows(platform);
 
-    auto* splash = new ozo::frmSplash(windows);
-    splash->Form_Load();
+    ozo::startWindows(windows);
     return QApplication::exec();
 }

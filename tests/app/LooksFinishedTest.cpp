@@ -112,7 +112,11 @@ void expectLooksFinished(QWidget& window)
 class LooksFinished : public WindowsTest {
 protected:
     // As the program sets itself up: its icon and fonts.
-    void SetUp() override { setUpApplication(); }
+    void SetUp() override
+    {
+        setUpApplication();
+        setApplicationIcon();
+    }
 
     QWidget* open(QWidget& owner, const char* buttonName, const char* windowName)
     {

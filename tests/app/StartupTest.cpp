@@ -1,6 +1,7 @@
 // Start-up: the splash shows, gives the version, brings up the Normal Mode
 // window and is gone.
 #include "app/Form1.h"
+#include "app/Startup.h"
 #include "app/frmSplash.h"
 #include "gui/common/Twips.h"
 #include "support/WindowTestSupport.h"
@@ -8,6 +9,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
+#include <QSignalSpy>
 
 namespace ozo::testing {
 namespace {
@@ -90,6 +92,61 @@ TEST_F(StartupTest, TheSplashHasNoTitleBarAndNoTaskBarEntry)
     EXPECT_TRUE(splash.windowFlags() & Qt::FramelessWindowHint);
     EXPECT_EQ(splash.size(), Twips::size(7380, 4245));
     EXPECT_EQ(splash.minimumSize(), splash.maximumSize());
+}
+
+// Notes, for each message, whether the application had its icon by then.
+class IconAtMessages : public FakePlatform {
+public:
+    using FakePlatform::FakePlatform;
+    std::vector<bool> iconSet;
+
+    void showMessage(const std::string& text) override
+    {
+        iconSet.push_back(!QApplication::windowIcon().isNull());
+        FakePlatform::showMessage(text);
+    }
+};
+
+// The program's icon reaches the application only once the splash and the
+// Normal Mode window have their own windows (each has an icon of its own),
+// and before the Normal Mode window's load step can show a message: here the
+// game folder is read-only, so that step speaks.
+TEST(StartWindows, TheProgramsIconComesOnceTheFirstWindowsAreMadeAndBeforeAnyMessage)
+{
+    QApplication::setWindowIcon(QIcon());
+    IconAtMessages platform(installedFolder);
+    platform.addFolder(installedFolder);
+    platform.addFolder(std::string(installedFolder) + "\\RapidSwitch");
+    platform.readOnlyFolders.insert(installedFolder);
+    MainWindows windows(platform);
+    QSignalSpy made(&windows, &MainWindows::normalModeMade);
+    bool iconSetWhenMade = true, windowsMadeBeforeIcon = false;
+    QObject::connect(&windows, &MainWindows::normalModeMade, [&] {
+        iconSetWhenMade = !QApplication::windowIcon().isNull();
+        bool splashMade = false;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (qobject_cast<frmSplash*>(window))
+                splashMade = window->testAttribute(Qt::WA_WState_Created) && !window->windowIcon().isNull();
+        const Form1* form1 = windows.normalModeWindow();
+        windowsMadeBeforeIcon = splashMade && form1 && form1->testAttribute(Qt::WA_WState_Created)
+            && !form1->windowIcon().isNull();
+    });
+
+    startWindows(windows);
+
+    EXPECT_FALSE(iconSetWhenMade);
+    EXPECT_TRUE(windowsMadeBeforeIcon);
+    ASSERT_EQ(platform.iconSet.size(), 1u);
+    EXPECT_TRUE(platform.iconSet[0]);
+    EXPECT_FALSE(QApplication::windowIcon().isNull());
+    ASSERT_NE(windows.normalModeWindow(), nullptr);
+    EXPECT_TRUE(windows.normalModeWindow()->isVisible());
+
+    // Only once: the mode switch back does not make the window again.
+    windows.switchToCEMode();
+    windows.switchToNormalMode();
+    EXPECT_EQ(made.count(), 1);
+    destroyClosedWindows();
 }
 
 } // namespace
