@@ -22,7 +22,7 @@ void setUpApplication();
 // and the Normal Mode window have their windows, before anything else can
 // open: Qt copies every size of the application's icon into each new window
 // and then every size of the window's own icon, and those two windows have
-// icons of their own (a millisecond of start-up each).
+// icons of their own (together about a millisecond of start-up).
 void setApplicationIcon();
 
 // Start-up's windows: the splash, whose load step brings up the Normal Mode
