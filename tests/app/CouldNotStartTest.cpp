@@ -147,14 +147,21 @@ TEST_P(CouldNotStart, TheHandlersSentenceThenTheProgramAndTheReason)
     EXPECT_EQ(p.messages(), std::vector<std::string>{expected});
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryHandler, CouldNotStart, ::testing::ValuesIn(startCases),
-                         [](const ::testing::TestParamInfo<StartCase>& info) {
-                             std::string name;
-                             for (const char* s = info.param.name; *s; ++s)
-                                 if ((*s >= 'a' && *s <= 'z') || (*s >= 'A' && *s <= 'Z') || (*s >= '0' && *s <= '9'))
-                                     name += *s;
-                             return name;
-                         });
+// The test's name, from the case's: "the map-name list" -> "TheMapNameList".
+std::string startCaseName(const ::testing::TestParamInfo<StartCase>& info)
+{
+    std::string name;
+    bool wordStart = true;
+    for (const char* s = info.param.name; *s; ++s) {
+        const char c = *s;
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))
+            name += wordStart && c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+        wordStart = c == ' ' || c == '-';
+    }
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryHandler, CouldNotStart, ::testing::ValuesIn(startCases), startCaseName);
 
 TEST(CouldNotStartLine, NamesTheProgramAndEndsTheReasonWithOneFullStop)
 {

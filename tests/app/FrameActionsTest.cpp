@@ -12,10 +12,15 @@ namespace {
 using Kind = Event::Kind;
 
 struct MapsFolderCase {
+    const char* name; // the test's name: what the folder is about
     const char* applicationFolder;
     PathStyle style;
     const char* commandLine;
 };
+
+// The case's value as GoogleTest prints it (and CTest's list of tests shows
+// it), instead of its bytes.
+void PrintTo(const MapsFolderCase& c, std::ostream* os) { *os << "from \"" << c.applicationFolder << '"'; }
 
 class OpenMapsFolderInstalled : public ::testing::TestWithParam<MapsFolderCase> {};
 
@@ -33,15 +38,20 @@ TEST_P(OpenMapsFolderInstalled, StartsTheFileManagerOnTheMapsFolderHidden)
 
 INSTANTIATE_TEST_SUITE_P(
     Folders, OpenMapsFolderInstalled,
-    ::testing::Values(MapsFolderCase{"C:\\Games\\Halo\\ozo", PathStyle::Windows, "cmd /c explorer.exe C:\\Games\\Halo\\maps\\"},
-                      MapsFolderCase{"D:\\HALO\\OZO", PathStyle::Windows, "cmd /c explorer.exe D:\\HALO\\maps\\"},
-                      // Quoted with a blank or a character the interpreter reads as a command;
-                      // explorer.exe takes its path less one pair of surrounding quotes.
-                      MapsFolderCase{"C:\\Program Files\\Halo\\ozo", PathStyle::Windows,
-                                     "cmd /c explorer.exe \"C:\\Program Files\\Halo\\maps\\\""},
-                      MapsFolderCase{"C:\\Tom&Jerry\\Halo(1)\\ozo", PathStyle::Windows,
-                                     "cmd /c explorer.exe \"C:\\Tom&Jerry\\Halo(1)\\maps\\\""},
-                      MapsFolderCase{"/home/player/Halo/ozo", PathStyle::Posix, "cmd /c explorer.exe /home/player/Halo/maps/"}));
+    ::testing::Values(
+        MapsFolderCase{"Windows_Plain", "C:\\Games\\Halo\\ozo", PathStyle::Windows,
+                       "cmd /c explorer.exe C:\\Games\\Halo\\maps\\"},
+        MapsFolderCase{"Windows_CapitalOzo", "D:\\HALO\\OZO", PathStyle::Windows,
+                       "cmd /c explorer.exe D:\\HALO\\maps\\"},
+        // Quoted with a blank or a character the interpreter reads as a command;
+        // explorer.exe takes its path less one pair of surrounding quotes.
+        MapsFolderCase{"Windows_BlankIsQuoted", "C:\\Program Files\\Halo\\ozo", PathStyle::Windows,
+                       "cmd /c explorer.exe \"C:\\Program Files\\Halo\\maps\\\""},
+        MapsFolderCase{"Windows_AmpersandAndParenthesesAreQuoted", "C:\\Tom&Jerry\\Halo(1)\\ozo", PathStyle::Windows,
+                       "cmd /c explorer.exe \"C:\\Tom&Jerry\\Halo(1)\\maps\\\""},
+        MapsFolderCase{"Posix_Plain", "/home/player/Halo/ozo", PathStyle::Posix,
+                       "cmd /c explorer.exe /home/player/Halo/maps/"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(OpenMapsFolder, OutsideAnOzoFolderShowsWhyAndEndsTheProgramWithoutStartingAnything)
 {

@@ -98,6 +98,14 @@ std::ostream& operator<<(std::ostream& out, const EndCase& c)
                << (c.aboutOpen ? " with About open" : "");
 }
 
+// The test's name, from the same three choices: "CE_CloseBox_AboutOpen".
+std::string endCaseName(const ::testing::TestParamInfo<EndCase>& info)
+{
+    const EndCase& c = info.param;
+    return std::string(c.window == Window::Normal ? "Form1" : "CE") +
+           (c.way == Way::ExitButton ? "_Exit" : "_CloseBox") + (c.aboutOpen ? "_AboutOpen" : "");
+}
+
 class ProgramEnd : public WindowsTest, public ::testing::WithParamInterface<EndCase> {};
 
 TEST_P(ProgramEnd, ExitOrTheCloseBoxEndsTheProgram)
@@ -124,7 +132,8 @@ INSTANTIATE_TEST_SUITE_P(Ways, ProgramEnd,
                                            EndCase{Window::CEMode, Way::ExitButton, false},
                                            EndCase{Window::CEMode, Way::CloseBox, false},
                                            EndCase{Window::Normal, Way::ExitButton, true},
-                                           EndCase{Window::CEMode, Way::CloseBox, true}));
+                                           EndCase{Window::CEMode, Way::CloseBox, true}),
+                         endCaseName);
 
 TEST_F(ModeSwitchTest, ClosingTheAboutBoxDoesNotEndTheProgram)
 {

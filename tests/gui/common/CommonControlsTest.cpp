@@ -31,6 +31,20 @@ struct TwipsCase {
     int pixels;
 };
 
+// The case's value as GoogleTest prints it (and CTest's list of tests shows
+// it), instead of its bytes.
+void PrintTo(const TwipsCase& c, std::ostream* os)
+{
+    *os << c.twips << " twips at " << c.dpi << " dpi round to " << c.pixels << " px";
+}
+
+// The test's name, from the length and the resolution: "Twips975_At120Dpi".
+std::string twipsCaseName(const ::testing::TestParamInfo<TwipsCase>& info)
+{
+    return "Twips" + std::to_string(info.param.twips) + "_At" + std::to_string(static_cast<int>(info.param.dpi)) +
+           "Dpi";
+}
+
 class TwipsToPixels : public ::testing::TestWithParam<TwipsCase> {};
 
 TEST_P(TwipsToPixels, RoundToTheNearestPixel)
@@ -41,7 +55,8 @@ TEST_P(TwipsToPixels, RoundToTheNearestPixel)
 INSTANTIATE_TEST_SUITE_P(Lengths, TwipsToPixels,
                          ::testing::Values(TwipsCase{15, 96, 1}, TwipsCase{1440, 96, 96}, TwipsCase{8295, 96, 553},
                                            TwipsCase{7, 96, 0}, TwipsCase{8, 96, 1}, TwipsCase{1440, 144, 144},
-                                           TwipsCase{975, 120, 81}, TwipsCase{0, 96, 0}));
+                                           TwipsCase{975, 120, 81}, TwipsCase{0, 96, 0}),
+                         twipsCaseName);
 
 TEST(Twips, RectanglesConvertEachSide)
 {

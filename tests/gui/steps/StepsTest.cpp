@@ -23,6 +23,22 @@ struct WritableCase {
     const char* namedFolder; // the folder the one message names, or nothing
 };
 
+// The case's value as GoogleTest prints it (and CTest's list of tests shows
+// it), instead of its bytes. Quoted: a line of that list must not end in a
+// backslash.
+void PrintTo(const WritableCase& c, std::ostream* os)
+{
+    *os << "application folder \"" << c.applicationFolder << '"';
+    if (!c.readOnly.empty())
+        *os << ", read-only";
+    for (const std::string& folder : c.readOnly)
+        *os << " \"" << folder << '"';
+    if (c.namedFolder)
+        *os << ", names \"" << c.namedFolder << '"';
+    else
+        *os << ", no message";
+}
+
 class WritableFolders : public ::testing::TestWithParam<WritableCase> {};
 
 } // namespace

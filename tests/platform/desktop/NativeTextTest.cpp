@@ -57,10 +57,25 @@ TEST(StartupFolder, AFolderNameTheSystemCannotHoldIsRefusedByName)
 }
 
 struct TypedName {
-    const char* name;
+    const char* name; // the test's name: what the typed name holds
     QString text;
     bool refused;
 };
+
+// The case's value as GoogleTest prints it (and CTest's list of tests shows
+// it), instead of its bytes: the typed name, every letter beyond ASCII as
+// <U+XXXX>, so that the list reads the same on every system.
+void PrintTo(const TypedName& c, std::ostream* os)
+{
+    *os << "typed \"";
+    for (QChar letter : c.text) {
+        if (letter.unicode() >= 0x20 && letter.unicode() < 0x7F)
+            *os << static_cast<char>(letter.unicode());
+        else
+            *os << "<U+" << QString::number(letter.unicode(), 16).toUpper().rightJustified(4, u'0').toStdString() << '>';
+    }
+    *os << '"';
+}
 
 class TypedNames : public ::testing::TestWithParam<TypedName> {};
 

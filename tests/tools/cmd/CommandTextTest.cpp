@@ -13,12 +13,17 @@ using namespace ozo::cmd;
 namespace {
 
 struct RedirectionCase {
+    const char* name; // the test's name: what the line is about
     const char* command;
     const char* text;
     int handle;
     Redirection::Kind kind;
     const char* target;
 };
+
+// The case's value as GoogleTest prints it (and CTest's list of tests
+// shows it), instead of its bytes.
+void PrintTo(const RedirectionCase& c, std::ostream* os) { *os << "line '" << c.command << "'"; }
 
 class RedirectionParsing : public ::testing::TestWithParam<RedirectionCase> {};
 
@@ -39,16 +44,20 @@ TEST_P(RedirectionParsing, SplitsTheCommandFromItsRedirection)
 INSTANTIATE_TEST_SUITE_P(
     Lines, RedirectionParsing,
     ::testing::Values(
-        RedirectionCase{"Echo Maps>\"/g/Halo CE/maps/mapnames.ini\"", "Echo Maps", 1, Redirection::Kind::Write,
-                        "/g/Halo CE/maps/mapnames.ini"},
-        RedirectionCase{"Echo Maps>/g/maps/mapnames.ini", "Echo Maps", 1, Redirection::Kind::Write,
+        RedirectionCase{"QuotedTargetWithABlank", "Echo Maps>\"/g/Halo CE/maps/mapnames.ini\"", "Echo Maps", 1,
+                        Redirection::Kind::Write, "/g/Halo CE/maps/mapnames.ini"},
+        RedirectionCase{"UnquotedTarget", "Echo Maps>/g/maps/mapnames.ini", "Echo Maps", 1, Redirection::Kind::Write,
                         "/g/maps/mapnames.ini"},
-        RedirectionCase{"echo Maps >out.txt", "echo Maps ", 1, Redirection::Kind::Write, "out.txt"},
-        RedirectionCase{"echo a>> log b", "echo a b", 1, Redirection::Kind::Append, "log"},
-        RedirectionCase{"copy a b 2>nul", "copy a b ", 2, Redirection::Kind::Write, "nul"},
-        RedirectionCase{"echo a1>f", "echo a1", 1, Redirection::Kind::Write, "f"},
-        RedirectionCase{"tool <in.txt", "tool ", 0, Redirection::Kind::Read, "in.txt"},
-        RedirectionCase{"echo a>f^&g", "echo a", 1, Redirection::Kind::Write, "f&g"}));
+        RedirectionCase{"BlankBeforeTheSign", "echo Maps >out.txt", "echo Maps ", 1, Redirection::Kind::Write,
+                        "out.txt"},
+        RedirectionCase{"AppendInTheMiddleOfTheLine", "echo a>> log b", "echo a b", 1, Redirection::Kind::Append,
+                        "log"},
+        RedirectionCase{"ErrorsToNul", "copy a b 2>nul", "copy a b ", 2, Redirection::Kind::Write, "nul"},
+        RedirectionCase{"DigitEndingAWordIsNoHandle", "echo a1>f", "echo a1", 1, Redirection::Kind::Write, "f"},
+        RedirectionCase{"InputFromAFile", "tool <in.txt", "tool ", 0, Redirection::Kind::Read, "in.txt"},
+        RedirectionCase{"EscapedAmpersandInTheTarget", "echo a>f^&g", "echo a", 1, Redirection::Kind::Write,
+                        "f&g"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CommandText, QuotedOrEscapedRedirectionCharactersAreText)
 {
