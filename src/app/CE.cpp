@@ -42,9 +42,7 @@ CE::CE(Platform& platform, MainWindows& windows)
     Command21->setToolTip(tr("Switch to Normal Mode"));
 
     Label1 = controls::label(this, "Label1", QStringLiteral("Choose a map to install :"), {240, 720, 3735, 255});
-    Text1 = controls::textBox(this, "Text1", QStringLiteral("[Choose a map]"), QStringLiteral("Choose a map to install"),
-                              {240, 1080, 3735, 285}, Qt::white);
-    Label1->setBuddy(Text1);
+    Text1 = controls::textBox(this, "Text1", QStringLiteral("[Choose a map]"), Label1, {240, 1080, 3735, 285}, Qt::white);
     Command3 = controls::button(this, "Command3", QStringLiteral("..."), Look::Text, {4200, 1080, 375, 255});
     Command3->setAccessibleName(tr("Choose a map file"));
     Command3->setToolTip(tr("Choose a map file"));

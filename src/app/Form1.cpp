@@ -59,16 +59,13 @@ Form1::Form1(Platform& platform, MainWindows& windows)
     Line1 = controls::horizontalLine(this, "Line1", 240, 5280, 1920);
 
     Label3 = controls::label(this, "Label3", QStringLiteral("Check if map is modified :"), 240, 2160);
-    Combo4 = controls::mapList(this, "Combo4", QStringLiteral("Check if map is modified"), {240, 2520, 3735, 315});
-    Label3->setBuddy(Combo4);
+    Combo4 = controls::mapList(this, "Combo4", Label3, {240, 2520, 3735, 315});
     ButtonPlus4 = controls::button(this, "ButtonPlus4", QStringLiteral("Check"), Look::Text, {4200, 2520, 975, 255});
     Label2 = controls::label(this, "Label2", QStringLiteral("Restore a map :"), 240, 3000);
-    Combo1 = controls::mapList(this, "Combo1", QStringLiteral("Restore a map"), {240, 3360, 3735, 315});
-    Label2->setBuddy(Combo1);
+    Combo1 = controls::mapList(this, "Combo1", Label2, {240, 3360, 3735, 315});
     Command4 = controls::button(this, "Command4", QStringLiteral("Restore"), Look::Text, {4200, 3360, 975, 255});
     Label4 = controls::label(this, "Label4", QStringLiteral("Open with Hex Editor :"), 240, 3840);
-    Combo2 = controls::mapList(this, "Combo2", QStringLiteral("Open with Hex Editor"), {240, 4200, 3735, 315});
-    Label4->setBuddy(Combo2);
+    Combo2 = controls::mapList(this, "Combo2", Label4, {240, 4200, 3735, 315});
     Command19 = controls::button(this, "Command19", QStringLiteral("Open"), Look::Text, {4200, 4200, 975, 255});
 
     FramePlus1 = controls::frame(this, "FramePlus1", QStringLiteral("Shortcuts :"), {240, 4680, 4935, 2895});

@@ -10,6 +10,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QGroupBox>
+#include <QHash>
 #include <QPointer>
 #include <QTest>
 #include <QComboBox>
@@ -198,6 +199,8 @@ std::string press(const WindowCase& c, const QString& buttonName, Way way)
             return "no press action";
         const std::string before = session.outcome(button.data());
         actions->doAction(QAccessibleActionInterface::pressAction());
+        if (session.outcome(button.data()) != before)
+            return "the press ran its step before it answered";
         // A press may show itself for a moment before it clicks.
         QTest::qWaitFor([&] { return session.outcome(button.data()) != before; }, 300);
     }
@@ -229,6 +232,39 @@ TEST(AccessiblePress, EveryButtonOfEveryWindowDoesWhatAClickDoes)
                 described = QAccessible::queryAccessibleInterface(window->findChild<QAbstractButton*>(name));
             ASSERT_NE(described, nullptr);
             EXPECT_EQ(described->role(), QAccessible::Button) << "a push button, also with a pressed state";
+        }
+    }
+}
+
+// A drop-down or a text box is named by the label over it and tells its
+// contents as its value (Qt on Linux would name a drop-down after its entry).
+TEST(AccessibleNames, DropDownsAndTextBoxesAreNamedByTheirLabels)
+{
+    for (const WindowCase& c : everyWindow) {
+        Session session;
+        QWidget* window = session.open(c.window, c.ceMode, c.opener);
+        ASSERT_NE(window, nullptr) << c.window;
+        QHash<QWidget*, QLabel*> labelOf;
+        for (QLabel* label : window->findChildren<QLabel*>())
+            if (label->buddy())
+                labelOf.insert(label->buddy(), label);
+        for (QWidget* box : window->findChildren<QWidget*>()) {
+            auto* dropDown = qobject_cast<QComboBox*>(box);
+            auto* textBox = qobject_cast<QLineEdit*>(box);
+            if ((!dropDown && !textBox) || !isNamedControl(box))
+                continue;
+            SCOPED_TRACE(std::string(c.window) + "." + box->objectName().toStdString());
+            QLabel* label = labelOf.value(box);
+            ASSERT_NE(label, nullptr) << "no label leads to it";
+            if (dropDown)
+                dropDown->setCurrentIndex(1);
+            else
+                textBox->setText(QStringLiteral("C:\\Games\\Halo Zo\u00EB\\a & b.map"));
+            QAccessibleInterface* described = QAccessible::queryAccessibleInterface(box);
+            ASSERT_NE(described, nullptr);
+            EXPECT_EQ(described->text(QAccessible::Name), label->text());
+            EXPECT_EQ(described->text(QAccessible::Value), dropDown ? dropDown->currentText() : textBox->text());
+            EXPECT_FALSE(described->text(QAccessible::Value).isEmpty());
         }
     }
 }

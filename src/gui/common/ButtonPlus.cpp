@@ -1,6 +1,6 @@
 #include "gui/common/ButtonPlus.h"
 
-#include "gui/common/AccessibleButton.h"
+#include "gui/common/AccessibleControls.h"
 #include "gui/common/Fonts.h"
 
 #include <QPainter>
@@ -20,7 +20,7 @@ constexpr int captionFlags = Qt::AlignHCenter | Qt::TextWordWrap;
 
 ButtonPlus::ButtonPlus(QWidget* parent) : QPushButton(parent)
 {
-    accessibility::describeButtons();
+    accessibility::describeControls();
     setFont(fonts::standard());
     setAutoDefault(false);
 }

@@ -3,6 +3,7 @@
 #include "platform/desktop/NativeText.h"
 
 #include "core/MapNames.h"
+#include "gui/common/AccessibleControls.h"
 #include "gui/common/Fonts.h"
 #include "gui/common/Twips.h"
 
@@ -94,7 +95,14 @@ QLabel* label(QWidget* parent, const char* objectName, const QString& text, cons
     return l;
 }
 
-QComboBox* mapList(QWidget* parent, const char* objectName, const QString& accessibleName, const Place& p)
+void nameByLabel(QLabel* label, QWidget* control)
+{
+    accessibility::describeControls();
+    label->setBuddy(control);
+    control->setAccessibleName(label->text());
+}
+
+QComboBox* mapList(QWidget* parent, const char* objectName, QLabel* label, const Place& p)
 {
     auto* combo = new QComboBox(parent);
     name(combo, objectName);
@@ -106,7 +114,7 @@ QComboBox* mapList(QWidget* parent, const char* objectName, const QString& acces
         combo->addItem(QString::fromUtf8(map.data(), static_cast<qsizetype>(map.size())));
     combo->setCurrentIndex(-1);
     combo->setMaxVisibleItems(16);
-    combo->setAccessibleName(accessibleName);
+    nameByLabel(label, combo);
     place(combo, p);
     return combo;
 }
@@ -119,13 +127,13 @@ FramePlus* frame(QWidget* parent, const char* objectName, const QString& caption
     return f;
 }
 
-QLineEdit* textBox(QWidget* parent, const char* objectName, const QString& text, const QString& accessibleName,
-                   const Place& p, const QColor& background)
+QLineEdit* textBox(QWidget* parent, const char* objectName, const QString& text, QLabel* label, const Place& p,
+                   const QColor& background)
 {
     auto* edit = new QLineEdit(text, parent);
     name(edit, objectName);
     edit->setFont(fonts::standard());
-    edit->setAccessibleName(accessibleName);
+    nameByLabel(label, edit);
     if (background.isValid())
         setBackground(edit, background);
     place(edit, p);

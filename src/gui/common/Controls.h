@@ -45,13 +45,17 @@ ButtonPlus* closeButton(QWidget* parent, const char* name, const QString& captio
 // A label sized to its text, at a place given by its left and top.
 QLabel* label(QWidget* parent, const char* name, const QString& text, int left, int top);
 QLabel* label(QWidget* parent, const char* name, const QString& text, const Place& place);
+// Makes the label the one that names the control: the label's text becomes
+// the control's accessible name, and the label's access key leads to it.
+void nameByLabel(QLabel* label, QWidget* control);
 // A drop-down list without an edit field that offers the stock map names,
-// with nothing chosen; its accessible name says what it is for.
-QComboBox* mapList(QWidget* parent, const char* name, const QString& accessibleName, const Place& place);
+// with nothing chosen; named by the label over it.
+QComboBox* mapList(QWidget* parent, const char* name, QLabel* label, const Place& place);
 FramePlus* frame(QWidget* parent, const char* name, const QString& caption, const Place& place);
-// A single-line text box; with a background colour where one is given.
-QLineEdit* textBox(QWidget* parent, const char* name, const QString& text, const QString& accessibleName,
-                   const Place& place, const QColor& background = QColor());
+// A single-line text box named by the label over it; with a background
+// colour where one is given.
+QLineEdit* textBox(QWidget* parent, const char* name, const QString& text, QLabel* label, const Place& place,
+                   const QColor& background = QColor());
 QListWidget* list(QWidget* parent, const char* name, const QString& accessibleName, const Place& place);
 // Fills a list with names in the system's 8-bit text.
 void fillList(QListWidget* list, const std::vector<std::string>& names);

@@ -38,7 +38,7 @@ Offsets::Offsets(Platform& platform, QWidget* owner) : QWidget(owner, Qt::Window
         cboAddress->addItem(QString::fromUtf8(map.data(), static_cast<qsizetype>(map.size())));
     cboAddress->setCurrentIndex(-1);
     cboAddress->setMaxVisibleItems(16);
-    cboAddress->setAccessibleName(QStringLiteral("Map Offsets"));
+    controls::nameByLabel(lblAddress, cboAddress);
     Twips::place(cboAddress, 45, 300, 3795, 315);
     cboAddress->installEventFilter(this);
     connect(cboAddress, &QComboBox::currentIndexChanged, this, &Offsets::cboAddress_Click);

@@ -49,11 +49,11 @@ frmppf::frmppf(Platform& platform, QWidget* owner) : QWidget(owner), m_platform(
 {
     controls::setupFixedWindow(this, "frmppf", "PPF 1/2/3 Apply - PPF 3 Undo", 8310, 3510, controls::WindowKind::Dialog);
     Label1 = controls::label(this, "Label1", "Choose a PPF :", {120, 120, 2055, 255});
-    Text1 = controls::textBox(this, "Text1", "[Choose a PPF]", "Choose a PPF :", {120, 480, 3735, 285}, Qt::white);
+    Text1 = controls::textBox(this, "Text1", "[Choose a PPF]", Label1, {120, 480, 3735, 285}, Qt::white);
     Command6 = controls::button(this, "Command6", "...", ButtonPlus::Look::Text, {4080, 480, 375, 255});
     Command6->setAccessibleName("Browse for a PPF");
     Label2 = controls::label(this, "Label2", "Choose map :", {120, 1200, 4095, 255});
-    Combo2 = controls::mapList(this, "Combo2", "Choose map :", {120, 1560, 3735, 315});
+    Combo2 = controls::mapList(this, "Combo2", Label2, {120, 1560, 3735, 315});
     Command1 = controls::button(this, "Command1", "Apply", ButtonPlus::Look::Text, {120, 2160, 1335, 495});
     colourPatchButton(Command1, true);
     Command3 = controls::button(this, "Command3", "Undo", ButtonPlus::Look::Text, {1680, 2160, 1335, 495});
@@ -125,13 +125,13 @@ frmMakePPF::frmMakePPF(Platform& platform, QWidget* owner) : QWidget(owner), m_p
     Label2 = controls::label(this, "Label2", "Halo Maps folder : (Double Click to fill with)", {120, 120, 3135, 255});
     File1 = controls::list(this, "File1", "Halo Maps folder", {120, 480, 3135, 2625});
     Label1 = controls::label(this, "Label1", "Modified Map :", {3720, 120, 1335, 255});
-    Text1 = controls::textBox(this, "Text1", "", "Modified Map :", {3720, 480, 3375, 285});
+    Text1 = controls::textBox(this, "Text1", "", Label1, {3720, 480, 3375, 285});
     ButtonPlus1 = controls::button(this, "ButtonPlus1", "...", ButtonPlus::Look::Text, {7320, 480, 375, 255});
     ButtonPlus1->setAccessibleName("Browse for the modified map");
     Label4 = controls::label(this, "Label4", "Choose map :", {3720, 960, 1455, 255});
-    Combo2 = controls::mapList(this, "Combo2", "Choose map :", {3720, 1320, 3375, 315});
+    Combo2 = controls::mapList(this, "Combo2", Label4, {3720, 1320, 3375, 315});
     Label3 = controls::label(this, "Label3", "PPF Outpout name :", {3720, 1800, 1575, 255});
-    Text2 = controls::textBox(this, "Text2", "", "PPF Outpout name :", {3720, 2160, 3375, 285});
+    Text2 = controls::textBox(this, "Text2", "", Label3, {3720, 2160, 3375, 285});
     ButtonPlus2 = controls::button(this, "ButtonPlus2", "Make PPF", ButtonPlus::Look::Text, {3960, 2640, 1335, 495});
     Command2 = controls::closeButton(this, "Command2", "Close", {5760, 2640, 1335, 495});
 

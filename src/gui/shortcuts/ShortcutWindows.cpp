@@ -51,9 +51,8 @@ ShortcutSettingsWindow::ShortcutSettingsWindow(Platform& platform, const shortcu
             palette.setColor(QPalette::Window, secondLabelBackground);
             made.label->setPalette(palette);
         }
-        made.box = controls::textBox(this, name(row.box).c_str(), QString(), label,
+        made.box = controls::textBox(this, name(row.box).c_str(), QString(), made.label,
                                      {rowLeft, row.boxTop, boxWidth, boxHeight}, boxBackground);
-        made.label->setBuddy(made.box);
 
         made.browse = controls::button(this, name(row.browseButton).c_str(), QStringLiteral("..."),
                                        ButtonPlus::Look::Text, {browseLeft, row.boxTop, browseWidth, buttonHeight});

@@ -1,5 +1,6 @@
 #include "platform/desktop/DesktopPlatform.h"
 
+#include "platform/desktop/HeldInput.h"
 #include "platform/desktop/NativeText.h"
 
 #include "core/ProgramInfo.h"
@@ -28,7 +29,9 @@ QWidget* activeParent()
 int DesktopPlatform::waitFor(CommandHandle& command)
 {
     // The command is waited for on a worker thread while the program keeps
-    // painting; user input is held back until it has ended.
+    // painting and answering the accessibility bus; user input, and presses
+    // through that bus, are held back until it has ended.
+    const heldInput::Waiting waiting;
     std::atomic<bool> done{false};
     int status = 1;
     std::thread waiter([&] {
