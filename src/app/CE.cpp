@@ -38,14 +38,14 @@ CE::CE(Platform& platform, MainWindows& windows)
     Command7 = controls::button(this, "Command7", QStringLiteral("About"), Look::Text, {3480, 120, 1215, 375});
     Command21 = controls::button(this, "Command21", QString(), Look::Picture, {4800, 0, 615, 495});
     Command21->setIcon(icons::icon(icons::Picture::ModeSwitch));
-    Command21->setAccessibleName(tr("Switch to Normal Mode"));
-    Command21->setToolTip(tr("Switch to Normal Mode"));
+    Command21->setAccessibleName(QStringLiteral("Switch to Normal Mode"));
+    Command21->setToolTip(QStringLiteral("Switch to Normal Mode"));
 
     Label1 = controls::label(this, "Label1", QStringLiteral("Choose a map to install :"), {240, 720, 3735, 255});
     Text1 = controls::textBox(this, "Text1", QStringLiteral("[Choose a map]"), Label1, {240, 1080, 3735, 285}, Qt::white);
     Command3 = controls::button(this, "Command3", QStringLiteral("..."), Look::Text, {4200, 1080, 375, 255});
-    Command3->setAccessibleName(tr("Choose a map file"));
-    Command3->setToolTip(tr("Choose a map file"));
+    Command3->setAccessibleName(QStringLiteral("Choose a map file"));
+    Command3->setToolTip(QStringLiteral("Choose a map file"));
     Command5 = controls::button(this, "Command5", QStringLiteral("Set"), Look::Text, {4680, 1080, 495, 255});
 
     FramePlus2 = controls::frame(this, "FramePlus2", QStringLiteral("Shortcuts :"), {840, 1560, 3735, 2895});
@@ -58,7 +58,7 @@ CE::CE(Platform& platform, MainWindows& windows)
     Halo = controls::toolButton(FramePlus1, "Halo", QStringLiteral("Halo CE"), icons::icon(icons::Picture::HaloCEPlay), {240, 360, 975, 1215});
     Halo->setThemeColor(QColor(0, 0, 255));
     Halo->setFaceColor(QColor(224, 224, 224));
-    Halo->setToolTip(tr("Play Halo CE"));
+    Halo->setToolTip(QStringLiteral("Play Halo CE"));
     shortcuts::makeToolButtons(*FramePlus1, shortcuts::MainWindow::CE, platform);
     // The frame's check box locks and unlocks the game buttons.
     FramePlus1->addCheckBox();

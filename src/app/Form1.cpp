@@ -85,8 +85,8 @@ Form1::Form1(Platform& platform, MainWindows& windows)
     Halo->setIcon(icons::icon(icons::Picture::HaloPlay));
     Halo->setThemeColor(QColor(0, 0, 255));
     Halo->setFaceColor(QColor(224, 224, 224));
-    Halo->setAccessibleName(tr("Play Halo"));
-    Halo->setToolTip(tr("Play Halo"));
+    Halo->setAccessibleName(QStringLiteral("Play Halo"));
+    Halo->setToolTip(QStringLiteral("Play Halo"));
     shortcuts::makeToolButtons(*FramePlus3, shortcuts::MainWindow::Normal, platform);
     // The frame's check box locks and unlocks the game buttons.
     FramePlus3->addCheckBox();
@@ -97,8 +97,8 @@ Form1::Form1(Platform& platform, MainWindows& windows)
 
     Command21 = controls::button(this, "Command21", QString(), Look::Picture, {7680, 0, 615, 495});
     Command21->setIcon(icons::icon(icons::Picture::ModeSwitch));
-    Command21->setAccessibleName(tr("Switch to CE Mode"));
-    Command21->setToolTip(tr("Switch to CE Mode"));
+    Command21->setAccessibleName(QStringLiteral("Switch to CE Mode"));
+    Command21->setToolTip(QStringLiteral("Switch to CE Mode"));
 
     connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &Form1::Command2_Click);

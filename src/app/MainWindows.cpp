@@ -13,12 +13,17 @@ MainWindows::MainWindows(Platform& platform)
 
 MainWindows::~MainWindows() = default;
 
+namespace {
+
+// Brings a main window up in front.
 void showInFront(QWidget* window)
 {
     window->show();
     window->raise();
     window->activateWindow();
 }
+
+} // namespace
 
 Form1& MainWindows::showNormalMode()
 {

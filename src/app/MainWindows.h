@@ -62,7 +62,4 @@ private:
     SecondaryWindow<frmAbout> m_about;
 };
 
-// Brings a main window up in front.
-void showInFront(QWidget* window);
-
 } // namespace ozo

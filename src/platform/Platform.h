@@ -2,6 +2,7 @@
 // Everything the windows' handlers need of the operating system and of the
 // desktop, behind one interface: the desktop program implements it on the
 // real system, the tests with a fake that records what the handlers do.
+#include "core/FileFacts.h"
 #include "core/PathStyle.h"
 #include "core/Result.h"
 #include "core/WindowStyle.h"
@@ -21,11 +22,6 @@ public:
     virtual ~CommandHandle() = default;
     // Blocks until the command has ended and gives its exit status.
     virtual int wait() = 0;
-};
-
-struct FileFacts {
-    std::int64_t modifiedSeconds = 0;
-    std::uint64_t length = 0;
 };
 
 // What a file-open dialog offers: the description of its filter and the

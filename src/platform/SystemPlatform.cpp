@@ -47,13 +47,7 @@ bool SystemPlatform::setCurrentDrive(const std::string& path) { return os::setCu
 
 bool SystemPlatform::setCurrentFolder(const std::string& path) { return os::setCurrentFolder(path); }
 
-std::optional<FileFacts> SystemPlatform::fileFacts(const std::string& path)
-{
-    auto facts = os::fileFacts(path);
-    if (!facts)
-        return std::nullopt;
-    return FileFacts{facts->modifiedSeconds, facts->length};
-}
+std::optional<FileFacts> SystemPlatform::fileFacts(const std::string& path) { return os::fileFacts(path); }
 
 bool SystemPlatform::fileExists(const std::string& path) { return os::isFile(path); }
 

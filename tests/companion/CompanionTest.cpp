@@ -59,7 +59,7 @@ struct Installation {
     // Starts a batch file's command line as the program does, from a folder.
     RunResult run(const std::string& commandLine, const std::string& folder = {}) const
     {
-        return runAndWait(commandLine, folder.empty() ? ozo : folder, ozo);
+        return runInFolder(commandLine, folder.empty() ? ozo : folder, ozo);
     }
 };
 

@@ -94,7 +94,7 @@ TEST_F(Drives, StartedProgramsSeeTheFoldersOfOtherDrives)
     writeFile(join(thereA, "marker.txt"), "E");
     // "dir E:" lists the drive's current folder: the one made current on it.
     const std::string out = *here / "seen.txt";
-    ASSERT_EQ(runAndWait("cmd /c dir /b " + drive(thereA) + ": > \"" + out + "\"", WindowStyle::Hidden), 0);
+    ASSERT_EQ(exitStatusOf("cmd /c dir /b " + drive(thereA) + ": > \"" + out + "\"", WindowStyle::Hidden), 0);
     EXPECT_NE(readFile(out).value_or("").find("marker.txt"), std::string::npos) << readFile(out).value_or("");
 }
 
@@ -173,7 +173,7 @@ TEST_F(Drives, CeMapInstallCopiesIntoTheMapsFolderOnTheOtherDrive)
     writeFile(map, "a custom map");
     setModifiedTicks(map, pastTicks());
     ASSERT_TRUE(os::setCurrentDrive(hereA));
-    EXPECT_EQ(runAndWait(installMapCommand(PathStyle::Windows, map, thereA), WindowStyle::NormalFocus), 0);
+    EXPECT_EQ(exitStatusOf(installMapCommand(PathStyle::Windows, map, thereA), WindowStyle::NormalFocus), 0);
     EXPECT_EQ(readFile(join(ceMaps, "my map.map")).value_or(""), "a custom map");
     EXPECT_EQ(modifiedTicks(join(ceMaps, "my map.map")), modifiedTicks(map));
 }

@@ -82,7 +82,7 @@ TEST_F(AnsiNames, CurrentFolderAndProcessStart)
     EXPECT_EQ(os::currentFolder(), folder);
     const std::string probe = join(folder, "t" + e + "l.exe");
     copyFile(builtFile("ozo_probe.exe"), probe);
-    ASSERT_EQ(runAndWait("\"" + probe + "\" \"" + e + "\"", WindowStyle::Hidden), 0);
+    ASSERT_EQ(exitStatusOf("\"" + probe + "\" \"" + e + "\"", WindowStyle::Hidden), 0);
     auto report = probeReport(probe);
     ASSERT_TRUE(report);
     EXPECT_EQ((*report)["module"], probe);
@@ -139,8 +139,8 @@ TEST_F(AnsiNames, PpfToolsTakeAnsiNames)
     copyFile(builtFile("ApplyPPF3.exe"), join(folder, "ApplyPPF3.exe"));
     ASSERT_TRUE(os::setCurrentDrive(folder));
     ASSERT_TRUE(os::setCurrentFolder(folder));
-    EXPECT_EQ(runAndWait("cmd /c MakePPF3 c -u b" + e + "se.map m" + e + "d.map p" + e + "tch.ppf", WindowStyle::Hidden),
+    EXPECT_EQ(exitStatusOf("cmd /c MakePPF3 c -u b" + e + "se.map m" + e + "d.map p" + e + "tch.ppf", WindowStyle::Hidden),
               0);
-    EXPECT_EQ(runAndWait("cmd /c ApplyPPF3 a t" + e + "rget.map p" + e + "tch.ppf", WindowStyle::Hidden), 0);
+    EXPECT_EQ(exitStatusOf("cmd /c ApplyPPF3 a t" + e + "rget.map p" + e + "tch.ppf", WindowStyle::Hidden), 0);
     EXPECT_EQ(readFile(join(folder, "t" + e + "rget.map")).value_or(""), modified);
 }

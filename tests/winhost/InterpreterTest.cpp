@@ -53,7 +53,7 @@ TEST_F(Interpreter, CopyWithYReplacesAndKeepsTheTime)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string bytes = readFile(c.source).value();
-        EXPECT_EQ(runAndWait(c.commandLine, WindowStyle::MinimizedFocus), 0) << c.commandLine;
+        EXPECT_EQ(exitStatusOf(c.commandLine, WindowStyle::MinimizedFocus), 0) << c.commandLine;
         EXPECT_EQ(readFile(c.target).value_or("<missing>"), bytes);
         EXPECT_EQ(modifiedTicks(c.target), modifiedTicks(c.source)) << "copy keeps the last-modified time";
         EXPECT_EQ(readFile(c.source).value_or(""), bytes) << "the source stays";
@@ -64,11 +64,11 @@ TEST_F(Interpreter, AFailedCopyEndsWithAFailureStatus)
 {
     const std::string before = readFile(maps + "bloodgulch.map").value();
     // No backup to restore from.
-    EXPECT_NE(runAndWait(restoreMapCommand(PathStyle::Windows, application, maps, "bloodgulch"), WindowStyle::Hidden),
+    EXPECT_NE(exitStatusOf(restoreMapCommand(PathStyle::Windows, application, maps, "bloodgulch"), WindowStyle::Hidden),
               0);
     EXPECT_EQ(readFile(maps + "bloodgulch.map").value_or(""), before);
     // A target folder that does not exist.
-    EXPECT_NE(runAndWait(copyCommand(maps + "bloodgulch.map", join(game, "no such folder") + "\\"),
+    EXPECT_NE(exitStatusOf(copyCommand(maps + "bloodgulch.map", join(game, "no such folder") + "\\"),
                          WindowStyle::Hidden),
               0);
     EXPECT_FALSE(folderExists(join(game, "no such folder")));
@@ -77,13 +77,13 @@ TEST_F(Interpreter, AFailedCopyEndsWithAFailureStatus)
 TEST_F(Interpreter, RenameInTheMapsFolder)
 {
     writeFile(maps + "new map.map", "chosen");
-    EXPECT_EQ(runAndWait(setRenameCommand(maps, "new map.map", "b40"), WindowStyle::Hidden), 0);
+    EXPECT_EQ(exitStatusOf(setRenameCommand(maps, "new map.map", "b40"), WindowStyle::Hidden), 0);
     EXPECT_EQ(readFile(maps + "b40.map").value_or(""), "chosen");
     EXPECT_FALSE(fileExists(maps + "new map.map"));
 
     // ren does not replace a file of the new name: it fails, both stay.
     writeFile(maps + "other.map", "other");
-    EXPECT_NE(runAndWait(setRenameCommand(maps, "other.map", "b40"), WindowStyle::Hidden), 0);
+    EXPECT_NE(exitStatusOf(setRenameCommand(maps, "other.map", "b40"), WindowStyle::Hidden), 0);
     EXPECT_EQ(readFile(maps + "b40.map").value_or(""), "chosen");
     EXPECT_EQ(readFile(maps + "other.map").value_or(""), "other");
 }
@@ -93,7 +93,7 @@ TEST_F(Interpreter, EchoWritesTheMapNamesList)
     // Quoted where the maps folder has a blank, as it has here...
     const std::string quoted = writeMapNamesCommand(maps);
     ASSERT_NE(quoted.find(">\""), std::string::npos) << quoted;
-    EXPECT_EQ(runAndWait(quoted, WindowStyle::MinimizedFocus), 0);
+    EXPECT_EQ(exitStatusOf(quoted, WindowStyle::MinimizedFocus), 0);
     EXPECT_EQ(readFile(mapNamesPath(maps)).value_or("<missing>"), "Maps\r\n");
 
     // ...and in the plain form where it has none.
@@ -102,12 +102,12 @@ TEST_F(Interpreter, EchoWritesTheMapNamesList)
     makeFolders(plainMaps);
     const std::string unquoted = writeMapNamesCommand(plainMaps);
     EXPECT_EQ(unquoted, "cmd /c Echo Maps>" + plainMaps + "mapnames.ini");
-    EXPECT_EQ(runAndWait(unquoted, WindowStyle::MinimizedFocus), 0);
+    EXPECT_EQ(exitStatusOf(unquoted, WindowStyle::MinimizedFocus), 0);
     EXPECT_EQ(readFile(plainMaps + "mapnames.ini").value_or("<missing>"), "Maps\r\n");
 
     // Writing it again replaces the list.
     writeFile(mapNamesPath(maps), "Maps\r\nbloodgulch\r\n");
-    EXPECT_EQ(runAndWait(quoted, WindowStyle::MinimizedFocus), 0);
+    EXPECT_EQ(exitStatusOf(quoted, WindowStyle::MinimizedFocus), 0);
     EXPECT_EQ(readFile(mapNamesPath(maps)).value_or("<missing>"), "Maps\r\n");
 }
 
@@ -118,7 +118,7 @@ TEST_F(Interpreter, StartRunsAProgramWithoutWaitingForIt)
     const std::string gate = join(game, "gate");
     setEnvironment("OZO_PROBE_WAIT_FOR", gate.c_str());
     // start returns at once although the program waits for the gate.
-    EXPECT_EQ(runAndWait("cmd /c Start \"\" \"" + program + "\"", WindowStyle::MinimizedFocus), 0);
+    EXPECT_EQ(exitStatusOf("cmd /c Start \"\" \"" + program + "\"", WindowStyle::MinimizedFocus), 0);
     EXPECT_FALSE(fileExists(program + ".txt"));
     writeFile(gate, "open");
     auto report = probeReport(program);
@@ -131,7 +131,7 @@ TEST_F(Interpreter, BackupAndRestoreBatchFiles)
     TestPlatform platform(application);
     // Backup All Maps: every map lands in mapsbackup with its time.
     ASSERT_TRUE(platform.enterApplicationFolder());
-    EXPECT_EQ(runAndWait(backupAllCommand(PathStyle::Windows, application), WindowStyle::MinimizedFocus), 0);
+    EXPECT_EQ(exitStatusOf(backupAllCommand(PathStyle::Windows, application), WindowStyle::MinimizedFocus), 0);
     for (const char* name : mapNames) {
         const std::string map = maps + name + ".map", copy = join(application, "mapsbackup\\") + name + ".map";
         EXPECT_EQ(readFile(copy).value_or("<missing>"), mapBytes(name)) << name;
@@ -143,7 +143,7 @@ TEST_F(Interpreter, BackupAndRestoreBatchFiles)
     const std::uint64_t original = modifiedTicks(bloodgulch);
     writeFile(bloodgulch, "modded");
     ASSERT_TRUE(SetCurrentDirectoryA(temporaryFolder().c_str()));
-    EXPECT_EQ(runAndWait(restoreAllCommand(PathStyle::Windows, application), WindowStyle::MinimizedFocus), 0);
+    EXPECT_EQ(exitStatusOf(restoreAllCommand(PathStyle::Windows, application), WindowStyle::MinimizedFocus), 0);
     EXPECT_EQ(readFile(bloodgulch).value_or(""), mapBytes("bloodgulch"));
     EXPECT_EQ(modifiedTicks(bloodgulch), original);
 }
@@ -151,7 +151,7 @@ TEST_F(Interpreter, BackupAndRestoreBatchFiles)
 TEST_F(Interpreter, RestoreWithoutABackupFailsAndTouchesNothing)
 {
     writeFile(maps + "bloodgulch.map", "modded");
-    EXPECT_EQ(runAndWait(restoreAllCommand(PathStyle::Windows, application), WindowStyle::Hidden), 1);
+    EXPECT_EQ(exitStatusOf(restoreAllCommand(PathStyle::Windows, application), WindowStyle::Hidden), 1);
     EXPECT_EQ(readFile(maps + "bloodgulch.map").value_or(""), "modded");
 }
 
@@ -163,7 +163,7 @@ TEST_F(Interpreter, HaloBatchFileStartsTheGameInTheGameFolder)
     ASSERT_TRUE(platform.enterApplicationFolder());
     const std::string line = haloCommand(PathStyle::Windows, application);
     EXPECT_EQ(line.front(), '"') << "the application folder has a blank";
-    EXPECT_EQ(runAndWait(line, WindowStyle::Hidden), 0);
+    EXPECT_EQ(exitStatusOf(line, WindowStyle::Hidden), 0);
     auto report = probeReport(halo);
     ASSERT_TRUE(report);
     EXPECT_EQ((*report)["module"], halo);
@@ -173,7 +173,7 @@ TEST_F(Interpreter, HaloBatchFileStartsTheGameInTheGameFolder)
 
 TEST_F(Interpreter, HaloBatchFileWithoutTheGameFails)
 {
-    EXPECT_EQ(runAndWait(haloCommand(PathStyle::Windows, application), WindowStyle::Hidden), 1);
+    EXPECT_EQ(exitStatusOf(haloCommand(PathStyle::Windows, application), WindowStyle::Hidden), 1);
 }
 
 TEST_F(Interpreter, PpfToolsByNameFromTheApplicationFolder)
@@ -192,30 +192,30 @@ TEST_F(Interpreter, PpfToolsByNameFromTheApplicationFolder)
     ASSERT_TRUE(platform.enterApplicationFolder());
     const std::string make = makePatchCommand(PathStyle::Windows, "bloodgulch", "my bloodgulch.map", "my mod");
     EXPECT_EQ(make, "cmd /c MakePPF3 c -u mapsbackup\\bloodgulch.map \"ppf\\my bloodgulch.map\" \"ppf\\my mod.ppf\"");
-    ASSERT_EQ(runAndWait(make, WindowStyle::NormalFocus), 0);
+    ASSERT_EQ(exitStatusOf(make, WindowStyle::NormalFocus), 0);
     ASSERT_TRUE(fileExists(join(application, "ppf\\my mod.ppf")));
 
     // Apply it to the map in the maps folder, then undo it.
     copyFile(join(application, "ppf\\my mod.ppf"), maps + "my mod.ppf");
     ASSERT_TRUE(platform.enterApplicationFolder());
-    ASSERT_EQ(runAndWait(applyPatchCommand(PathStyle::Windows, 'a', "bloodgulch", "my mod.ppf"),
+    ASSERT_EQ(exitStatusOf(applyPatchCommand(PathStyle::Windows, 'a', "bloodgulch", "my mod.ppf"),
                          WindowStyle::NormalFocus),
               0);
     EXPECT_TRUE(readFile(maps + "bloodgulch.map") == modified) << "the patch applied";
-    ASSERT_EQ(runAndWait(applyPatchCommand(PathStyle::Windows, 'u', "bloodgulch", "my mod.ppf"),
+    ASSERT_EQ(exitStatusOf(applyPatchCommand(PathStyle::Windows, 'u', "bloodgulch", "my mod.ppf"),
                          WindowStyle::NormalFocus),
               0);
     EXPECT_TRUE(readFile(maps + "bloodgulch.map") == original) << "the patch undone";
 
     // Add Undo Data: a new patch from the backup to the (modified) map.
     writeFile(maps + "bloodgulch.map", modified);
-    ASSERT_EQ(runAndWait(undoDataPatchCommand(PathStyle::Windows, "bloodgulch", "my mod.ppf"),
+    ASSERT_EQ(exitStatusOf(undoDataPatchCommand(PathStyle::Windows, "bloodgulch", "my mod.ppf"),
                          WindowStyle::NormalFocus),
               0);
     ASSERT_TRUE(fileExists(join(application, "ppf\\newmy mod.ppf")));
     const std::string target = join(application, "check.map");
     copyFile(join(application, "mapsbackup\\bloodgulch.map"), target);
-    ASSERT_EQ(runAndWait("ApplyPPF3 a check.map \"ppf\\newmy mod.ppf\"", WindowStyle::Hidden, application), 0);
+    ASSERT_EQ(exitStatusOf("ApplyPPF3 a check.map \"ppf\\newmy mod.ppf\"", WindowStyle::Hidden, application), 0);
     EXPECT_TRUE(readFile(target) == modified);
 }
 
@@ -224,9 +224,9 @@ TEST_F(Interpreter, PpfToolFailuresReachTheStatus)
     TestPlatform platform(application);
     ASSERT_TRUE(platform.enterApplicationFolder());
     const std::string before = readFile(maps + "bloodgulch.map").value();
-    EXPECT_NE(runAndWait(applyPatchCommand(PathStyle::Windows, 'a', "bloodgulch", "missing.ppf"), WindowStyle::Hidden),
+    EXPECT_NE(exitStatusOf(applyPatchCommand(PathStyle::Windows, 'a', "bloodgulch", "missing.ppf"), WindowStyle::Hidden),
               0);
-    EXPECT_NE(runAndWait(makePatchCommand(PathStyle::Windows, "bloodgulch", "missing.map", "out"), WindowStyle::Hidden),
+    EXPECT_NE(exitStatusOf(makePatchCommand(PathStyle::Windows, "bloodgulch", "missing.map", "out"), WindowStyle::Hidden),
               0);
     EXPECT_FALSE(fileExists(join(application, "ppf\\out.ppf")));
     EXPECT_EQ(readFile(maps + "bloodgulch.map").value_or(""), before);

@@ -80,7 +80,7 @@ TEST_F(ProcessStart, TheWindowStyleReachesTheProgram)
     };
     for (const auto& [style, show] : cases) {
         DeleteFileA((probe + ".txt").c_str());
-        ASSERT_EQ(runAndWait("\"" + probe + "\"", style), 0);
+        ASSERT_EQ(exitStatusOf("\"" + probe + "\"", style), 0);
         auto report = probeReport(probe);
         ASSERT_TRUE(report);
         EXPECT_EQ((*report)["show"], std::to_string(show)) << "style " << static_cast<int>(style);
@@ -92,7 +92,7 @@ TEST_F(ProcessStart, TheProgramReceivesTheWholeLineUnchanged)
     // A recorded hex editor with a blank in its path, given a map path with
     // blanks: the line as the handler builds it.
     const std::string line = hexEditorCommand(probe, "C:\\Games\\My Halo\\maps\\", "blood gulch");
-    ASSERT_EQ(runAndWait(line, WindowStyle::NormalFocus), 0);
+    ASSERT_EQ(exitStatusOf(line, WindowStyle::NormalFocus), 0);
     auto report = probeReport(probe);
     ASSERT_TRUE(report);
     EXPECT_EQ((*report)["line"], line);
@@ -100,7 +100,7 @@ TEST_F(ProcessStart, TheProgramReceivesTheWholeLineUnchanged)
 
     DeleteFileA((probe + ".txt").c_str());
     const std::string odd = "\"" + probe + "\" copy \"a b.map\" x>y /Y  two  blanks";
-    ASSERT_EQ(runAndWait(odd, WindowStyle::Hidden), 0);
+    ASSERT_EQ(exitStatusOf(odd, WindowStyle::Hidden), 0);
     report = probeReport(probe);
     ASSERT_TRUE(report);
     EXPECT_EQ((*report)["line"], odd) << "nothing is split, re-quoted or redirected";
@@ -163,7 +163,7 @@ TEST_F(ProcessStart, ABatchFileNamedBareRunsFromTheApplicationFolder)
     const std::string application = *scratch / "Halo\\ozo";
     writeFile(join(application, "note.bat"), "@echo off\r\necho %1> \"%~dp0note.txt\"\r\nexit /b 4\r\n");
     ASSERT_TRUE(SetCurrentDirectoryA(scratch->path().c_str()));
-    EXPECT_EQ(runAndWait("note.bat hello", WindowStyle::Hidden, application), 4);
+    EXPECT_EQ(exitStatusOf("note.bat hello", WindowStyle::Hidden, application), 4);
     EXPECT_EQ(readFile(join(application, "note.txt")).value_or(""), "hello\r\n");
 }
 
@@ -174,7 +174,7 @@ TEST_F(ProcessStart, AnUnquotedPathWithBlanksIsTriedPrefixByPrefix)
     const std::string hexed = *scratch / "Program Files\\Hex Ed\\hexed.exe";
     copyFile(builtFile("ozo_probe.exe"), hexed);
     const std::string line = hexed + " first second";
-    ASSERT_EQ(runAndWait(line, WindowStyle::NormalFocus), 0);
+    ASSERT_EQ(exitStatusOf(line, WindowStyle::NormalFocus), 0);
     auto report = probeReport(hexed);
     ASSERT_TRUE(report);
     EXPECT_EQ((*report)["args"], "first|second|");
@@ -185,7 +185,7 @@ TEST_F(ProcessStart, AnUnquotedPathWithBlanksIsTriedPrefixByPrefix)
     const std::string shorter = *scratch / "Program.exe";
     copyFile(builtFile("ozo_probe.exe"), shorter);
     DeleteFileA((hexed + ".txt").c_str());
-    ASSERT_EQ(runAndWait(line, WindowStyle::NormalFocus), 0);
+    ASSERT_EQ(exitStatusOf(line, WindowStyle::NormalFocus), 0);
     report = probeReport(shorter);
     ASSERT_TRUE(report);
     EXPECT_EQ((*report)["args"], "Files\\Hex|Ed\\hexed.exe|first|second|");
@@ -193,7 +193,7 @@ TEST_F(ProcessStart, AnUnquotedPathWithBlanksIsTriedPrefixByPrefix)
 
     // Quoted, the whole path is the program.
     DeleteFileA((shorter + ".txt").c_str());
-    ASSERT_EQ(runAndWait("\"" + hexed + "\" first", WindowStyle::NormalFocus), 0);
+    ASSERT_EQ(exitStatusOf("\"" + hexed + "\" first", WindowStyle::NormalFocus), 0);
     report = probeReport(hexed);
     ASSERT_TRUE(report);
     EXPECT_EQ((*report)["args"], "first|");

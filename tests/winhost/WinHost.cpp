@@ -54,7 +54,7 @@ Result<int> startAndWait(const std::string& commandLine, WindowStyle style, cons
     return -1;
 }
 
-std::optional<int> runAndWait(const std::string& commandLine, WindowStyle style, const std::string& applicationFolder)
+std::optional<int> exitStatusOf(const std::string& commandLine, WindowStyle style, const std::string& applicationFolder)
 {
     auto status = startAndWait(commandLine, style, applicationFolder);
     if (!status) {

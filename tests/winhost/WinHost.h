@@ -52,7 +52,7 @@ std::uint64_t pastTicks(int extraSeconds = 0);
 Result<int> startAndWait(const std::string& commandLine, WindowStyle style, const std::string& applicationFolder = {});
 // The same for a command that must start: its exit status, or nothing (and
 // the test fails) when it could not be started.
-std::optional<int> runAndWait(const std::string& commandLine, WindowStyle style,
+std::optional<int> exitStatusOf(const std::string& commandLine, WindowStyle style,
                               const std::string& applicationFolder = {});
 
 // Sets or clears an environment variable of this process (inherited by the

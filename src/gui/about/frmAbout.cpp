@@ -54,7 +54,7 @@ frmAbout::frmAbout(QWidget* owner) : QDialog(owner)
     picIcon->setPixmap(icons::pixmap(icons::Picture::Program, qMin(iconSize.width(), iconSize.height()),
                                      devicePixelRatioF()));
     Twips::place(picIcon, 120, 120, 780, 780);
-    picIcon->setAccessibleName(tr("Program icon"));
+    picIcon->setAccessibleName(QStringLiteral("Program icon"));
 
     lblTitle = label(this, "lblTitle", QString());
     QFont titleFont = fonts::standard();
@@ -72,7 +72,7 @@ frmAbout::frmAbout(QWidget* owner) : QDialog(owner)
     QPalette black = lblDescription->palette();
     black.setColor(QPalette::WindowText, Qt::black);
     lblDescription->setPalette(black);
-    lblDescription->setAccessibleName(tr("Credits"));
+    lblDescription->setAccessibleName(QStringLiteral("Credits"));
     Twips::place(lblDescription, 120, 1200, 5445, 1845);
 
     Line1 = new EtchedLine(this);
@@ -83,7 +83,7 @@ frmAbout::frmAbout(QWidget* owner) : QDialog(owner)
     lblDisclaimer->setWordWrap(true);
     lblDisclaimer->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblDisclaimer->setPalette(black);
-    lblDisclaimer->setAccessibleName(tr("Disclaimer"));
+    lblDisclaimer->setAccessibleName(QStringLiteral("Disclaimer"));
     Twips::place(lblDisclaimer, 240, 3480, 3870, 825);
 
     // "Warning :" in red lies over the disclaimer's first word and hides it.

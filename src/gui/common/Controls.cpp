@@ -29,6 +29,15 @@ void place(QWidget* widget, const Place& p)
     Twips::place(widget, p.left, p.top, p.width, p.height);
 }
 
+// The background of a text box, with black text on it.
+void setBackground(QWidget* widget, const QColor& colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Base, colour);
+    palette.setColor(QPalette::Text, Qt::black);
+    widget->setPalette(palette);
+}
+
 } // namespace
 
 void setupFixedWindow(QWidget* window, const char* objectName, const QString& caption, int width, int height,
@@ -170,14 +179,6 @@ void fillList(QListWidget* list, const std::vector<std::string>& names)
     list->clear();
     for (const auto& entry : names)
         list->addItem(fromNative(entry));
-}
-
-void setBackground(QWidget* widget, const QColor& colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Base, colour);
-    palette.setColor(QPalette::Text, Qt::black);
-    widget->setPalette(palette);
 }
 
 } // namespace ozo::controls

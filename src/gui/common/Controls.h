@@ -59,8 +59,6 @@ QLineEdit* textBox(QWidget* parent, const char* name, const QString& text, QLabe
 QListWidget* list(QWidget* parent, const char* name, const QString& accessibleName, const Place& place);
 // Fills a list with names in the system's 8-bit text.
 void fillList(QListWidget* list, const std::vector<std::string>& names);
-// The background of a text box or list.
-void setBackground(QWidget* widget, const QColor& colour);
 // A sunken horizontal line from left to right at a height, in twips.
 QFrame* horizontalLine(QWidget* parent, const char* name, int left, int right, int top);
 

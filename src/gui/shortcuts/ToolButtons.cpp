@@ -60,8 +60,6 @@ void orderByReading(QWidget& frame)
 
 } // namespace
 
-std::span<const ToolButton> toolButtons() { return table; }
-
 const ToolButton* findToolButton(MainWindow window, std::string_view name)
 {
     for (const ToolButton& button : table)

@@ -32,9 +32,6 @@ struct ToolButton {
     bool resetFolder;                       // the application folder is made current afterwards
 };
 
-// Every tool button of both windows, each window's in its reading order.
-std::span<const ToolButton> toolButtons();
-
 // The row of a window's button; nothing when the button is not a tool button.
 const ToolButton* findToolButton(MainWindow window, std::string_view name);
 

@@ -1,3 +1,5 @@
+// The file functions' parts that are alike on every system (the system's
+// own calls are in posix/FileSystem.cpp and win32/FileSystem.cpp).
 #include "platform/os/FileSystem.h"
 
 #include "platform/os/Files.h"

@@ -3,6 +3,11 @@
 // command interpreter stand-in and the companion tools goes through
 // resolvePath, so that names compare without regard to case on POSIX as they
 // do on Windows.
+//
+// Three files of one name make it: os/FileSystem.cpp what is alike on every
+// system, posix/FileSystem.cpp and win32/FileSystem.cpp the system's own
+// calls (CMake compiles one of the two).
+#include "core/FileFacts.h"
 #include "core/Result.h"
 
 #include <cstdint>
@@ -19,11 +24,6 @@ namespace ozo::os {
 // file about to be created keeps its name, in the folder that does exist).
 // On Windows the path is returned unchanged.
 std::string resolvePath(std::string_view path);
-
-struct FileFacts {
-    std::int64_t modifiedSeconds = 0; // last-modified time, whole seconds since the epoch
-    std::uint64_t length = 0;
-};
 
 std::optional<FileFacts> fileFacts(std::string_view path);
 bool isFile(std::string_view path);

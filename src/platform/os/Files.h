@@ -2,6 +2,10 @@
 // Open files: an existing file read (and written) at offsets, and a new file
 // that is written whole or not at all. The program, the interpreter stand-in
 // and the companion tools read and write files through these two.
+//
+// Three files of one name make them: os/Files.cpp what is alike on every
+// system (moving, closing, the final name, temporary files), posix/Files.cpp
+// and win32/Files.cpp the system's own calls (CMake compiles one of the two).
 #include "core/Result.h"
 
 #include <cstddef>
@@ -76,8 +80,6 @@ public:
     Result<> takePermissionsOf(const ExistingFile& source);
     // Closes the file and gives it the final name.
     Result<> commit();
-
-    const std::string& finalPath() const { return m_final; }
 
 private:
     NewFile(std::intptr_t handle, std::string final, std::string temporary)

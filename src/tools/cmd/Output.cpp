@@ -36,7 +36,6 @@ bool writeLineTo(int handle, std::string_view text)
 } // namespace
 
 bool writeOutput(std::string_view text) { return writeAll(1, text); }
-bool writeError(std::string_view text) { return writeAll(2, text); }
 bool writeOutputLine(std::string_view text) { return writeLineTo(1, text); }
 bool writeErrorLine(std::string_view text) { return writeLineTo(2, text); }
 

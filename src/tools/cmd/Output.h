@@ -11,11 +11,9 @@ inline constexpr std::string_view lineEnd = "\r\n";
 // interruptions; false when it could not be written whole.
 bool writeAll(int handle, std::string_view text);
 
-// Writes to the current output (handle 1) or error output (handle 2), which
-// redirections may have pointed at a file; false when the text could not be
-// written whole.
+// Writes to the current output (handle 1), which a redirection may have
+// pointed at a file; false when the text could not be written whole.
 bool writeOutput(std::string_view text);
-bool writeError(std::string_view text);
 
 // A whole line, with its line end.
 bool writeOutputLine(std::string_view text);

@@ -109,6 +109,9 @@ std::size_t firstDifference(const std::uint8_t* a, const std::uint8_t* b, std::s
     return i;
 }
 
+namespace {
+
+// The 60 or 1084 header bytes ("PPF30", 2, description, flags, block).
 std::string patchHeader(const CreateOptions& options, bool validation, const std::uint8_t* block)
 {
     std::string header = "PPF30";
@@ -124,8 +127,6 @@ std::string patchHeader(const CreateOptions& options, bool validation, const std
         header.append(reinterpret_cast<const char*>(block), kBlockSize);
     return header;
 }
-
-namespace {
 
 Failure writeFailure(const Result<>& append)
 {

@@ -27,9 +27,6 @@ struct CreateReport {
     std::uint64_t differingBytes = 0;
 };
 
-// The 60 or 1084 header bytes ("PPF30", 2, description, flags, block).
-std::string patchHeader(const CreateOptions& options, bool validation, const std::uint8_t* block);
-
 // Compares original and modified (same size) and writes the patch to out. A
 // failure carries its Status as its code.
 Result<> createPatch(Target& original, Target& modified, Sink& out, const CreateOptions& options,

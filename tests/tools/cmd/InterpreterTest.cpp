@@ -54,7 +54,7 @@ struct GameFolder {
     // "cmd /c <command>" from a folder (the application folder unless named).
     RunResult cmd(const std::string& command, const std::string& folder = {}) const
     {
-        return runAndWait("cmd /c " + command, folder.empty() ? ozo : folder, ozo);
+        return runInFolder("cmd /c " + command, folder.empty() ? ozo : folder, ozo);
     }
 
     std::string read(const std::string& path) const
@@ -482,7 +482,7 @@ TEST(InterpreterCommands, FoldersConditionsChainsAndExitStatus)
 TEST(InterpreterCommands, WithoutSlashCItPrintsItsUsageAndFails)
 {
     GameFolder g;
-    RunResult r = runAndWait("cmd", g.ozo, g.ozo);
+    RunResult r = runInFolder("cmd", g.ozo, g.ozo);
     EXPECT_NE(r.status, 0);
     EXPECT_NE(r.errors.find("Usage: cmd /c"), std::string::npos) << r.errors;
 }
@@ -520,7 +520,7 @@ TEST(InterpreterBatch, RunsABatchFileLineByLine)
                                        "exit /b 4\n"
                                        "echo not run>\"%~dp0made\\after-exit.txt\"\n"));
     // The way the program starts a batch file: its path as the command line.
-    RunResult r = runAndWait("\"" + g.ozo + "/steps.bat\" \"first argument\" second", g.game, g.ozo);
+    RunResult r = runInFolder("\"" + g.ozo + "/steps.bat\" \"first argument\" second", g.game, g.ozo);
     EXPECT_EQ(r.status, 4) << r.errors;
     EXPECT_EQ(g.read(g.ozo + "/made/args.txt"), "steps.bat first argument second\r\n");
     EXPECT_EQ(g.read(g.ozo + "/made/bloodgulch.map"), "map");

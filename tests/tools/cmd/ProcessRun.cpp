@@ -114,7 +114,7 @@ ProgramRun runProgram(const std::vector<std::string>& argv, const std::string& f
     return run;
 }
 
-RunResult runAndWait(const std::string& commandLine, const std::string& folder, const std::string& applicationFolder)
+RunResult runInFolder(const std::string& commandLine, const std::string& folder, const std::string& applicationFolder)
 {
     RunResult result;
     const std::string previous = fs::current_path().string();

@@ -20,7 +20,7 @@ struct RunResult {
 // Starts a command line with os::startCommandLine from `folder` as current
 // folder (bare program names looked up in `applicationFolder` first), waits
 // for it and captures its output. Its input is empty.
-RunResult runAndWait(const std::string& commandLine, const std::string& folder,
+RunResult runInFolder(const std::string& commandLine, const std::string& folder,
                      const std::string& applicationFolder);
 
 // How a program run by runProgram ended.
