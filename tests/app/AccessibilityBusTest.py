@@ -115,6 +115,8 @@ class Processes:
 
 
 def start_display(processes, work):
+    # As scripts/start-xvfb does, but as a child of this test, so that the
+    # test ends it by its id and reaps it.
     for number in range(90, 160):
         if os.path.exists(f"/tmp/.X{number}-lock") or os.path.exists(f"/tmp/.X11-unix/X{number}"):
             continue
@@ -132,7 +134,7 @@ def start_display(processes, work):
     raise RuntimeError("no virtual display could be started")
 
 
-def start_session_bus(processes, work):
+def start_session_bus(processes):
     bus = processes.start("session bus", ["dbus-daemon", "--session", "--nofork", "--print-address=1"],
                           stdout=subprocess.PIPE, text=True)
     address = bus.stdout.readline().strip()
@@ -214,7 +216,8 @@ class Reader:
         return shown
 
     def settled_windows(self, before, quiet=0.5, longest=6.0):
-        """The windows once nothing has changed for a moment."""
+        """The windows once nothing has changed for a moment: a short one
+        after a window came or went, twice as long while none has."""
         deadline = time.monotonic() + longest
         seen = self.windows()
         stable_since = time.monotonic()
@@ -223,8 +226,9 @@ class Reader:
             now = self.windows()
             if now.keys() != seen.keys():
                 seen, stable_since = now, time.monotonic()
-            elif time.monotonic() - stable_since >= quiet and (now.keys() != before.keys()
-                                                              or time.monotonic() - stable_since >= 2 * quiet):
+                continue
+            needed = quiet if now.keys() != before.keys() else 2 * quiet
+            if time.monotonic() - stable_since >= needed:
                 break
         return seen
 
@@ -300,7 +304,7 @@ class Reader:
             self.failures.add(f"{label}: {why}")
             # Whatever it opened is closed, so that the press's reply comes.
             opened = {p: w for p, w in self.windows().items() if p not in windows_before}
-            self.close_all(opened, label)
+            self.close_all(opened)
             return {}
         after = self.settled_windows(windows_before)
         opened = {p: w for p, w in after.items() if p not in windows_before}
@@ -310,44 +314,40 @@ class Reader:
             self.failures.add(f"{label}: the reply took {took * 1000:.0f} ms")
         return opened
 
-    def close_all(self, windows, label):
+    def first_button(self, window, preferred):
+        """The window's button named first in the list of preferred names."""
+        by_name = {}
+        for button in self.buttons(window):
+            by_name.setdefault(self.name(button), button)
+        return next((by_name[n] for n in preferred if n in by_name), None)
+
+    def close_all(self, windows):
         for window in windows.values():
-            for answer in ANSWERS:
-                for button in self.buttons(window):
-                    if self.name(button) == answer:
-                        self.act(button, "Press")
-                        break
-                else:
-                    continue
-                break
+            button = self.first_button(window, ANSWERS)
+            if button is not None:
+                self.act(button, "Press")
 
     def close_own(self, window, where):
-        for closer in ("Close", "OK"):
-            for button in self.buttons(window):
-                if self.name(button) == closer:
-                    self.press(f"{where} > {self.name(window)}", button, self.windows())
-                    return
+        button = self.first_button(window, ("Close", "OK"))
+        if button is not None:
+            self.press(f"{where} > {self.name(window)}", button, self.windows())
 
     def answer(self, window, where):
         """A message box or a file dialog: answered without confirming
         anything; its buttons answer at once too."""
         title = self.name(window) or window.get_role_name()
-        for answer in ANSWERS:
-            for button in self.buttons(window):
-                if self.name(button) == answer:
-                    before = self.windows()
-                    self.press(f"{where} > {title}", button, before)
-                    return
-        self.failures.add(f"{where} > {title}: no button answers it ({[self.name(b) for b in self.buttons(window)]})")
+        button = self.first_button(window, ANSWERS)
+        if button is None:
+            self.failures.add(f"{where} > {title}: no button answers it "
+                              f"({[self.name(b) for b in self.buttons(window)]})")
+        else:
+            self.press(f"{where} > {title}", button, self.windows())
 
     def is_ours(self, window):
-        """One of the program's own windows (not a message box or a file
-        dialog)."""
-        Atspi = self.Atspi
-        if window.get_role() in (Atspi.Role.ALERT,):
-            return False
-        names = {self.name(b) for b in self.buttons(window)}
-        return not ({"Cancel", "Open", "&Open"} <= names or "Cancel" in names and "Back" in names)
+        """One of the program's own windows: not a message box, and not a
+        file dialog (the only windows with a Cancel button)."""
+        return (window.get_role() != self.Atspi.Role.ALERT
+                and "Cancel" not in {self.name(b) for b in self.buttons(window)})
 
     def tick_play_box(self, window, where):
         if not (self.name(window) == NORMAL_MODE or self.name(window) == CE_MODE):
@@ -435,7 +435,7 @@ def run(arguments):
         for kept in ("FONTCONFIG_FILE", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"):
             if kept in os.environ:
                 environment[kept] = os.environ[kept]
-        environment["DBUS_SESSION_BUS_ADDRESS"] = start_session_bus(processes, work)
+        environment["DBUS_SESSION_BUS_ADDRESS"] = start_session_bus(processes)
         start_accessibility_bus(processes, environment)
 
         program_environment = dict(environment, QT_QPA_PLATFORM="xcb")

@@ -7,7 +7,6 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QComboBox>
-#include <QLineEdit>
 
 namespace ozo::accessibility {
 
@@ -70,7 +69,7 @@ public:
         case QAccessible::Name:
             return widget()->accessibleName();
         case QAccessible::Value:
-            return dropDown()->isEditable() ? dropDown()->lineEdit()->text() : dropDown()->currentText();
+            return dropDown()->currentText();
         default:
             return QAccessibleWidget::text(t);
         }
