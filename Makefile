@@ -3,7 +3,7 @@
 #              starts the program from it (on a machine without a display it
 #              runs on a virtual display, saves a screenshot and ends)
 #   make test  installs what is missing, builds and runs every test
-.PHONY: run test test-sanitize build demo bench install-deps clean
+.PHONY: run test test-sanitize test-no-qt build demo bench install-deps clean
 
 install-deps:
 	scripts/install-deps
@@ -24,10 +24,13 @@ test: install-deps
 test-sanitize: install-deps
 	scripts/test sanitize
 
+test-no-qt: install-deps
+	scripts/test no-qt
+
 bench: install-deps
 	cmake --preset bench
 	cmake --build --preset bench
 	scripts/run-bench build-bench
 
 clean:
-	rm -rf build build-sanitize build-bench
+	rm -rf build build-sanitize build-no-qt build-bench

@@ -1,5 +1,7 @@
 #include "core/AppPaths.h"
 
+#include "core/AppFolders.h"
+
 namespace ozo {
 
 std::optional<std::string> resolveMapsFolder(PathStyle style, std::string_view applicationFolder)
@@ -12,13 +14,13 @@ std::optional<std::string> resolveMapsFolder(PathStyle style, std::string_view a
     std::string_view gameFolder = parentPath(style, folder);
     if (gameFolder.empty() && !folder.empty() && isSeparator(style, folder.front())) {
         // "/ozo": the game folder is the root itself.
-        return std::string(1, separator(style)) + "maps" + separator(style);
+        return std::string(1, separator(style)) + std::string(appfolders::maps) + separator(style);
     }
     if (gameFolder.empty())
         return std::nullopt;
     std::string result(gameFolder);
     result += separator(style);
-    result += "maps";
+    result += appfolders::maps;
     result += separator(style);
     return result;
 }

@@ -1,5 +1,6 @@
 #include "core/MapCommands.h"
 
+#include "core/AppFolders.h"
 #include "core/CommandLines.h"
 
 namespace ozo {
@@ -15,7 +16,7 @@ bool filesDiffer(long long modifiedSeconds1, unsigned long long length1, long lo
 std::string backupCopyPath(PathStyle style, std::string_view applicationFolder, std::string_view name)
 {
     const char sep = separator(style);
-    return std::string(applicationFolder) + sep + "mapsbackup" + sep + std::string(name) + ".map";
+    return std::string(applicationFolder) + sep + std::string(appfolders::mapsBackup) + sep + std::string(name) + ".map";
 }
 
 std::string restoreMapCommand(PathStyle style, std::string_view applicationFolder, std::string_view mapsFolder,
@@ -31,7 +32,7 @@ std::string saveMapCommand(PathStyle style, std::string_view applicationFolder, 
 {
     const char sep = separator(style);
     return copyCommand(std::string(mapsFolder) + std::string(name) + ".map",
-                       std::string(applicationFolder) + sep + "Downloaded Maps" + sep + std::string(newName) + ".map");
+                       std::string(applicationFolder) + sep + std::string(appfolders::downloadedMaps) + sep + std::string(newName) + ".map");
 }
 
 std::string setCopyCommand(std::string_view chosenFile, std::string_view mapsFolder)

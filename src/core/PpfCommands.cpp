@@ -1,5 +1,6 @@
 #include "core/PpfCommands.h"
 
+#include "core/AppFolders.h"
 #include "core/Quoting.h"
 
 namespace ozo {
@@ -14,33 +15,39 @@ std::string toolArgument(PathStyle style, std::string_view windowsFragment, std:
     return commandArgument(argument).value_or("\"" + argument + "\"");
 }
 
+// "<folder>\" of the application folder, and "..\maps\" beside it.
+std::string inFolder(std::string_view folder) { return std::string(folder) + "\\"; }
+const std::string mapsFragment = "..\\" + inFolder(appfolders::maps);
+const std::string backupFragment = inFolder(appfolders::mapsBackup);
+
 } // namespace
 
-std::string applyPatchCommand(PathStyle style, char mode, std::string_view name, std::string_view ppfName)
+std::string applyPatchCommand(PathStyle style, ppf::PatchMode mode, std::string_view name, std::string_view ppfName)
 {
-    return std::string("cmd /c ApplyPPF3 ") + mode + " " + toolArgument(style, "..\\maps\\", std::string(name) + ".map")
-        + " " + toolArgument(style, "..\\maps\\", ppfName);
+    return std::string("cmd /c ApplyPPF3 ") + ppf::modeLetter(mode) + " "
+        + toolArgument(style, mapsFragment, std::string(name) + ".map") + " " + toolArgument(style, mapsFragment, ppfName);
 }
 
 std::string testPatchOnBackupCommand(PathStyle style, std::string_view name, std::string_view ppfName)
 {
-    return "cmd /c ApplyPPF3 t " + toolArgument(style, "mapsbackup\\", std::string(name) + ".map") + " "
-        + toolArgument(style, "..\\maps\\", ppfName);
+    return "cmd /c ApplyPPF3 " + std::string(1, ppf::modeLetter(ppf::PatchMode::Test)) + " "
+        + toolArgument(style, backupFragment, std::string(name) + ".map") + " "
+        + toolArgument(style, mapsFragment, ppfName);
 }
 
 std::string undoDataPatchCommand(PathStyle style, std::string_view name, std::string_view ppfName)
 {
-    return "cmd /c MakePPF3 c -u " + toolArgument(style, "mapsbackup\\", std::string(name) + ".map") + " "
-        + toolArgument(style, "..\\maps\\", std::string(name) + ".map") + " "
-        + toolArgument(style, "PPF\\", "new" + std::string(ppfName));
+    return "cmd /c MakePPF3 c -u " + toolArgument(style, backupFragment, std::string(name) + ".map") + " "
+        + toolArgument(style, mapsFragment, std::string(name) + ".map") + " "
+        + toolArgument(style, inFolder(appfolders::ppfForUndoData), "new" + std::string(ppfName));
 }
 
 std::string makePatchCommand(PathStyle style, std::string_view name, std::string_view modifiedName,
                              std::string_view outputName)
 {
-    return "cmd /c MakePPF3 c -u " + toolArgument(style, "mapsbackup\\", std::string(name) + ".map") + " "
-        + toolArgument(style, "ppf\\", modifiedName) + " "
-        + toolArgument(style, "ppf\\", std::string(outputName) + ".ppf");
+    return "cmd /c MakePPF3 c -u " + toolArgument(style, backupFragment, std::string(name) + ".map") + " "
+        + toolArgument(style, inFolder(appfolders::ppf), modifiedName) + " "
+        + toolArgument(style, inFolder(appfolders::ppf), std::string(outputName) + ".ppf");
 }
 
 } // namespace ozo

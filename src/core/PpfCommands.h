@@ -6,6 +6,7 @@
 // tool whole; the callers refuse names holding a double quote, a percent
 // sign or a wildcard beforehand.
 #include "core/PathStyle.h"
+#include "core/PpfTools.h"
 
 #include <string>
 #include <string_view>
@@ -13,7 +14,7 @@
 namespace ozo {
 
 // C2 / C3: cmd /c ApplyPPF3 a|u ..\maps\<name>.map ..\maps\<ppf name>
-std::string applyPatchCommand(PathStyle style, char mode, std::string_view name, std::string_view ppfName);
+std::string applyPatchCommand(PathStyle style, ppf::PatchMode mode, std::string_view name, std::string_view ppfName);
 
 // The check before Add Undo Data changes the map: the patch tried on the
 // map's backup copy without writing it.

@@ -1,12 +1,13 @@
 #include "core/RapidSwitchCommands.h"
 
+#include "core/AppFolders.h"
 #include "core/Quoting.h"
 
 namespace ozo {
 
 std::string rapidSwitchFolder(PathStyle style, std::string_view applicationFolder)
 {
-    return joinPath(style, applicationFolder, "RapidSwitch");
+    return joinPath(style, applicationFolder, appfolders::rapidSwitch);
 }
 
 std::string runScriptCommand(PathStyle style, std::string_view listFolder, std::string_view fileName)

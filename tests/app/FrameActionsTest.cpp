@@ -1,10 +1,9 @@
-// The main windows' own buttons: "Open Maps folder" and "Tutorials", first as
-// steps against the fake platform, then pressed in the windows.
-#include "app/CE.h"
-#include "app/Form1.h"
+// The main windows' own buttons: "Open Maps folder" and "Tutorials", as
+// steps against the fake platform (pressed in the windows: WiringTest.cpp).
 #include "app/FrameActions.h"
-#include "gui/common/ButtonPlus.h"
-#include "support/WindowTestSupport.h"
+#include "support/FakePlatform.h"
+
+#include <gtest/gtest.h>
 
 namespace ozo::testing {
 namespace {
@@ -119,29 +118,6 @@ TEST(Tutorials, AreNotStartedFromAnotherFolderWhenTheApplicationFolderCannotBeEn
     openTutorials(platform);
     EXPECT_TRUE(platform.commands().empty());
     EXPECT_TRUE(platform.messages().empty());
-}
-
-// --- The same steps behind the windows' buttons ---
-
-using FrameButtonsTest = WindowsTest;
-
-TEST_F(FrameButtonsTest, OpenMapsFolderInForm1)
-{
-    click(control<ButtonPlus>(form1(), "Command20"));
-    EXPECT_EQ(platform.commandLines(), std::vector<std::string>{"cmd /c explorer.exe C:\\Games\\Halo\\maps\\"});
-}
-
-TEST_F(FrameButtonsTest, TutorialsInBothWindows)
-{
-    click(control<ButtonPlus>(form1(), "Command18"));
-    click(control<ButtonPlus>(ce(), "Command18"));
-    const auto commands = platform.commands();
-    ASSERT_EQ(commands.size(), 2u);
-    for (const Event& e : commands) {
-        EXPECT_EQ(e.text, "cmd /c start Tutorials");
-        EXPECT_EQ(e.style, WindowStyle::MinimizedFocus);
-        EXPECT_EQ(e.folder, installedFolder);
-    }
 }
 
 } // namespace

@@ -181,3 +181,25 @@ TEST_F(WiringTest, CeModeButtonsUseTheRecordedLocation)
     EXPECT_EQ(openWindows("CEShorcuts"), 1);
     closeSecondaryWindows();
 }
+
+// The main windows' own buttons (app/FrameActions.h) behind their presses.
+using FrameButtonsTest = WindowsTest;
+
+TEST_F(FrameButtonsTest, OpenMapsFolderInForm1)
+{
+    click(control<ButtonPlus>(form1(), "Command20"));
+    EXPECT_EQ(platform.commandLines(), std::vector<std::string>{"cmd /c explorer.exe C:\\Games\\Halo\\maps\\"});
+}
+
+TEST_F(FrameButtonsTest, TutorialsInBothWindows)
+{
+    click(control<ButtonPlus>(form1(), "Command18"));
+    click(control<ButtonPlus>(ce(), "Command18"));
+    const auto commands = platform.commands();
+    ASSERT_EQ(commands.size(), 2u);
+    for (const Event& e : commands) {
+        EXPECT_EQ(e.text, "cmd /c start Tutorials");
+        EXPECT_EQ(e.style, WindowStyle::MinimizedFocus);
+        EXPECT_EQ(e.folder, installedFolder);
+    }
+}

@@ -7,8 +7,8 @@ using namespace ozo;
 TEST(PpfCommands, OrdinaryNamesGiveTheLinesExactly)
 {
     const PathStyle w = PathStyle::Windows;
-    EXPECT_EQ(applyPatchCommand(w, 'a', "bloodgulch", "mod.ppf"), "cmd /c ApplyPPF3 a ..\\maps\\bloodgulch.map ..\\maps\\mod.ppf");
-    EXPECT_EQ(applyPatchCommand(w, 'u', "bloodgulch", "mod.ppf"), "cmd /c ApplyPPF3 u ..\\maps\\bloodgulch.map ..\\maps\\mod.ppf");
+    EXPECT_EQ(applyPatchCommand(w, ppf::PatchMode::Apply, "bloodgulch", "mod.ppf"), "cmd /c ApplyPPF3 a ..\\maps\\bloodgulch.map ..\\maps\\mod.ppf");
+    EXPECT_EQ(applyPatchCommand(w, ppf::PatchMode::Undo, "bloodgulch", "mod.ppf"), "cmd /c ApplyPPF3 u ..\\maps\\bloodgulch.map ..\\maps\\mod.ppf");
     EXPECT_EQ(undoDataPatchCommand(w, "bloodgulch", "mod.ppf"),
               "cmd /c MakePPF3 c -u mapsbackup\\bloodgulch.map ..\\maps\\bloodgulch.map PPF\\newmod.ppf");
     EXPECT_EQ(testPatchOnBackupCommand(w, "bloodgulch", "mod.ppf"),
@@ -20,7 +20,7 @@ TEST(PpfCommands, OrdinaryNamesGiveTheLinesExactly)
 TEST(PpfCommands, NamesWithBlanksReachTheToolWhole)
 {
     const PathStyle w = PathStyle::Windows;
-    EXPECT_EQ(applyPatchCommand(w, 'a', "bloodgulch", "my mod.ppf"),
+    EXPECT_EQ(applyPatchCommand(w, ppf::PatchMode::Apply, "bloodgulch", "my mod.ppf"),
               "cmd /c ApplyPPF3 a ..\\maps\\bloodgulch.map \"..\\maps\\my mod.ppf\"");
     EXPECT_EQ(testPatchOnBackupCommand(w, "bloodgulch", "my mod.ppf"),
               "cmd /c ApplyPPF3 t mapsbackup\\bloodgulch.map \"..\\maps\\my mod.ppf\"");
@@ -32,6 +32,6 @@ TEST(PpfCommands, NamesWithBlanksReachTheToolWhole)
 
 TEST(PpfCommands, PosixUsesTheNativeSeparator)
 {
-    EXPECT_EQ(applyPatchCommand(PathStyle::Posix, 'a', "bloodgulch", "mod.ppf"),
+    EXPECT_EQ(applyPatchCommand(PathStyle::Posix, ppf::PatchMode::Apply, "bloodgulch", "mod.ppf"),
               "cmd /c ApplyPPF3 a ../maps/bloodgulch.map ../maps/mod.ppf");
 }

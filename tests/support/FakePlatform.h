@@ -16,6 +16,9 @@
 
 namespace ozo::testing {
 
+// The application folder of a game installed as most players have it.
+inline constexpr const char* installedFolder = "C:\\Games\\Halo\\ozo";
+
 struct Event {
     enum class Kind { Command, Message, Question, Dialog, End };
     Kind kind;

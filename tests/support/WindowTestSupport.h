@@ -15,8 +15,6 @@
 
 namespace ozo::testing {
 
-inline constexpr const char* installedFolder = "C:\\Games\\Halo\\ozo";
-
 class WindowsTest : public ::testing::Test {
 protected:
     // The application folder as installed: its Rapid Switch folder and a

@@ -198,11 +198,11 @@ TEST_F(Interpreter, PpfToolsByNameFromTheApplicationFolder)
     // Apply it to the map in the maps folder, then undo it.
     copyFile(join(application, "ppf\\my mod.ppf"), maps + "my mod.ppf");
     ASSERT_TRUE(platform.enterApplicationFolder());
-    ASSERT_EQ(exitStatusOf(applyPatchCommand(PathStyle::Windows, 'a', "bloodgulch", "my mod.ppf"),
+    ASSERT_EQ(exitStatusOf(applyPatchCommand(PathStyle::Windows, ppf::PatchMode::Apply, "bloodgulch", "my mod.ppf"),
                          WindowStyle::NormalFocus),
               0);
     EXPECT_TRUE(readFile(maps + "bloodgulch.map") == modified) << "the patch applied";
-    ASSERT_EQ(exitStatusOf(applyPatchCommand(PathStyle::Windows, 'u', "bloodgulch", "my mod.ppf"),
+    ASSERT_EQ(exitStatusOf(applyPatchCommand(PathStyle::Windows, ppf::PatchMode::Undo, "bloodgulch", "my mod.ppf"),
                          WindowStyle::NormalFocus),
               0);
     EXPECT_TRUE(readFile(maps + "bloodgulch.map") == original) << "the patch undone";
@@ -224,7 +224,7 @@ TEST_F(Interpreter, PpfToolFailuresReachTheStatus)
     TestPlatform platform(application);
     ASSERT_TRUE(platform.enterApplicationFolder());
     const std::string before = readFile(maps + "bloodgulch.map").value();
-    EXPECT_NE(exitStatusOf(applyPatchCommand(PathStyle::Windows, 'a', "bloodgulch", "missing.ppf"), WindowStyle::Hidden),
+    EXPECT_NE(exitStatusOf(applyPatchCommand(PathStyle::Windows, ppf::PatchMode::Apply, "bloodgulch", "missing.ppf"), WindowStyle::Hidden),
               0);
     EXPECT_NE(exitStatusOf(makePatchCommand(PathStyle::Windows, "bloodgulch", "missing.map", "out"), WindowStyle::Hidden),
               0);

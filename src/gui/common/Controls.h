@@ -4,6 +4,7 @@
 // accessible name and its place in twips.
 #include "gui/common/ButtonPlus.h"
 #include "gui/common/FramePlus.h"
+#include "gui/common/Place.h"
 
 #include <QColor>
 #include <QString>
@@ -20,10 +21,6 @@ class QListWidget;
 class QWidget;
 
 namespace ozo::controls {
-
-struct Place {
-    int left, top, width, height;
-};
 
 // The kinds of fixed-size window: a main window (task-bar entry, minimize
 // button), a window of its own (task-bar entry, no minimize button) and a

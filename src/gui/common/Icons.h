@@ -4,6 +4,8 @@
 // pictures of the two game buttons and the splash logo. Every picture is
 // drawn at the size asked for, so it stays sharp at any resolution; those
 // that start-up shows are stored ready-drawn at their sizes (see below).
+#include "gui/common/PictureNames.h"
+
 #include <QByteArray>
 #include <QIcon>
 #include <QPixmap>
@@ -14,26 +16,6 @@ class QPainter;
 class QRectF;
 
 namespace ozo::icons {
-
-enum class Picture {
-    Program,
-    ModeSwitch,
-    HMT,
-    SparkEdit,
-    HHT,
-    HMMM,
-    Offsets,
-    HexEditor,
-    Sentinel,
-    Sapien,
-    Guerilla,
-    Max3D,
-    Toolrunner,
-    TerraEdit,
-    CESpy,
-    HaloPlay,
-    HaloCEPlay,
-};
 
 // Every picture, for the tests and for previews.
 const std::vector<Picture>& allPictures();

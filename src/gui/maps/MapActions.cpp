@@ -1,5 +1,6 @@
 #include "gui/maps/MapActions.h"
 
+#include "core/AppFolders.h"
 #include "core/CommandLines.h"
 #include "core/InputChecks.h"
 #include "core/MapCommands.h"
@@ -108,7 +109,7 @@ void saveMap(Platform& platform, const std::string& name, const std::string& new
         platform.showMessage(name + ".map is not in the maps folder (" + *mapsFolder + ").");
         return;
     }
-    const std::string folder = platform.applicationFile("Downloaded Maps");
+    const std::string folder = platform.applicationFile(appfolders::downloadedMaps);
     if (!platform.folderExists(folder)) {
         platform.showMessage("Can't find the folder \"" + folder + "\".");
         return;
@@ -208,92 +209,129 @@ std::string removeLeftover(Platform& platform, const std::string& path)
 
 } // namespace
 
-void setMap(Platform& platform, const std::string& typedFile, const std::string& name)
+namespace {
+
+// "Set": what replaces which map, checked before anything runs.
+struct SetPlan {
+    std::string chosenFile;
+    std::string name;       // the stock map's name, without ".map"
+    std::string mapsFolder;
+    std::string stockMap;   // "<maps folder><name>.map"
+    std::string fileTitle;  // the chosen file's name
+    std::string copyInMaps; // "<maps folder><file title>"
+    bool sameNameAsStock;   // the chosen file's name is the stock map's
+};
+
+// The map chosen, the chosen file usable and not the stock map or another
+// file of the maps folder, and no file that the copy would overwrite;
+// nothing after a message otherwise.
+std::optional<SetPlan> checkSetChoices(Platform& platform, const std::string& chosenFile,
+                                       const std::string& mapsFolder, const std::string& name)
 {
     const PathStyle style = platform.pathStyle();
+    if (!steps::requireMapAndFile(platform, name, "Please choose the map to replace.", chosenFile,
+                                  "the map file to set with \"Browse ...\"")
+        || !steps::requireCommandFolder(platform, mapsFolder))
+        return std::nullopt;
+    SetPlan plan{chosenFile, name, mapsFolder, mapsFolder + name + ".map", std::string(lastComponent(style, chosenFile)),
+                 {}, false};
+    plan.copyInMaps = mapsFolder + plan.fileTitle;
+    plan.sameNameAsStock = equalsIgnoreCase(plan.fileTitle, name + ".map");
+    if (platform.sameFile(chosenFile, plan.stockMap)) {
+        platform.showMessage("The chosen file is " + name + ".map itself. Please choose another map file.");
+        return std::nullopt;
+    }
+    if (steps::liesIn(style, chosenFile, mapsFolder)) {
+        platform.showMessage("The chosen file already lies in the maps folder; setting it would rename it away. "
+                             "Please choose a file from another folder.");
+        return std::nullopt;
+    }
+    if (!plan.sameNameAsStock && platform.fileExists(plan.copyInMaps)) {
+        platform.showMessage("The maps folder already holds a file named " + plan.fileTitle
+                             + ", which the copy would overwrite. Please rename the chosen file first.");
+        return std::nullopt;
+    }
+    return plan;
+}
+
+// Copies the chosen file into the maps folder under its own name and waits;
+// the run is ok only when the copy is there.
+steps::CommandRun copyIntoMaps(Platform& platform, const SetPlan& plan)
+{
+    steps::CommandRun copy =
+        steps::runAndWait(platform, setCopyCommand(plan.chosenFile, plan.mapsFolder), WindowStyle::NormalFocus);
+    if (copy.ok() && !platform.fileExists(plan.copyInMaps))
+        copy.status = -1; // ended well, yet the copy is missing
+    return copy;
+}
+
+std::string copyFailedSentence(const SetPlan& plan)
+{
+    return "The copy of \"" + plan.chosenFile + "\" into the maps folder failed.";
+}
+
+// The chosen file has the stock map's name, so the copy takes that name
+// itself: the stock map goes aside first, so that a copy that fails
+// half-way cannot spoil it.
+void setUnderTheStockName(Platform& platform, const SetPlan& plan, StockMapAside& stock)
+{
+    if (auto aside = stock.moveAside(); !aside) {
+        platform.showMessage("Can't move " + plan.name + ".map aside in the maps folder (" + aside.reason()
+                             + "). Nothing was changed.");
+        return;
+    }
+    if (const steps::CommandRun copy = copyIntoMaps(platform, plan); !copy) {
+        const std::string leftover = removeLeftover(platform, plan.stockMap);
+        platform.showMessage(copy.explained(copyFailedSentence(plan) + leftover + " " + stock.putBack()));
+        return;
+    }
+    platform.showMessage("Map successfully replaced" + stock.removeAside());
+}
+
+// The copy goes into the maps folder under its own name, the stock map makes
+// way, and the copy takes its name; each step waited for, and a failed step
+// undoes the ones before it.
+void setByCopyAndRename(Platform& platform, const SetPlan& plan, StockMapAside& stock)
+{
+    const std::string unchanged = " " + plan.name + ".map was not changed.";
+    if (const steps::CommandRun copy = copyIntoMaps(platform, plan); !copy) {
+        const std::string leftover = removeLeftover(platform, plan.copyInMaps);
+        platform.showMessage(copy.explained(copyFailedSentence(plan) + leftover + unchanged));
+        return;
+    }
+    if (auto aside = stock.moveAside(); !aside) {
+        const std::string leftover = removeLeftover(platform, plan.copyInMaps);
+        platform.showMessage("Can't move " + plan.name + ".map aside in the maps folder (" + aside.reason() + ")."
+                             + leftover + unchanged);
+        return;
+    }
+    const steps::CommandRun rename = steps::runAndWait(
+        platform, setRenameCommand(plan.mapsFolder, plan.fileTitle, plan.name), WindowStyle::Hidden);
+    if (rename.ok() && platform.fileExists(plan.stockMap) && !platform.fileExists(plan.copyInMaps)) {
+        platform.showMessage("Map successfully replaced" + stock.removeAside());
+        return;
+    }
+    const std::string leftover = removeLeftover(platform, plan.copyInMaps);
+    platform.showMessage(rename.explained("Renaming " + plan.fileTitle + " to " + plan.name + ".map failed." + leftover
+                                          + " " + stock.putBack()));
+}
+
+} // namespace
+
+void setMap(Platform& platform, const std::string& typedFile, const std::string& name)
+{
     const std::string chosenFile = steps::typedFile(platform, typedFile);
     auto mapsFolder = platform.mapsFolderOrEnd();
     if (!mapsFolder)
         return;
-    if (name.empty()) {
-        platform.showMessage("Please choose the map to replace.");
+    auto plan = checkSetChoices(platform, chosenFile, *mapsFolder, name);
+    if (!plan)
         return;
-    }
-    if (auto problem = steps::chosenFileProblem(platform, chosenFile, "the map file to set with \"Browse ...\"")) {
-        platform.showMessage(*problem);
-        return;
-    }
-    if (!steps::requireCommandFolder(platform, *mapsFolder))
-        return;
-    const std::string stockMap = *mapsFolder + name + ".map";
-    if (platform.sameFile(chosenFile, stockMap)) {
-        platform.showMessage("The chosen file is " + name + ".map itself. Please choose another map file.");
-        return;
-    }
-    if (steps::liesIn(style, chosenFile, *mapsFolder)) {
-        platform.showMessage("The chosen file already lies in the maps folder; setting it would rename it away. "
-                             "Please choose a file from another folder.");
-        return;
-    }
-    const std::string fileTitle(lastComponent(style, chosenFile));
-    const bool sameNameAsStock = equalsIgnoreCase(fileTitle, name + ".map");
-    const std::string copyInMaps = *mapsFolder + fileTitle;
-    if (!sameNameAsStock && platform.fileExists(copyInMaps)) {
-        platform.showMessage("The maps folder already holds a file named " + fileTitle
-                             + ", which the copy would overwrite. Please rename the chosen file first.");
-        return;
-    }
-
-    StockMapAside stock(platform, stockMap, name);
-    const std::string copyFailed = "The copy of \"" + chosenFile + "\" into the maps folder failed.";
-    steps::CommandRun copy;
-    auto copyIntoMaps = [&] {
-        copy = steps::runAndWait(platform, setCopyCommand(chosenFile, *mapsFolder), WindowStyle::NormalFocus);
-        return copy.ok() && platform.fileExists(copyInMaps);
-    };
-
-    if (sameNameAsStock) {
-        // The copy takes the stock map's name itself: the stock map goes
-        // aside first, so that a copy that fails half-way cannot spoil it.
-        if (auto aside = stock.moveAside(); !aside) {
-            platform.showMessage("Can't move " + name + ".map aside in the maps folder (" + aside.reason()
-                                 + "). Nothing was changed.");
-            return;
-        }
-        if (!copyIntoMaps()) {
-            const std::string leftover = removeLeftover(platform, stockMap);
-            platform.showMessage(copy.explained(copyFailed + leftover + " " + stock.putBack()));
-            return;
-        }
-        platform.showMessage("Map successfully replaced" + stock.removeAside());
-        return;
-    }
-
-    // 1. The copy into the maps folder under its own name, waited for.
-    if (!copyIntoMaps()) {
-        const std::string leftover = removeLeftover(platform, copyInMaps);
-        platform.showMessage(copy.explained(copyFailed + leftover + " " + name + ".map was not changed."));
-        return;
-    }
-
-    // 2. The stock map makes way.
-    if (auto aside = stock.moveAside(); !aside) {
-        const std::string leftover = removeLeftover(platform, copyInMaps);
-        platform.showMessage("Can't move " + name + ".map aside in the maps folder (" + aside.reason() + ")."
-                             + leftover + " " + name + ".map was not changed.");
-        return;
-    }
-
-    // 3. The copy takes the stock map's name, waited for.
-    const steps::CommandRun rename =
-        steps::runAndWait(platform, setRenameCommand(*mapsFolder, fileTitle, name), WindowStyle::Hidden);
-    if (rename.ok() && platform.fileExists(stockMap) && !platform.fileExists(copyInMaps)) {
-        platform.showMessage("Map successfully replaced" + stock.removeAside());
-        return;
-    }
-    const std::string leftover = removeLeftover(platform, copyInMaps);
-    platform.showMessage(
-        rename.explained("Renaming " + fileTitle + " to " + name + ".map failed." + leftover + " " + stock.putBack()));
+    StockMapAside stock(platform, plan->stockMap, name);
+    if (plan->sameNameAsStock)
+        setUnderTheStockName(platform, *plan, stock);
+    else
+        setByCopyAndRename(platform, *plan, stock);
 }
 
 void openMapInHexEditor(Platform& platform, const std::string& name)

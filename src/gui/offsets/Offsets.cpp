@@ -43,7 +43,7 @@ Offsets::Offsets(Platform& platform, QWidget* owner) : QWidget(owner, Qt::Window
     cboAddress->installEventFilter(this);
     connect(cboAddress, &QComboBox::currentIndexChanged, this, &Offsets::cboAddress_Click);
 
-    brwWebBrowser = new OffsetsBrowser(this);
+    brwWebBrowser = new OffsetsBrowser(m_platform, this);
     brwWebBrowser->setObjectName(QStringLiteral("brwWebBrowser"));
     brwWebBrowser->setAccessibleName(QStringLiteral("Offsets page"));
     Twips::place(brwWebBrowser, 0, 720, 5400, 4215);

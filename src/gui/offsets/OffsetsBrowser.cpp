@@ -1,26 +1,15 @@
 #include "gui/offsets/OffsetsBrowser.h"
 
 #include "core/OffsetsPage.h"
+#include "platform/Platform.h"
 #include "platform/desktop/NativeText.h"
 
-#include "platform/os/FileSystem.h"
-
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace ozo {
 
 namespace {
-
-// The file a local path names, with names compared without regard to case
-// where the system itself does not.
-QString resolvedFile(const QString& path)
-{
-    const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    return fromNative(os::resolvePath(toNative(QDir::toNativeSeparators(absolute))));
-}
 
 // "http:", "https:", "ftp:", "file:" ... but not a drive letter such as "C:".
 bool hasUrlScheme(const QString& address)
@@ -44,7 +33,7 @@ std::optional<QString> localFileOf(const QUrl& url)
 
 } // namespace
 
-OffsetsBrowser::OffsetsBrowser(QWidget* parent) : QTextBrowser(parent)
+OffsetsBrowser::OffsetsBrowser(Platform& platform, QWidget* parent) : QTextBrowser(parent), m_platform(platform)
 {
     setOpenLinks(false);
     setOpenExternalLinks(false);
@@ -60,13 +49,18 @@ bool OffsetsBrowser::navigate(const QString& address)
         file = address;
     if (!file)
         return false;
-    showFile(resolvedFile(*file));
+    showFile(absoluteFile(*file));
     return true;
+}
+
+QString OffsetsBrowser::absoluteFile(const QString& path) const
+{
+    return QDir::cleanPath(QDir(fromNative(m_platform.currentFolder())).absoluteFilePath(path));
 }
 
 void OffsetsBrowser::showFile(const QString& file)
 {
-    if (!QFileInfo(file).isFile()) {
+    if (!m_platform.fileExists(toNative(QDir::toNativeSeparators(file)))) {
         m_pageFile.clear();
         clear();
         return;
@@ -89,7 +83,7 @@ void OffsetsBrowser::followLink(const QUrl& link)
         scrollToAnchor(target.fragment());
         return;
     }
-    showFile(resolvedFile(*file));
+    showFile(absoluteFile(*file));
 }
 
 QVariant OffsetsBrowser::loadResource(int, const QUrl& name)
@@ -98,10 +92,10 @@ QVariant OffsetsBrowser::loadResource(int, const QUrl& name)
     const std::optional<QString> local = localFileOf(url);
     if (!local)
         return {};
-    QFile file(resolvedFile(*local));
-    if (!file.open(QIODevice::ReadOnly))
+    const Result<std::string> bytes = m_platform.readFile(toNative(QDir::toNativeSeparators(absoluteFile(*local))));
+    if (!bytes)
         return {};
-    return file.readAll();
+    return QByteArray(bytes->data(), static_cast<qsizetype>(bytes->size()));
 }
 
 } // namespace ozo

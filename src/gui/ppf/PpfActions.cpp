@@ -1,11 +1,12 @@
 #include "gui/ppf/PpfActions.h"
 
+#include "core/AppFolders.h"
 #include "core/CommandLines.h"
 #include "core/InputChecks.h"
 #include "core/MapCommands.h"
 #include "core/PpfCommands.h"
+#include "core/PpfTools.h"
 #include "gui/steps/Steps.h"
-#include "tools/ppf/Status.h"
 
 #include <string>
 
@@ -13,103 +14,102 @@ namespace ozo::ppf {
 
 namespace {
 
-// What Apply, Undo and Add Undo Data work on, checked.
-struct PatchJob {
-    std::string mapsFolder;
-    std::string ppfPath;
-    std::string ppfName;   // the file name of the patch actually used
-    std::string tempCopy;  // "<maps folder><ppf name>"
-    bool usedInPlace = false; // the patch already lies in the maps folder
+inline constexpr const char* noPpfFolderMessage = "Can't find PPF folder";
+
+// --- A file that a tool reads from a folder of its own ---
+
+// The file itself when it already lies in that folder; otherwise a copy is
+// put there for the run and removed after it.
+struct FileBeside {
+    std::string source;   // the chosen file
+    std::string name;     // its file name
+    std::string inFolder; // "<folder><sep><name>"
+    std::string folder;
+    std::string what;        // "patch", "modified map"
+    std::string folderWords; // "maps folder", "PPF folder"
+    bool alreadyThere = false;
 };
 
-std::optional<PatchJob> checkPatchJob(Platform& platform, const std::string& mapsFolder, const std::string& ppfPath,
-                                      const std::string& name)
+// Plans the file's place; nothing after a message when the folder holds
+// another file of that name, which the copy would overwrite.
+std::optional<FileBeside> planFileBeside(Platform& platform, const std::string& source, const std::string& folder,
+                                         const std::string& what, const std::string& folderWords)
 {
-    if (name.empty()) {
-        platform.showMessage("Please choose the map to patch.");
-        return std::nullopt;
-    }
-    if (auto problem = steps::chosenFileProblem(platform, ppfPath, "a PPF")) {
-        platform.showMessage(*problem);
-        return std::nullopt;
-    }
-    if (!steps::requireCommandFolder(platform, mapsFolder))
-        return std::nullopt;
-    const std::string map = mapsFolder + name + ".map";
-    if (!platform.fileExists(map)) {
-        platform.showMessage(name + ".map is not in the maps folder (" + mapsFolder + ").");
-        return std::nullopt;
-    }
-    PatchJob job;
-    job.mapsFolder = mapsFolder;
-    job.ppfPath = ppfPath;
-    job.ppfName = std::string(lastComponent(platform.pathStyle(), ppfPath));
-    job.tempCopy = mapsFolder + job.ppfName;
-    if (platform.fileExists(job.tempCopy)) {
-        if (!platform.sameFile(ppfPath, job.tempCopy)) {
-            platform.showMessage("The maps folder already holds another file named " + job.ppfName
-                                 + ", which the copy of the patch would overwrite. Please rename the patch or move "
-                                   "that file.");
+    FileBeside file{source, std::string(lastComponent(platform.pathStyle(), source)), {}, folder, what, folderWords};
+    file.inFolder = joinPath(platform.pathStyle(), folder, file.name);
+    if (platform.fileExists(file.inFolder)) {
+        if (!platform.sameFile(source, file.inFolder)) {
+            platform.showMessage("The " + folderWords + " already holds another file named " + file.name
+                                 + ", which the copy of the " + what + " would overwrite. Please rename the " + what
+                                 + " or move that file.");
             return std::nullopt;
         }
-        job.usedInPlace = true;
+        file.alreadyThere = true;
     }
-    return job;
+    return file;
 }
 
-// The patch next to the map, where the tool reads it.
-bool placePatch(Platform& platform, const PatchJob& job)
+// Copies the file into its folder unless it is there already; false after a
+// message when the copy fails.
+bool putBeside(Platform& platform, const FileBeside& file)
 {
-    if (job.usedInPlace)
+    if (file.alreadyThere)
         return true;
     const steps::CommandRun copy =
-        steps::runAndWait(platform, copyCommand(job.ppfPath, job.mapsFolder), WindowStyle::NormalFocus);
-    if (copy && platform.fileExists(job.tempCopy))
+        steps::runAndWait(platform, copyCommand(file.source, file.folder), WindowStyle::NormalFocus);
+    if (copy && platform.fileExists(file.inFolder))
         return true;
-    platform.showMessage(copy.explained("Copying the patch \"" + job.ppfPath + "\" into the maps folder failed."));
+    platform.showMessage(
+        copy.explained("Copying the " + file.what + " \"" + file.source + "\" into the " + file.folderWords + " failed."));
     return false;
 }
 
-void removeTemporaryCopy(Platform& platform, const PatchJob& job)
+void removeCopy(Platform& platform, const FileBeside& file)
 {
-    if (!job.usedInPlace)
-        platform.deleteFile(job.tempCopy);
+    if (!file.alreadyThere)
+        platform.deleteFile(file.inFolder);
 }
 
-// How a run of ApplyPPF3 ended, as the player needs to know it: whether the
-// map was touched at all. The statuses are the tools' own (their usage page).
+// --- How a run of a tool ended, as the player needs to know it ---
+
+// Whether the map was touched at all (the statuses' rows in core/PpfTools).
 enum class ToolEnd { Done, NothingToDo, NothingChanged, PartlyWritten, CutShort, NotStarted };
 
 ToolEnd toolEnd(const steps::CommandRun& run)
 {
     if (run.notStarted)
         return ToolEnd::NotStarted;
-    switch (run.status) {
-    case static_cast<int>(Status::Ok): return ToolEnd::Done;
-    case static_cast<int>(Status::AlreadyDone): return ToolEnd::NothingToDo;
-    case static_cast<int>(Status::PartlyWritten): return ToolEnd::PartlyWritten;
-    case static_cast<int>(Status::Usage):
-    case static_cast<int>(Status::FileError):
-    case static_cast<int>(Status::BadPatch):
-    case static_cast<int>(Status::Mismatch):
-    case static_cast<int>(Status::NotApplied):
-    case static_cast<int>(Status::Declined): return ToolEnd::NothingChanged;
-    default: return ToolEnd::CutShort; // killed, or a status the tools never give
+    const StatusRow* row = statusRow(run.status);
+    if (!row)
+        return ToolEnd::CutShort; // killed, or a status the tools never give
+    switch (row->target) {
+    case TargetAfter::Done: return ToolEnd::Done;
+    case TargetAfter::AlreadyHeld: return ToolEnd::NothingToDo;
+    case TargetAfter::AsItWas: return ToolEnd::NothingChanged;
+    case TargetAfter::PartlyWritten: return ToolEnd::PartlyWritten;
     }
+    return ToolEnd::CutShort;
 }
 
-// Why a run that changed nothing ended, in the player's words.
+// Why an ApplyPPF3 run that changed nothing ended, in the player's words.
 std::string whyNothingChanged(int status)
 {
-    switch (static_cast<Status>(status)) {
-    case Status::Usage: return "the tool was started wrongly";
-    case Status::FileError: return "a file could not be opened, read or written";
-    case Status::BadPatch: return "the file is not a PPF patch that can do this";
-    case Status::Mismatch: return "the patch was not made for this map";
-    case Status::NotApplied: return "the map does not hold this patch's data";
-    case Status::Declined: return "the question was answered no";
-    default: return "exit status " + std::to_string(status);
-    }
+    const StatusRow* row = statusRow(status);
+    if (row && !row->applyWhy.empty())
+        return std::string(row->applyWhy);
+    return "exit status " + std::to_string(status);
+}
+
+// Why a MakePPF3 run that made no patch failed, as " (...)" after the
+// sentence; nothing when it could not start or ended well.
+std::string whyNoPatch(const steps::CommandRun& make)
+{
+    if (make.notStarted || make.status == 0)
+        return "";
+    const StatusRow* row = statusRow(make.status);
+    if (row && !row->makeWhy.empty())
+        return " (" + std::string(row->makeWhy) + ")";
+    return " (exit status " + std::to_string(make.status) + ")";
 }
 
 // What the map holds after a run that did not end well, and what the player
@@ -120,58 +120,197 @@ std::string partlyPatchedAdvice(const std::string& name)
                   "put the map's backup copy back.";
 }
 
-void applyOrUndo(Platform& platform, const std::string& typedPpf, const std::string& name, char mode)
+// --- The steps of Apply, Undo and Add Undo Data ---
+
+// The patch and the map, checked before anything runs: the map is chosen and
+// lies in the maps folder, the patch is a usable file, and its copy beside
+// the map is planned.
+std::optional<FileBeside> checkPatchAndMap(Platform& platform, const std::string& mapsFolder,
+                                           const std::string& ppfPath, const std::string& name)
+{
+    if (!steps::requireMapAndFile(platform, name, "Please choose the map to patch.", ppfPath, "a PPF")
+        || !steps::requireCommandFolder(platform, mapsFolder))
+        return std::nullopt;
+    if (!platform.fileExists(mapsFolder + name + ".map")) {
+        platform.showMessage(name + ".map is not in the maps folder (" + mapsFolder + ").");
+        return std::nullopt;
+    }
+    return planFileBeside(platform, ppfPath, mapsFolder, "patch", "maps folder");
+}
+
+// The message after ApplyPPF3 applied (or undid) the patch on the map.
+std::string applyOutcome(PatchMode mode, const std::string& ppfName, const std::string& name,
+                         const steps::CommandRun& run)
+{
+    const bool apply = mode == PatchMode::Apply;
+    const std::string doing = std::string(apply ? "Applying " : "Undoing ") + ppfName + (apply ? " to " : " on ") + name
+        + ".map";
+    switch (toolEnd(run)) {
+    case ToolEnd::Done: return apply ? "Patch successfully applied" : "Patch successfully Undone";
+    case ToolEnd::NothingToDo:
+        return ppfName + (apply ? " is already applied to " : " is already undone on ") + name
+            + ".map. Nothing was changed.";
+    case ToolEnd::NothingChanged:
+        return doing + " failed (" + whyNothingChanged(run.status) + "). The map was left as it was.";
+    case ToolEnd::NotStarted: return run.explained(doing + " failed. The map was left as it was.");
+    case ToolEnd::PartlyWritten: return doing + " stopped part-way (a write failed). " + partlyPatchedAdvice(name);
+    case ToolEnd::CutShort:
+        return doing + " was cut short (exit status " + std::to_string(run.status) + "). " + partlyPatchedAdvice(name);
+    }
+    return doing + " failed.";
+}
+
+void applyOrUndo(Platform& platform, const std::string& typedPpf, const std::string& name, PatchMode mode)
 {
     const std::string ppfPath = steps::typedFile(platform, typedPpf);
-    if (!platform.enterApplicationFolder()) {
-        platform.showMessage("Can't make the application folder current.");
+    if (!steps::enterApplicationFolderOrSay(platform))
         return;
-    }
     auto mapsFolder = platform.mapsFolderOrEnd();
     if (!mapsFolder)
         return;
-    auto job = checkPatchJob(platform, *mapsFolder, ppfPath, name);
-    if (!job || !placePatch(platform, *job))
+    auto patch = checkPatchAndMap(platform, *mapsFolder, ppfPath, name);
+    if (!patch || !putBeside(platform, *patch))
         return;
     const steps::CommandRun run = steps::runAndWait(
-        platform, applyPatchCommand(platform.pathStyle(), mode, name, job->ppfName), WindowStyle::NormalFocus);
-    const std::string doing = std::string(mode == 'a' ? "Applying " : "Undoing ") + job->ppfName
-        + (mode == 'a' ? " to " : " on ") + name + ".map";
-    switch (toolEnd(run)) {
+        platform, applyPatchCommand(platform.pathStyle(), mode, name, patch->name), WindowStyle::NormalFocus);
+    platform.showMessage(applyOutcome(mode, patch->name, name, run));
+    removeCopy(platform, *patch);
+}
+
+// The PPF folder, or nothing after its message.
+std::optional<std::string> ppfFolder(Platform& platform, std::string_view spelling)
+{
+    std::string folder = platform.applicationFile(spelling);
+    if (platform.folderExists(folder))
+        return folder;
+    platform.showMessage(noPpfFolderMessage);
+    return std::nullopt;
+}
+
+// Where a new patch goes in the PPF folder: nothing when the folder is
+// missing or the player keeps the patch of that name.
+std::optional<std::string> newPatchPath(Platform& platform, std::string_view folderSpelling,
+                                        const std::string& fileName)
+{
+    auto folder = ppfFolder(platform, folderSpelling);
+    if (!folder)
+        return std::nullopt;
+    std::string output = joinPath(platform.pathStyle(), *folder, fileName);
+    if (!steps::mayReplace(platform, output, fileName, "the PPF folder"))
+        return std::nullopt;
+    return output;
+}
+
+// Tries the patch on the map's backup copy without writing it: true when it
+// fits (or is already in it); otherwise says why and gives false.
+bool patchFitsBackup(Platform& platform, const std::string& name, const std::string& ppfName)
+{
+    const steps::CommandRun test = steps::runAndWait(
+        platform, testPatchOnBackupCommand(platform.pathStyle(), name, ppfName), WindowStyle::NormalFocus);
+    const ToolEnd tested = toolEnd(test);
+    if (tested == ToolEnd::Done || tested == ToolEnd::NothingToDo)
+        return true;
+    const std::string trying = "Trying " + ppfName + " on the backup copy of " + name + ".map";
+    if (tested == ToolEnd::NothingChanged)
+        platform.showMessage(ppfName + " does not fit the backup copy of " + name + ".map ("
+                             + whyNothingChanged(test.status) + "). Nothing was changed.");
+    else if (tested == ToolEnd::NotStarted)
+        platform.showMessage(test.explained(trying + " failed. Nothing was changed."));
+    else
+        platform.showMessage(trying + " was cut short (exit status " + std::to_string(test.status)
+                             + "). Nothing was changed.");
+    return false;
+}
+
+// The map becomes its backup copy again; false after a message when the copy fails.
+bool restoreFromBackup(Platform& platform, const std::string& mapsFolder, const std::string& name)
+{
+    const steps::CommandRun restore = steps::runAndWait(
+        platform, restoreMapCommand(platform.pathStyle(), platform.applicationFolder(), mapsFolder, name),
+        WindowStyle::NormalFocus);
+    if (restore)
+        return true;
+    const std::string failed = "Copying the backup of " + name + ".map into the maps folder failed.";
+    platform.showMessage(restore.notStarted ? restore.explained(failed + " " + name + ".map was not changed.")
+                                            : failed + " " + name + ".map may not be whole now: use Restore to "
+                                                       "put its backup copy back.");
+    return false;
+}
+
+// Applies the patch to the map that now holds its backup copy; false after a
+// message when it did not end applied.
+bool applyToRestoredMap(Platform& platform, const std::string& name, const std::string& ppfName)
+{
+    const steps::CommandRun apply = steps::runAndWait(
+        platform, applyPatchCommand(platform.pathStyle(), PatchMode::Apply, name, ppfName), WindowStyle::NormalFocus);
+    const std::string applying = "Applying " + ppfName + " to " + name + ".map";
+    const std::string holdsBackup = name + ".map now holds its backup copy";
+    switch (toolEnd(apply)) {
     case ToolEnd::Done:
-        platform.showMessage(mode == 'a' ? "Patch successfully applied" : "Patch successfully Undone");
-        break;
-    case ToolEnd::NothingToDo:
-        platform.showMessage(job->ppfName + (mode == 'a' ? " is already applied to " : " is already undone on ") + name
-                             + ".map. Nothing was changed.");
-        break;
+    case ToolEnd::NothingToDo: return true;
     case ToolEnd::NothingChanged:
-        platform.showMessage(doing + " failed (" + whyNothingChanged(run.status) + "). The map was left as it was.");
-        break;
-    case ToolEnd::NotStarted:
-        platform.showMessage(run.explained(doing + " failed. The map was left as it was."));
-        break;
+        platform.showMessage(applying + " failed (" + whyNothingChanged(apply.status) + "). " + holdsBackup + ".");
+        return false;
+    case ToolEnd::NotStarted: platform.showMessage(apply.explained(applying + " failed. " + holdsBackup + ".")); return false;
     case ToolEnd::PartlyWritten:
-        platform.showMessage(doing + " stopped part-way (a write failed). " + partlyPatchedAdvice(name));
-        break;
     case ToolEnd::CutShort:
-        platform.showMessage(doing + " was cut short (exit status " + std::to_string(run.status) + "). "
-                             + partlyPatchedAdvice(name));
-        break;
+        platform.showMessage(applying + " stopped part-way. " + holdsBackup + ", partly patched: apply the patch "
+                             "again to finish, or use Restore to put the backup copy back whole.");
+        return false;
     }
-    removeTemporaryCopy(platform, *job);
+    return false;
+}
+
+// Makes "PPF\new<ppf name>" from the backup copy to the patched map.
+void makeUndoDataPatch(Platform& platform, const std::string& name, const std::string& ppfName,
+                       const std::string& output)
+{
+    const steps::CommandRun make = steps::runAndWait(
+        platform, undoDataPatchCommand(platform.pathStyle(), name, ppfName), WindowStyle::NormalFocus);
+    if (!make || !platform.fileExists(output)) {
+        platform.showMessage(make.explained("Making new" + ppfName + " in the PPF folder failed. " + name
+                                            + ".map now holds its backup copy with " + ppfName + " applied."));
+        return;
+    }
+    platform.showMessage("Successfully created to PPF folder in OZO folder");
+}
+
+// --- The steps of Make PPF ---
+
+// The choices of the make window, checked before anything runs.
+bool checkMakeChoices(Platform& platform, const std::string& modifiedPath, const std::string& name,
+                      const std::string& outputName)
+{
+    if (!steps::requireMapAndFile(platform, name, "Please choose the stock map that the modified map replaces.",
+                                  modifiedPath, "the modified map"))
+        return false;
+    if (auto problem = plainFileNameProblem(outputName)) {
+        platform.showMessage("Please type the name of the PPF to make (without \".ppf\"). " + *problem);
+        return false;
+    }
+    return steps::requireCommandFolder(platform, platform.applicationFolder())
+        && steps::requireBackupCopy(platform, name);
+}
+
+// Runs MakePPF3 from the backup copy to the modified map beside it; true
+// when the patch was made, else false after saying why.
+bool runMakePatch(Platform& platform, const std::string& name, const FileBeside& modified,
+                  const std::string& outputName, const std::string& output)
+{
+    const steps::CommandRun make = steps::runAndWait(
+        platform, makePatchCommand(platform.pathStyle(), name, modified.name, outputName), WindowStyle::Hidden);
+    if (make && platform.fileExists(output))
+        return true;
+    platform.showMessage(make.explained("Making " + outputName + ".ppf from " + modified.name + " and the backup of "
+                                        + name + ".map failed" + whyNoPatch(make) + ". No new patch was made."));
+    return false;
 }
 
 } // namespace
 
 std::optional<std::string> ppfListFolder(Platform& platform)
 {
-    const std::string folder = platform.applicationFile("ppf");
-    if (!platform.folderExists(folder)) {
-        platform.showMessage("Can't find PPF folder");
-        return std::nullopt;
-    }
-    return folder;
+    return ppfFolder(platform, appfolders::ppf);
 }
 
 std::optional<std::string> mapsListFolder(Platform& platform)
@@ -193,172 +332,51 @@ std::string listChoice(Platform& platform, const std::string& listFolder, const 
 
 void applyPatch(Platform& platform, const std::string& ppfPath, const std::string& name)
 {
-    applyOrUndo(platform, ppfPath, name, 'a');
+    applyOrUndo(platform, ppfPath, name, PatchMode::Apply);
 }
 
 void undoPatch(Platform& platform, const std::string& ppfPath, const std::string& name)
 {
-    applyOrUndo(platform, ppfPath, name, 'u');
+    applyOrUndo(platform, ppfPath, name, PatchMode::Undo);
 }
 
 void addUndoData(Platform& platform, const std::string& typedPpf, const std::string& name)
 {
-    const PathStyle style = platform.pathStyle();
     const std::string ppfPath = steps::typedFile(platform, typedPpf);
     auto mapsFolder = platform.mapsFolderOrEnd();
     if (!mapsFolder)
         return;
-    auto job = checkPatchJob(platform, *mapsFolder, ppfPath, name);
-    if (!job)
+    auto patch = checkPatchAndMap(platform, *mapsFolder, ppfPath, name);
+    if (!patch || !steps::requireCommandFolder(platform, platform.applicationFolder())
+        || !steps::requireBackupCopy(platform, name))
         return;
-    if (!steps::requireCommandFolder(platform, platform.applicationFolder()))
+    auto output = newPatchPath(platform, appfolders::ppfForUndoData, "new" + patch->name);
+    if (!output || !steps::enterApplicationFolderOrSay(platform) || !putBeside(platform, *patch))
         return;
-    if (!steps::requireBackupCopy(platform, name))
-        return;
-    const std::string ppfFolder = platform.applicationFile("PPF");
-    if (!platform.folderExists(ppfFolder)) {
-        platform.showMessage("Can't find PPF folder");
-        return;
-    }
-    const std::string output = joinPath(style, ppfFolder, "new" + job->ppfName);
-    if (!steps::mayReplace(platform, output, "new" + job->ppfName, "the PPF folder"))
-        return;
-    if (!platform.enterApplicationFolder()) {
-        platform.showMessage("Can't make the application folder current.");
-        return;
-    }
-    if (!placePatch(platform, *job))
-        return;
-
-    // The patch is tried on the backup copy first: the map is replaced by
-    // the backup copy only when the patch fits it.
-    const steps::CommandRun test =
-        steps::runAndWait(platform, testPatchOnBackupCommand(style, name, job->ppfName), WindowStyle::NormalFocus);
-    if (const ToolEnd tested = toolEnd(test); tested != ToolEnd::Done && tested != ToolEnd::NothingToDo) {
-        removeTemporaryCopy(platform, *job);
-        const std::string trying = "Trying " + job->ppfName + " on the backup copy of " + name + ".map";
-        if (tested == ToolEnd::NothingChanged)
-            platform.showMessage(job->ppfName + " does not fit the backup copy of " + name + ".map ("
-                                 + whyNothingChanged(test.status) + "). Nothing was changed.");
-        else if (tested == ToolEnd::NotStarted)
-            platform.showMessage(test.explained(trying + " failed. Nothing was changed."));
-        else
-            platform.showMessage(trying + " was cut short (exit status " + std::to_string(test.status)
-                                 + "). Nothing was changed.");
-        return;
-    }
-
-    // The map becomes its backup copy again, then the patch goes on it.
-    const steps::CommandRun restore = steps::runAndWait(
-        platform, restoreMapCommand(style, platform.applicationFolder(), *mapsFolder, name), WindowStyle::NormalFocus);
-    if (!restore) {
-        removeTemporaryCopy(platform, *job);
-        const std::string failed = "Copying the backup of " + name + ".map into the maps folder failed.";
-        platform.showMessage(restore.notStarted ? restore.explained(failed + " " + name + ".map was not changed.")
-                                                : failed + " " + name + ".map may not be whole now: use Restore to "
-                                                           "put its backup copy back.");
-        return;
-    }
-    const steps::CommandRun apply =
-        steps::runAndWait(platform, applyPatchCommand(style, 'a', name, job->ppfName), WindowStyle::NormalFocus);
-    removeTemporaryCopy(platform, *job);
-    const std::string applying = "Applying " + job->ppfName + " to " + name + ".map";
-    const std::string holdsBackup = name + ".map now holds its backup copy";
-    switch (toolEnd(apply)) {
-    case ToolEnd::Done:
-    case ToolEnd::NothingToDo: break;
-    case ToolEnd::NothingChanged:
-        platform.showMessage(applying + " failed (" + whyNothingChanged(apply.status) + "). " + holdsBackup + ".");
-        return;
-    case ToolEnd::NotStarted: platform.showMessage(apply.explained(applying + " failed. " + holdsBackup + ".")); return;
-    case ToolEnd::PartlyWritten:
-    case ToolEnd::CutShort:
-        platform.showMessage(applying + " stopped part-way. " + holdsBackup + ", partly patched: apply the patch "
-                             "again to finish, or use Restore to put the backup copy back whole.");
-        return;
-    }
-    if (auto make = steps::runAndWait(platform, undoDataPatchCommand(style, name, job->ppfName), WindowStyle::NormalFocus);
-        !make || !platform.fileExists(output)) {
-        platform.showMessage(make.explained("Making new" + job->ppfName + " in the PPF folder failed. " + holdsBackup
-                                            + " with " + job->ppfName + " applied."));
-        return;
-    }
-    platform.showMessage("Successfully created to PPF folder in OZO folder");
+    // The patch is tried on the backup copy first: the map is replaced by the
+    // backup copy only when the patch fits it.
+    const bool applied = patchFitsBackup(platform, name, patch->name)
+        && restoreFromBackup(platform, *mapsFolder, name) && applyToRestoredMap(platform, name, patch->name);
+    removeCopy(platform, *patch);
+    if (applied)
+        makeUndoDataPatch(platform, name, patch->name, *output);
 }
 
 void makePatch(Platform& platform, const std::string& typedModified, const std::string& name,
                const std::string& outputName)
 {
-    const PathStyle style = platform.pathStyle();
     const std::string modifiedPath = steps::typedFile(platform, typedModified);
-    if (!platform.enterApplicationFolder()) {
-        platform.showMessage("Can't make the application folder current.");
+    if (!steps::enterApplicationFolderOrSay(platform) || !checkMakeChoices(platform, modifiedPath, name, outputName))
         return;
-    }
-    if (name.empty()) {
-        platform.showMessage("Please choose the stock map that the modified map replaces.");
+    auto output = newPatchPath(platform, appfolders::ppf, outputName + ".ppf");
+    if (!output)
         return;
-    }
-    if (auto problem = steps::chosenFileProblem(platform, modifiedPath, "the modified map")) {
-        platform.showMessage(*problem);
+    auto modified = planFileBeside(platform, modifiedPath, platform.applicationFile(appfolders::ppf), "modified map",
+                                   "PPF folder");
+    if (!modified || !putBeside(platform, *modified))
         return;
-    }
-    if (auto problem = plainFileNameProblem(outputName)) {
-        platform.showMessage("Please type the name of the PPF to make (without \".ppf\"). " + *problem);
-        return;
-    }
-    if (!steps::requireCommandFolder(platform, platform.applicationFolder()))
-        return;
-    if (!steps::requireBackupCopy(platform, name))
-        return;
-    const std::string ppfFolder = platform.applicationFile("ppf");
-    if (!platform.folderExists(ppfFolder)) {
-        platform.showMessage("Can't find PPF folder");
-        return;
-    }
-    const std::string output = joinPath(style, ppfFolder, outputName + ".ppf");
-    if (!steps::mayReplace(platform, output, outputName + ".ppf", "the PPF folder"))
-        return;
-
-    const std::string modifiedName(lastComponent(style, modifiedPath));
-    const std::string copyInPpf = joinPath(style, ppfFolder, modifiedName);
-    bool usedInPlace = false;
-    if (platform.fileExists(copyInPpf)) {
-        if (!platform.sameFile(modifiedPath, copyInPpf)) {
-            platform.showMessage("The PPF folder already holds another file named " + modifiedName
-                                 + ", which the copy of the modified map would overwrite. Please rename the "
-                                   "modified map or move that file.");
-            return;
-        }
-        usedInPlace = true;
-    }
-    if (!usedInPlace) {
-        const steps::CommandRun copy =
-            steps::runAndWait(platform, copyCommand(modifiedPath, ppfFolder), WindowStyle::NormalFocus);
-        if (!copy || !platform.fileExists(copyInPpf)) {
-            platform.showMessage(
-                copy.explained("Copying the modified map \"" + modifiedPath + "\" into the PPF folder failed."));
-            return;
-        }
-    }
-    const steps::CommandRun make =
-        steps::runAndWait(platform, makePatchCommand(style, name, modifiedName, outputName), WindowStyle::Hidden);
-    const bool made = make && platform.fileExists(output);
-    if (!usedInPlace)
-        platform.deleteFile(copyInPpf);
-    if (!made) {
-        std::string why;
-        if (!make.notStarted) {
-            if (make.status == static_cast<int>(Status::Mismatch))
-                why = " (the modified map and the backup copy differ in size)";
-            else if (make.status == static_cast<int>(Status::FileError))
-                why = " (a file could not be read or written)";
-            else if (make.status != 0)
-                why = " (exit status " + std::to_string(make.status) + ")";
-        }
-        platform.showMessage(make.explained("Making " + outputName + ".ppf from " + modifiedName + " and the backup of "
-                                            + name + ".map failed" + why + ". No new patch was made."));
-    }
+    runMakePatch(platform, name, *modified, outputName, *output);
+    removeCopy(platform, *modified);
 }
 
 } // namespace ozo::ppf

@@ -43,6 +43,34 @@ QListWidgetItem* chosenEntry(QListWidget* list)
     return selected.isEmpty() ? nullptr : selected.front();
 }
 
+// Fills a window's file list with the files of its folder that match the
+// pattern; nothing to do without a folder.
+void fillFileList(Platform& platform, QListWidget* list, const std::string& listFolder, const char* pattern)
+{
+    if (!listFolder.empty())
+        controls::fillList(list, platform.listFiles(listFolder, pattern).value_or(std::vector<std::string>{}));
+}
+
+// The load of a window with a file list: the list's folder is remembered
+// (it stays empty when there is none; its step has said why) and the list
+// filled.
+void loadFileList(Platform& platform, QListWidget* list, std::optional<std::string> folder, const char* pattern,
+                  std::string& listFolder)
+{
+    listFolder = folder.value_or(std::string());
+    fillFileList(platform, list, listFolder, pattern);
+}
+
+// A click in a window's file list puts the path of the chosen file into the box.
+void putChoiceInto(Platform& platform, QListWidget* list, const std::string& listFolder, QLineEdit* box)
+{
+    QListWidgetItem* entry = chosenEntry(list);
+    if (!entry || listFolder.empty())
+        return;
+    if (auto name = nameForSteps(platform, entry->text()))
+        box->setText(fromNative(ppf::listChoice(platform, listFolder, *name)));
+}
+
 } // namespace
 
 frmppf::frmppf(Platform& platform, QWidget* owner) : QWidget(owner), m_platform(platform)
@@ -72,22 +100,9 @@ frmppf::frmppf(Platform& platform, QWidget* owner) : QWidget(owner), m_platform(
     connect(Command2, &QPushButton::clicked, this, &frmppf::Command2_Click);
 }
 
-void frmppf::Form_Load()
-{
-    if (auto folder = ppf::ppfListFolder(m_platform)) {
-        m_listFolder = *folder;
-        controls::fillList(File1, m_platform.listFiles(m_listFolder, "*.ppf").value_or(std::vector<std::string>{}));
-    }
-}
+void frmppf::Form_Load() { loadFileList(m_platform, File1, ppf::ppfListFolder(m_platform), "*.ppf", m_listFolder); }
 
-void frmppf::File1_Click()
-{
-    QListWidgetItem* entry = chosenEntry(File1);
-    if (!entry || m_listFolder.empty())
-        return;
-    if (auto name = nameForSteps(m_platform, entry->text()))
-        Text1->setText(fromNative(ppf::listChoice(m_platform, m_listFolder, *name)));
-}
+void frmppf::File1_Click() { putChoiceInto(m_platform, File1, m_listFolder, Text1); }
 
 void frmppf::Command6_Click()
 {
@@ -113,8 +128,7 @@ void frmppf::ButtonPlus2_Click()
         return;
     ppf::addUndoData(m_platform, *patch, toNative(Combo2->currentText()));
     // The new patch shows in the list.
-    if (!m_listFolder.empty())
-        controls::fillList(File1, m_platform.listFiles(m_listFolder, "*.ppf").value_or(std::vector<std::string>{}));
+    fillFileList(m_platform, File1, m_listFolder, "*.ppf");
 }
 
 void frmppf::Command2_Click() { close(); }
@@ -143,20 +157,10 @@ frmMakePPF::frmMakePPF(Platform& platform, QWidget* owner) : QWidget(owner), m_p
 
 void frmMakePPF::Form_Load()
 {
-    if (auto folder = ppf::mapsListFolder(m_platform)) {
-        m_listFolder = *folder;
-        controls::fillList(File1, m_platform.listFiles(m_listFolder, "*.map").value_or(std::vector<std::string>{}));
-    }
+    loadFileList(m_platform, File1, ppf::mapsListFolder(m_platform), "*.map", m_listFolder);
 }
 
-void frmMakePPF::File1_Click()
-{
-    QListWidgetItem* entry = chosenEntry(File1);
-    if (!entry || m_listFolder.empty())
-        return;
-    if (auto name = nameForSteps(m_platform, entry->text()))
-        Text1->setText(fromNative(ppf::listChoice(m_platform, m_listFolder, *name)));
-}
+void frmMakePPF::File1_Click() { putChoiceInto(m_platform, File1, m_listFolder, Text1); }
 
 void frmMakePPF::ButtonPlus1_Click()
 {

@@ -51,7 +51,7 @@ std::string storeRow(Platform& platform, const SettingsRow& row, const std::stri
 // that follows a separator, in the text's own case; nothing when there is none.
 std::optional<std::string> offsetsFolderFromChoice(PathStyle style, std::string_view chosen);
 
-// --- The tool buttons of Form1 and CE (each press: ToolButtons.h) ---
+// --- The tool buttons of Form1 and CE (each press: ToolButtonTable.h) ---
 
 // Starts the path recorded in a settings file (its text less the line
 // break), as recorded, in a normal focused window. An unreadable file, an

@@ -89,11 +89,33 @@ std::string CommandRun::explained(const std::string& sentence) const
     return notStarted ? sentence + "\n" + *notStarted : sentence;
 }
 
+bool requireMapAndFile(Platform& platform, const std::string& name, const std::string& chooseMapMessage,
+                       const std::string& file, const std::string& what)
+{
+    if (name.empty()) {
+        platform.showMessage(chooseMapMessage);
+        return false;
+    }
+    if (auto problem = chosenFileProblem(platform, file, what)) {
+        platform.showMessage(*problem);
+        return false;
+    }
+    return true;
+}
+
 std::string typedFile(Platform& platform, const std::string& text)
 {
     if (!isRelativePath(platform.pathStyle(), text) || isPlaceholder(text))
         return text;
     return joinPath(platform.pathStyle(), platform.applicationFolder(), text);
+}
+
+bool enterApplicationFolderOrSay(Platform& platform)
+{
+    if (platform.enterApplicationFolder())
+        return true;
+    platform.showMessage("Can't make the application folder current.");
+    return false;
 }
 
 CommandRun runAndWait(Platform& platform, const std::string& commandLine, WindowStyle style)

@@ -20,11 +20,22 @@ inline constexpr const char* unknownErrorMessage = "Unknown Error";
 // the message, e.g. "the map file".
 std::optional<std::string> chosenFileProblem(Platform& platform, const std::string& text, const std::string& what);
 
+// True when a map is chosen (`name` is not empty) and the file named in a
+// box can be used (chosenFileProblem); otherwise shows the first message
+// that applies (`chooseMapMessage`, or the file's problem) and gives false.
+bool requireMapAndFile(Platform& platform, const std::string& name, const std::string& chooseMapMessage,
+                       const std::string& file, const std::string& what);
+
 // A file name typed into a box, taken once for the whole step: a relative
 // path names a file from the application folder (the folder the program
 // works in), whatever folder is current when the step starts, so that the
 // file checked is the file used. Other text stays as it is.
 std::string typedFile(Platform& platform, const std::string& text);
+
+// Makes the application folder current (its drive, then the folder), as the
+// relative paths of the companions' command lines need; when it cannot,
+// says so and gives false.
+bool enterApplicationFolderOrSay(Platform& platform);
 
 // True when a folder that the program builds an interpreter's command line
 // from can be put on it; otherwise shows a message naming the folder and

@@ -10,7 +10,7 @@
 #include "platform/os/CurrentFolder.h"
 #include "platform/os/FileSystem.h"
 #include "platform/os/Process.h"
-#include "platform/os/ProgramLookup.h"
+#include "platform/os/posix/ProgramLookup.h"
 
 #include "core/PathStyle.h"
 

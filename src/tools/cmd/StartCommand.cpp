@@ -8,7 +8,7 @@
 #include "platform/os/Files.h"
 #include "platform/os/FileSystem.h"
 #include "platform/os/Process.h"
-#include "platform/os/ProgramLookup.h"
+#include "platform/os/posix/ProgramLookup.h"
 
 #include "core/PathStyle.h"
 

@@ -8,7 +8,7 @@
 #include "tools/cmd/Shell.h"
 
 #include "platform/os/Files.h"
-#include "platform/os/ProgramLookup.h"
+#include "platform/os/posix/ProgramLookup.h"
 
 #include <climits>
 #include <csignal>

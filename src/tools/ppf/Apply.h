@@ -13,7 +13,7 @@
 // or for undo every record holding its undo data) they write nothing and end
 // with Status::AlreadyDone.
 #include "tools/ppf/PpfFormat.h"
-#include "tools/ppf/Status.h"
+#include "core/PpfTools.h"
 #include "tools/ppf/Target.h"
 
 #include <functional>

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <exception>
 #include <new>
+#include <optional>
 #include <string>
 
 using namespace ozo::ppf;
@@ -20,7 +21,7 @@ namespace {
 
 const char* const kProgram = "ApplyPPF3";
 
-const char* const kUsage =
+const char* const kAbout =
     "ApplyPPF3: applies PPF 1.0, 2.0 and 3.0 patches, and undoes PPF 3.0 patches\n"
     "\n"
     "Usage:\n"
@@ -35,27 +36,16 @@ const char* const kUsage =
     "file where a record holds neither. When a validation block or a PPF 2.0 file\n"
     "size does not match, the tool asks whether to go on if it runs on a terminal,\n"
     "and refuses if not.\n"
-    "\n"
-    "Exit status:\n"
-    "  0  done (t: the patch would apply)\n"
-    "  1  wrong command line\n"
-    "  2  a file cannot be opened, read or written; the file is as it was\n"
-    "  3  the patch is not a valid PPF patch, or cannot be undone (no undo data)\n"
-    "  4  the patch does not fit the file (validation block, size, or a record\n"
-    "     past the end of the file); nothing was changed\n"
-    "  5  undo: the file holds neither the patch's data nor the original data;\n"
-    "     nothing was changed\n"
-    "  6  the question was answered no; nothing was changed\n"
-    "  7  a write failed part-way: the file is partly patched (or partly undone);\n"
-    "     apply again to finish, or undo to go back\n"
-    "  8  already applied (u: already undone); nothing was written\n";
+    "\n";
+
+void printUsage() { std::fputs((kAbout + exitStatusUsage(Tool::ApplyPPF3)).c_str(), stdout); }
 
 int usage(const char* problem)
 {
     if (problem)
         printError(kProgram, std::string(problem) + " (run ApplyPPF3 without arguments for help)");
     else
-        std::fputs(kUsage, stdout);
+        printUsage();
     return static_cast<int>(Status::Usage);
 }
 
@@ -68,17 +58,17 @@ int run(int argc, char** argv)
     if (argc == 2) {
         std::string a = argv[1];
         if (a == "-h" || a == "--help" || a == "/?" || a == "-?") {
-            std::fputs(kUsage, stdout);
+            printUsage();
             return 0;
         }
     }
     if (argc != 4)
         return usage("expected a mode (a, t or u), a file and a patch");
-    const std::string mode = argv[1];
-    const bool undo = mode == "u" || mode == "U";
-    const bool test = mode == "t" || mode == "T";
-    if (!undo && !test && mode != "a" && mode != "A")
-        return usage(("unknown mode \"" + mode + "\" (a applies, t tests, u undoes)").c_str());
+    const std::optional<PatchMode> mode = patchModeNamed(argv[1]);
+    if (!mode)
+        return usage(("unknown mode \"" + std::string(argv[1]) + "\" (a applies, t tests, u undoes)").c_str());
+    const bool undo = *mode == PatchMode::Undo;
+    const bool test = *mode == PatchMode::Test;
     const std::string file = argv[2];
     const std::string patchPath = argv[3];
 

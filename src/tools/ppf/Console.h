@@ -2,7 +2,7 @@
 // The tools' console: terminal checks, the percentage shown while working,
 // the question asked when a validation block does not match, and the
 // one-line error.
-#include "tools/ppf/Status.h"
+#include "core/PpfTools.h"
 
 #include <cstdint>
 #include <string>

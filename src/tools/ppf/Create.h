@@ -2,7 +2,7 @@
 // Creating a PPF 3.0 patch, byte for byte in the layout that PpfFormat.h reads.
 #include "tools/ppf/Apply.h"
 #include "tools/ppf/PpfFormat.h"
-#include "tools/ppf/Status.h"
+#include "core/PpfTools.h"
 #include "tools/ppf/Target.h"
 
 #include <optional>

@@ -21,7 +21,7 @@ namespace {
 
 const char* const kProgram = "MakePPF3";
 
-const char* const kUsage =
+const char* const kAbout =
     "MakePPF3: creates PPF 3.0 patches\n"
     "\n"
     "Usage:\n"
@@ -34,13 +34,9 @@ const char* const kUsage =
     "      -f file   add that file's text as the file-id area (at most 3072 bytes)\n"
     "  MakePPF3 s <patch>           show the patch's information\n"
     "  MakePPF3 a <patch> <file>    add that file's text as the patch's file-id area\n"
-    "\n"
-    "Exit status:\n"
-    "  0  done\n"
-    "  1  wrong command line\n"
-    "  2  a file cannot be opened, read or written (no patch is left half-written)\n"
-    "  3  the patch is not a valid PPF patch, or already has a file-id area\n"
-    "  4  the original and the modified file differ in size\n";
+    "\n";
+
+void printUsage() { std::fputs((kAbout + exitStatusUsage(Tool::MakePPF3)).c_str(), stdout); }
 
 int usage(const std::string& problem)
 {
@@ -203,12 +199,12 @@ int addFileId(const std::vector<std::string>& args)
 int run(int argc, char** argv)
 {
     if (argc == 1) {
-        std::fputs(kUsage, stdout);
+        printUsage();
         return static_cast<int>(Status::Usage);
     }
     const std::string command = argv[1];
     if (argc == 2 && (command == "-h" || command == "--help" || command == "/?" || command == "-?")) {
-        std::fputs(kUsage, stdout);
+        printUsage();
         return 0;
     }
     std::vector<std::string> args(argv + 2, argv + argc);

@@ -4,7 +4,7 @@
 // C++, no I/O: the bytes come from the caller.
 #include "core/Result.h"
 #include "tools/ppf/BigAllocator.h"
-#include "tools/ppf/Status.h"
+#include "core/PpfTools.h"
 
 #include <cstddef>
 #include <cstdint>

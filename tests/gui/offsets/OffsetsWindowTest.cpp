@@ -24,6 +24,12 @@ using ozo::testing::TempFolder;
 
 namespace {
 
+#ifdef _WIN32
+constexpr PathStyle nativeStyle = PathStyle::Windows;
+#else
+constexpr PathStyle nativeStyle = PathStyle::Posix;
+#endif
+
 const char* const offsetsMissingMessage = "Can't found Offsets.ini or html files";
 
 std::string page(const std::string& title, const std::string& firstOffset)
@@ -51,29 +57,29 @@ QString cellText(QTextTable* table, int row, int column)
     return cursor.selectedText();
 }
 
-// A page file as it can be compared: with the system's separators, and on
-// Windows, where names compare without regard to case, in lower case.
+// A page file as it can be compared: with the system's separators, and in
+// lower case (the pages are read through the platform, where names compare
+// without regard to case).
 std::string comparable(QString path)
 {
-    path = QDir::toNativeSeparators(path);
-#ifdef _WIN32
-    path = path.toLower();
-#endif
-    return path.toStdString();
+    return QDir::toNativeSeparators(path).toLower().toStdString();
 }
 std::string comparable(const std::string& path) { return comparable(QString::fromStdString(path)); }
 
 struct OffsetsWindow : ::testing::Test {
     TempFolder temp;
     std::string offsetsFolder = temp / "Offsets Pages/";
-    FakePlatform p{temp / "Halo/ozo", PathStyle::Posix};
+    FakePlatform p{temp / "Halo/ozo", nativeStyle};
     SecondaryWindow<Offsets> holder{Offsets::factory(p)};
+
+    // A page in the pages' folder, as the platform reads it.
+    void writePage(const std::string& name, const std::string& bytes) { p.addFile(offsetsFolder + name, bytes); }
 
     void SetUp() override
     {
         p.addFile(temp / "Halo/ozo/Offsets.ini", offsetsFolder + "\r\n");
-        temp.write("Offsets Pages/d40.retail.html", page("D40", "0x0040D000"));
-        temp.write("Offsets Pages/A10.Retail.HTML", page("A10", "0x0010A000"));
+        writePage("d40.retail.html", page("D40", "0x0040D000"));
+        writePage("A10.Retail.HTML", page("A10", "0x0010A000"));
     }
 
     Offsets* open()
@@ -133,7 +139,7 @@ TEST_F(OffsetsWindow, ShowsTheChosenMapsPageWithItsTable)
 
 TEST_F(OffsetsWindow, EnterLoadsThePageAgainAndWithNothingChosenGoesToTheBarePageName)
 {
-    temp.write("Offsets Pages/.retail.html", "<p>the page of no map</p>");
+    writePage(".retail.html", "<p>the page of no map</p>");
     Offsets* w = open();
     control<QComboBox>(*w, "cboAddress")->setFocus();
     QTest::keyClick(control<QComboBox>(*w, "cboAddress"), Qt::Key_Return);
@@ -141,7 +147,7 @@ TEST_F(OffsetsWindow, EnterLoadsThePageAgainAndWithNothingChosenGoesToTheBarePag
     EXPECT_TRUE(control<OffsetsBrowser>(*w, "brwWebBrowser")->toPlainText().contains("the page of no map"));
 
     choose(w, "d40");
-    temp.write("Offsets Pages/d40.retail.html", page("D40", "0x0040FFFF"));
+    writePage("d40.retail.html", page("D40", "0x0040FFFF"));
     QTest::keyClick(control<QComboBox>(*w, "cboAddress"), Qt::Key_Enter);
     EXPECT_EQ(control<QComboBox>(*w, "cboAddress")->currentText(), "d40");
     EXPECT_TRUE(control<OffsetsBrowser>(*w, "brwWebBrowser")->toPlainText().contains("0x0040FFFF")) << "read afresh";
@@ -182,8 +188,8 @@ TEST_F(OffsetsWindow, NoOffsetsIniOrARemoteAddressSaysSoAndKeepsThePage)
 
 TEST_F(OffsetsWindow, LoadsLocalFilesOnlyAndFollowsOnlyLocalLinks)
 {
-    temp.write("Offsets Pages/style.css", "td { color: red; }");
-    temp.write("Offsets Pages/c10.retail.html",
+    writePage("style.css", "td { color: red; }");
+    writePage("c10.retail.html",
                "<a href=\"d40.retail.html\">next</a> <a href=\"http://offsets.example/d40.html\">web</a>");
     Offsets* w = open();
     choose(w, "c10");
@@ -230,7 +236,7 @@ TEST_F(OffsetsWindow, AddressesThroughAnotherMachineAreRefusedLikeTheWeb)
     }
 
     // Nor do a page's pictures, style sheets and links go through another machine.
-    temp.write("Offsets Pages/style.css", "td { color: red; }");
+    writePage("style.css", "td { color: red; }");
     const QString sheet = QString::fromStdString(rooted + "style.css");
     EXPECT_FALSE(browser->loadResource(QTextDocument::StyleSheetResource, QUrl("file:///" + sheet)).isValid());
     EXPECT_FALSE(browser->loadResource(QTextDocument::StyleSheetResource, QUrl("file://offsets-host" + sheet)).isValid());

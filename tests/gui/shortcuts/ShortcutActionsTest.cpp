@@ -1,5 +1,5 @@
 #include "gui/shortcuts/ShortcutActions.h"
-#include "gui/shortcuts/ToolButtons.h"
+#include "gui/shortcuts/ToolButtonTable.h"
 #include "support/FakePlatform.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "platform/os/Process.h"
-#include "platform/os/ProgramLookup.h"
+#include "platform/os/posix/ProgramLookup.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,6 @@
-// How the library reports failures: the statuses as error codes, the exit
-// status of a result, the reason of a failed read, write or append passed on
-// with what was being done, and a new patch file that never outlives a
-// failure.
+// How the library reports failures: the reason of a failed read, write or
+// append passed on with what was being done, and a new patch file that never
+// outlives a failure. (The statuses as error codes: tests/core/PpfToolsTest.cpp.)
 #include "tools/ppf/PpfTestSupport.h"
 #include "support/TempFolder.h"
 #include "tools/ppf/Apply.h"
@@ -10,7 +9,6 @@
 #include "tools/ppf/PpfFormat.h"
 
 #include <filesystem>
-#include <set>
 
 #include <gtest/gtest.h>
 
@@ -48,42 +46,7 @@ Patch parse(const std::string& bytes)
     return patch.ok() ? std::move(*patch) : Patch{};
 }
 
-const Status kStatuses[] = {Status::Usage,    Status::FileError,  Status::BadPatch,
-                            Status::Mismatch, Status::NotApplied, Status::Declined,
-                            Status::PartlyWritten, Status::AlreadyDone};
-
 } // namespace
-
-TEST(PpfStatus, AFailureCarriesItsStatusAsItsCode)
-{
-    std::set<std::string> messages;
-    for (Status status : kStatuses) {
-        const Result<> result = ozo::failure("why", status);
-        EXPECT_TRUE(result.code() == status);
-        EXPECT_EQ(result.code().category().name(), std::string("ppf"));
-        EXPECT_EQ(result.reason(), "why");
-        for (Status other : kStatuses)
-            EXPECT_EQ(result.code() == other, other == status) << static_cast<int>(status);
-        // The same number from another category is another failure.
-        EXPECT_FALSE(std::error_code(static_cast<int>(status), std::generic_category()) == status);
-        EXPECT_EQ(exitStatus(result), static_cast<int>(status));
-        messages.insert(result.code().message());
-    }
-    EXPECT_EQ(messages.size(), std::size(kStatuses)); // each status says something of its own
-}
-
-TEST(PpfStatus, ExitStatusOfSuccessAndOfFailuresWithoutAStatus)
-{
-    EXPECT_EQ(exitStatus(Result<>()), 0);
-    EXPECT_EQ(exitStatus(Result<int>(7)), 0);
-    EXPECT_EQ(exitStatus(Result<int>(ozo::failure("bad patch", Status::BadPatch))), 3);
-    // A system failure passed on unchanged, or one without any code, is a
-    // file error: never 0, never the system's error number.
-    const auto missing = std::make_error_code(std::errc::no_such_file_or_directory);
-    EXPECT_EQ(exitStatus(Result<>(ozo::failure("No such file", missing))), 2);
-    EXPECT_EQ(exitStatus(Result<>(ozo::failure("no code"))), 2);
-    EXPECT_EQ(exitStatus(Result<>(ozo::failure("ok as a code", Status::Ok))), 2);
-}
 
 TEST(PpfFailure, CreateSaysWhichFileCouldNotBeRead)
 {

@@ -2,7 +2,7 @@
 // Patches built by hand for the PPF tests, independent of the library's own
 // writer, and a byte-by-byte reference of the creator's layout.
 #include "core/Result.h"
-#include "tools/ppf/Status.h"
+#include "core/PpfTools.h"
 
 #include <gtest/gtest.h>
 

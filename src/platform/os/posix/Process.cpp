@@ -3,7 +3,7 @@
 // shares its own, and a program nobody waits for gets a session of its own.
 #include "platform/os/Process.h"
 
-#include "platform/os/ProgramLookup.h"
+#include "platform/os/posix/ProgramLookup.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "platform/os/ProgramLookup.h"
+#include "platform/os/posix/ProgramLookup.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>

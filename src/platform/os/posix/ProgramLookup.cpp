@@ -1,4 +1,4 @@
-#include "platform/os/ProgramLookup.h"
+#include "platform/os/posix/ProgramLookup.h"
 
 #include "platform/os/CurrentFolder.h"
 #include "platform/os/Files.h"
