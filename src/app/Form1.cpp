@@ -2,6 +2,7 @@
 
 #include "app/FrameActions.h"
 #include "app/MainWindows.h"
+#include "app/NormalModeTitle.h"
 #include "gui/common/Controls.h"
 #include "gui/common/Fonts.h"
 #include "gui/common/FramePlus.h"
@@ -38,7 +39,7 @@ Form1::Form1(Platform& platform, MainWindows& windows)
     , m_platform(platform)
     , m_windows(windows)
 {
-    controls::setupFixedWindow(this, "Form1", QStringLiteral("Ozodeck by Varnel V2 - Normal Mode"), 8295, 8310,
+    controls::setupFixedWindow(this, "Form1", QString::fromLatin1(normalModeTitle), 8295, 8310,
                                controls::WindowKind::Main);
     setWindowIcon(icons::icon(icons::Picture::Program));
 

@@ -6,6 +6,7 @@
 #include "gui/common/Fonts.h"
 #include "gui/common/FramePlus.h"
 #include "gui/common/Icons.h"
+#include "gui/common/SplashLogo.h"
 #include "gui/common/Twips.h"
 
 #include <QApplication>

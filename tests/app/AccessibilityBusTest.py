@@ -23,6 +23,7 @@ started. Every process the test starts is ended by its id.
 
 import argparse
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -31,7 +32,19 @@ import tempfile
 import time
 
 REPLY_TIMEOUT_MS = 10_000
-NORMAL_MODE = "Ozodeck by Varnel V2 - Normal Mode"
+
+
+def normal_mode_title():
+    """The Normal Mode window's title, from its one place in the source."""
+    header = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src", "app", "NormalModeTitle.h")
+    with open(header, encoding="utf-8") as text:
+        found = re.search(r'^inline constexpr char normalModeTitle\[\] = "([^"\\]*)";$', text.read(), re.MULTILINE)
+    if not found:
+        sys.exit(f"{header} holds no normalModeTitle on one line")
+    return found.group(1)
+
+
+NORMAL_MODE = normal_mode_title()
 CE_MODE = "OZO V2 - CE Mode"
 # Buttons that close their window or end the program: pressed last, in this
 # order (Exit the very last).

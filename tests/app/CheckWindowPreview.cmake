@@ -1,12 +1,28 @@
 # Runs window_preview on the offscreen platform: on the fake platform, from a
 # laid-out application folder (where no window may need a message), and from
 # an application folder without its settings files (where the messages the
-# windows would show make the run fail).
+# windows would show make the run fail). Each run without named windows must
+# write a picture of every window that "window_preview --list" names, and
+# nothing else.
 #   cmake -DPREVIEW=<window_preview> -DINSTALL_SCRIPT=<companion install script>
 #         -DWORK_FOLDER=<folder> -P CheckWindowPreview.cmake
-set(windows frmSplash Form1 Shorcuts frmppf frmMakePPF Save frmSet Offsets CE CEShorcuts frmAbout)
 set(ENV{QT_QPA_PLATFORM} offscreen)
 file(REMOVE_RECURSE "${WORK_FOLDER}")
+
+execute_process(COMMAND ${PREVIEW} --list
+  RESULT_VARIABLE result OUTPUT_VARIABLE listed ERROR_VARIABLE errors)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "window_preview --list failed (${result}):\n${errors}")
+endif()
+string(REGEX MATCHALL "[^\r\n]+" windows "${listed}")
+set(distinct ${windows})
+list(REMOVE_DUPLICATES distinct)
+if(NOT windows)
+  message(FATAL_ERROR "window_preview --list named no window")
+endif()
+if(NOT distinct STREQUAL windows)
+  message(FATAL_ERROR "window_preview --list names a window twice:\n${listed}")
+endif()
 
 function(expect_pictures folder)
   foreach(window ${windows})
@@ -19,6 +35,12 @@ function(expect_pictures folder)
       message(FATAL_ERROR "${picture} is not a PNG file")
     endif()
   endforeach()
+  file(GLOB written RELATIVE "${folder}" "${folder}/*")
+  list(LENGTH written count)
+  list(LENGTH windows expected)
+  if(NOT count EQUAL expected)
+    message(FATAL_ERROR "window_preview wrote ${count} files into ${folder}, not one per window (${windows}): ${written}")
+  endif()
 endfunction()
 
 # A game folder: two maps, the installed companions, a patch, a script, an

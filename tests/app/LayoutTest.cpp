@@ -2,6 +2,7 @@
 // none covering another, with its caption, font, picture and first state.
 #include "app/CE.h"
 #include "app/Form1.h"
+#include "app/NormalModeTitle.h"
 #include "core/MapNames.h"
 #include "gui/common/ButtonPlus.h"
 #include "gui/common/Fonts.h"
@@ -209,7 +210,7 @@ void checkMainWindow(const QWidget& window, const WindowCase& expected)
 
 TEST_F(LayoutTest, MainWindowsHaveFixedClientAreasAndTheirCaptions)
 {
-    checkMainWindow(form1(), {"Ozodeck by Varnel V2 - Normal Mode", 8295, 8310});
+    checkMainWindow(form1(), {normalModeTitle, 8295, 8310});
     checkMainWindow(ce(), {"OZO V2 - CE Mode", 5415, 7395});
 }
 

@@ -1,11 +1,14 @@
 // Writes a picture of each window of the program into a folder:
 //
 //   window_preview [--application-folder <ozo folder>] <folder> [<window> ...]
+//   window_preview --list
 //
 // <window> names a window by its class: frmSplash, Form1, Shorcuts, frmppf,
 // frmMakePPF, Save, frmSet, Offsets, CE, CEShorcuts, frmAbout (all of them
 // when none is named). Each goes into <folder>/<window>.png and its path is
-// printed.
+// printed. --list prints the names of all the windows, one a line, in that
+// order, and opens none: the scripts and checks that go through every window
+// take their list from it.
 //
 // Without --application-folder the windows work on a fake platform with an
 // empty application folder. With it they work on the real system from that
@@ -83,6 +86,7 @@ private:
 };
 
 struct Options {
+    bool list = false;
     std::optional<QString> applicationFolder;
     QString folder;
     QStringList windows;
@@ -98,11 +102,15 @@ std::optional<Options> parse(const QStringList& arguments)
             if (++i == arguments.size())
                 return std::nullopt;
             options.applicationFolder = arguments[i];
+        } else if (argument == QLatin1String("--list")) {
+            options.list = true;
         } else if (argument.startsWith(QLatin1String("--")))
             return std::nullopt;
         else
             rest << argument;
     }
+    if (options.list)
+        return rest.isEmpty() && !options.applicationFolder ? std::optional(options) : std::nullopt;
     if (rest.isEmpty())
         return std::nullopt;
     options.folder = rest.takeFirst();
@@ -133,11 +141,12 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     const std::optional<Options> options = parse(QApplication::arguments());
     if (!options) {
-        std::fprintf(stderr, "usage: window_preview [--application-folder <ozo folder>] <folder> [<window> ...]\n");
+        std::fprintf(stderr, "usage: window_preview [--application-folder <ozo folder>] <folder> [<window> ...]\n"
+                             "       window_preview --list\n");
         return 2;
     }
     const QDir folder(options->folder);
-    if (!folder.exists() && !QDir().mkpath(folder.path())) {
+    if (!options->list && !folder.exists() && !QDir().mkpath(folder.path())) {
         std::fprintf(stderr, "window_preview: cannot make %s\n", qPrintable(options->folder));
         return 1;
     }
@@ -222,6 +231,12 @@ int main(int argc, char** argv)
          },
          true},
     };
+
+    if (options->list) {
+        for (const Window& window : all)
+            std::printf("%s\n", window.name);
+        return 0;
+    }
 
     QStringList wanted = options->windows;
     for (const QString& name : wanted) {

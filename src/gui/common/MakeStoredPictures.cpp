@@ -1,10 +1,12 @@
 // Writes the pictures the program shows at start-up instead of drawing
-// them, drawn at their sizes at 96 dots per inch (see make-stored-pictures):
-// the splash window's logo as splash-logo.ppm and the buttons' pictures and
-// the program's icon as startup-pictures.raw, in the given folder.
+// them, drawn at their sizes at 96 dots per inch (see
+// scripts/make-stored-pictures): the splash window's logo as
+// splash-logo.ppm and the buttons' pictures and the program's icon as
+// startup-pictures.raw, in the given folder.
 //
 //   make_stored_pictures <folder>
-#include "gui/common/Icons.h"
+#include "gui/common/SplashLogo.h"
+#include "gui/common/StoredPictures.h"
 #include "gui/common/Twips.h"
 
 #include <QApplication>

@@ -6,6 +6,8 @@
 #include "gui/common/FramePlus.h"
 #include "gui/common/Icons.h"
 #include "gui/common/SecondaryWindow.h"
+#include "gui/common/SplashLogo.h"
+#include "gui/common/StoredPictures.h"
 #include "gui/common/Twips.h"
 #include "support/WindowTestSupport.h"
 
@@ -352,7 +354,7 @@ TEST(StoredPictures, TheSplashLogoIsTheDrawing)
     const QImage stored = QImage(QString::fromLatin1(ozo::icons::storedSplashLogo)).convertToFormat(QImage::Format_RGB32);
     ASSERT_FALSE(stored.isNull());
     const QImage drawn = ozo::icons::drawSplashLogo(stored.size(), 1.0).toImage().convertToFormat(QImage::Format_RGB32);
-    EXPECT_EQ(drawn, stored) << "run src/gui/common/make-stored-pictures and commit the pictures";
+    EXPECT_EQ(drawn, stored) << "run scripts/make-stored-pictures and commit the pictures";
     EXPECT_EQ(ozo::icons::splashLogo(stored.size(), 1.0).toImage().convertToFormat(QImage::Format_RGB32), stored);
 }
 
@@ -362,7 +364,7 @@ TEST(StoredPictures, EveryStoredPictureIsTheDrawing)
     QFile file(QString::fromLatin1(ozo::icons::storedPicturesFile));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll() == ozo::icons::drawStoredPictures())
-        << "run src/gui/common/make-stored-pictures and commit the pictures";
+        << "run scripts/make-stored-pictures and commit the pictures";
     for (const auto& stored : ozo::icons::storedPictures()) {
         const QImage shown = ozo::icons::pixmap(stored.picture, stored.size).toImage();
         const QImage drawn = ozo::icons::drawPixmap(stored.picture, stored.size).toImage();
