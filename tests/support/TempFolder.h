@@ -1,5 +1,6 @@
 #pragma once
-// A temporary folder for a test, removed with everything in it afterwards.
+// A temporary folder for a test, removed with everything in it afterwards;
+// its files are written and read through TestFiles.h.
 #include <filesystem>
 #include <string>
 
@@ -20,6 +21,7 @@ public:
     std::string write(const std::string& relative, const std::string& bytes) const;
     // Writes an executable shell script and returns its path.
     std::string script(const std::string& relative, const std::string& body) const;
+    // The file's bytes; empty when it cannot be read.
     std::string read(const std::string& relative) const;
 
 private:
