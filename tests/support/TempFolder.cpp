@@ -1,7 +1,7 @@
 #include "support/TempFolder.h"
 
-#include "support/TestFiles.h"
-
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <stdexcept>
 
@@ -31,7 +31,11 @@ TempFolder::~TempFolder()
 
 std::string TempFolder::write(const std::string& relative, const std::string& bytes) const
 {
-    return writeFile((m_path / relative).string(), bytes);
+    fs::path p = m_path / relative;
+    fs::create_directories(p.parent_path());
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out << bytes;
+    return p.string();
 }
 
 std::string TempFolder::script(const std::string& relative, const std::string& body) const
@@ -43,7 +47,8 @@ std::string TempFolder::script(const std::string& relative, const std::string& b
 
 std::string TempFolder::read(const std::string& relative) const
 {
-    return readFile((m_path / relative).string()).value_or("");
+    std::ifstream in(m_path / relative, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 } // namespace ozo::testing

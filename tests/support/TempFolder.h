@@ -1,6 +1,8 @@
 #pragma once
-// A temporary folder for a test, removed with everything in it afterwards;
-// its files are written and read through TestFiles.h.
+// A temporary folder for a test, removed with everything in it afterwards.
+// Its files are named by std::filesystem paths, not by the 8-bit paths of
+// TestFiles.h: on Windows that reaches names longer than MAX_PATH, which the
+// tests of long file names write here and the A functions cannot open.
 #include <filesystem>
 #include <string>
 
@@ -21,7 +23,6 @@ public:
     std::string write(const std::string& relative, const std::string& bytes) const;
     // Writes an executable shell script and returns its path.
     std::string script(const std::string& relative, const std::string& body) const;
-    // The file's bytes; empty when it cannot be read.
     std::string read(const std::string& relative) const;
 
 private:
