@@ -132,10 +132,7 @@ TEST_P(CouldNotStart, TheHandlersSentenceThenTheProgramAndTheReason)
     if (c.setUp)
         c.setUp(p);
     p.commandScript = [&](const std::string& line) {
-        CommandOutcome outcome;
-        outcome.starts = line.find(c.failingWord) == std::string::npos;
-        outcome.whyNotStarted = reason;
-        return outcome;
+        return line.find(c.failingWord) == std::string::npos ? exitedWith(0) : notStarted(reason);
     };
 
     c.press(p);

@@ -80,7 +80,7 @@ TEST(OpenMapsFolder, AFolderThatNoQuotesMakeSafeIsRefusedNamingItBeforeAnythingR
 TEST(OpenMapsFolder, ACommandThatCannotStartShowsError)
 {
     FakePlatform platform(installedFolder);
-    platform.commandScript = [](const std::string&) { return CommandOutcome{false, 0, {}}; };
+    platform.commandScript = always(notStarted());
     openMapsFolder(platform);
     EXPECT_EQ(platform.messages(),
               std::vector<std::string>{"Error\nCould not start \"cmd\": the program cannot be found."});
@@ -104,7 +104,7 @@ TEST(Tutorials, StartFromTheApplicationFolderMinimized)
 TEST(Tutorials, ShowNothingWhenTheCommandCannotStart)
 {
     FakePlatform platform(installedFolder);
-    platform.commandScript = [](const std::string&) { return CommandOutcome{false, 0, {}}; };
+    platform.commandScript = always(notStarted());
     openTutorials(platform);
     EXPECT_TRUE(platform.messages().empty());
     EXPECT_FALSE(platform.ended);

@@ -53,7 +53,7 @@ TEST_F(PlayFrames, Form1sFrameUnlocksItsButtonsAndTheGameLocksThemAgain)
               (std::vector<std::string>{"C:\\Sentinel\\sentinel.exe", "C:\\Games\\Halo\\ozo\\halo.bat"}));
 
     // A failed start locks the frame as well.
-    platform.commandScript = [](const std::string&) { return CommandOutcome{false, 0, {}}; };
+    platform.commandScript = always(notStarted());
     tick(frame);
     click(control<ButtonPlus>(w, "Halo"));
     EXPECT_FALSE(frame->checkBoxValue());

@@ -2,8 +2,10 @@
 // real interpreter stand-in in a temporary game folder, started the way the
 // program starts them (the batch file's path as the command line); the
 // default settings files; the Tutorials folder.
-#include "tools/cmd/ProcessRun.h"
+#include "support/GameFolder.h"
+#include "support/ProcessRuns.h"
 #include "support/TempFolder.h"
+#include "support/TestFiles.h"
 
 #include "core/CeCommands.h"
 #include "core/CommandLines.h"
@@ -25,12 +27,6 @@ namespace {
 
 const fs::path companion = OZO_COMPANION_SOURCE;
 
-std::string readFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 // <tmp>/<game>/maps with maps, <tmp>/<game>/ozo with the interpreter and the
 // three batch files, as an installation leaves them.
 struct Installation {
@@ -43,23 +39,22 @@ struct Installation {
         : game(t / gameFolderName), maps(game + "/maps"), ozo(game + "/ozo")
     {
         fs::create_directories(maps);
-        installInterpreter(ozo);
-        for (const char* batch : {"backup.bat", "restore.bat", "halo.bat"})
-            fs::copy_file(companion / batch, fs::path(ozo) / batch);
+        for (const char* program : {"cmd", "backup.bat", "restore.bat", "halo.bat"})
+            installCompanion(program, ozo);
     }
 
     std::string map(const std::string& name, const std::string& bytes, std::time_t seconds, long nanoseconds = 0) const
     {
         const std::string path = maps + "/" + name;
-        std::ofstream(path, std::ios::binary) << bytes;
-        setModifiedTime(path, seconds, nanoseconds);
+        writeFile(path, bytes);
+        setModifiedTime(path, FileTime{seconds, nanoseconds});
         return path;
     }
 
     // Starts a batch file's command line as the program does, from a folder.
-    RunResult run(const std::string& commandLine, const std::string& folder = {}) const
+    CommandLineRun run(const std::string& commandLine, const std::string& folder = {}) const
     {
-        return runInFolder(commandLine, folder.empty() ? ozo : folder, ozo);
+        return runCommandLineCapturingOutput(commandLine, folder.empty() ? ozo : folder, ozo);
     }
 };
 
@@ -69,8 +64,7 @@ void expectSameFile(const std::string& expected, const std::string& actual)
     EXPECT_EQ(readFile(actual), readFile(expected)) << actual;
     auto te = modifiedTime(expected), ta = modifiedTime(actual);
     ASSERT_TRUE(te && ta);
-    EXPECT_TRUE(sameTime(*te, *ta)) << actual << ": " << ta->tv_sec << "." << ta->tv_nsec << " instead of "
-                                    << te->tv_sec << "." << te->tv_nsec;
+    EXPECT_EQ(*ta, *te) << actual;
 }
 
 } // namespace
@@ -98,7 +92,7 @@ TEST(BackupBat, CopiesEveryMapIntoMapsbackupKeepingTimes)
             fs::create_directories(h.ozo + "/mapsbackup");
             std::ofstream(h.ozo + "/mapsbackup/a10.map") << "an older backup";
         }
-        RunResult r = h.run(backupAllCommand(PathStyle::Posix, h.ozo), c.fromElsewhere ? h.t.str() : h.ozo);
+        CommandLineRun r = h.run(backupAllCommand(PathStyle::Posix, h.ozo), c.fromElsewhere ? h.t.str() : h.ozo);
         EXPECT_EQ(r.status, 0) << c.name << "\n" << r.errors;
         expectSameFile(a10, h.ozo + "/mapsbackup/a10.map");
         expectSameFile(gulch, h.ozo + "/mapsbackup/BloodGulch.MAP");
@@ -109,7 +103,7 @@ TEST(BackupBat, CopiesEveryMapIntoMapsbackupKeepingTimes)
 TEST(BackupBat, FailsWhenThereIsNoMapToBackUp)
 {
     Installation h;
-    RunResult r = h.run(backupAllCommand(PathStyle::Posix, h.ozo));
+    CommandLineRun r = h.run(backupAllCommand(PathStyle::Posix, h.ozo));
     EXPECT_NE(r.status, 0);
     EXPECT_FALSE(r.errors.empty());
     EXPECT_TRUE(fs::is_directory(h.ozo + "/mapsbackup"));
@@ -129,7 +123,7 @@ TEST(RestoreBat, PutsEveryBackupBackOverTheMaps)
     h.map("wizard.map", "patched wizard", 1'200'000'000);
     const std::string extra = h.map("extra.map", "a map without backup", 1'200'000'000);
 
-    RunResult r = h.run(restoreAllCommand(PathStyle::Posix, h.ozo), h.game);
+    CommandLineRun r = h.run(restoreAllCommand(PathStyle::Posix, h.ozo), h.game);
     EXPECT_EQ(r.status, 0) << r.errors;
     expectSameFile(h.ozo + "/mapsbackup/a10.map", a10);
     expectSameFile(h.ozo + "/mapsbackup/wizard.map", wizard);
@@ -141,7 +135,7 @@ TEST(RestoreBat, WithoutBackupsItSaysSoAndLeavesTheMapsAlone)
 {
     Installation h;
     const std::string a10 = h.map("a10.map", "patched a10", 1'200'000'000);
-    RunResult r = h.run(restoreAllCommand(PathStyle::Posix, h.ozo));
+    CommandLineRun r = h.run(restoreAllCommand(PathStyle::Posix, h.ozo));
     EXPECT_NE(r.status, 0);
     EXPECT_NE(r.output.find("no backup"), std::string::npos) << r.output;
     EXPECT_EQ(readFile(a10), "patched a10");
@@ -153,7 +147,7 @@ TEST(HaloBat, StartsTheGameFromTheGameFolderWithoutWaiting)
 {
     Installation h("My Games/Halo");
     fs::copy_file(OZO_FAKE_GAME, h.game + "/halo.exe");
-    RunResult r = h.run(haloCommand(PathStyle::Posix, h.ozo));
+    CommandLineRun r = h.run(haloCommand(PathStyle::Posix, h.ozo));
     EXPECT_EQ(r.status, 0) << r.errors;
     ASSERT_TRUE(waitForFile(h.game + "/game-started")) << r.errors;
     EXPECT_EQ(readFile(h.game + "/game-started"), h.game + "\n");
@@ -165,7 +159,7 @@ TEST(HaloBat, StartsTheGameFromTheGameFolderWithoutWaiting)
 TEST(HaloBat, SaysSoWhenTheGameIsNotInTheGameFolder)
 {
     Installation h;
-    RunResult r = h.run(haloCommand(PathStyle::Posix, h.ozo));
+    CommandLineRun r = h.run(haloCommand(PathStyle::Posix, h.ozo));
     EXPECT_NE(r.status, 0);
     EXPECT_NE(r.output.find("halo.exe is not in the game folder"), std::string::npos) << r.output;
 }
@@ -182,21 +176,12 @@ namespace {
 
 const char* const commandCharacterFolders[] = {"Tom&Jerry", "Halo(old)", "a,b;c=d!^e", "Tom&Jerry (2)"};
 
-// The names in the temporary folder, which holds the game folder only.
-std::set<std::string> namesIn(const fs::path& folder)
-{
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.insert(entry.path().filename().string());
-    return names;
-}
-
 // Nothing was written beside the game folder, nor beside its own folders.
 void expectNothingElseWritten(const Installation& h, const std::string& gameFolder)
 {
-    EXPECT_EQ(namesIn(h.t.path()), std::set<std::string>{gameFolder});
-    EXPECT_EQ(namesIn(h.game), (std::set<std::string>{"maps", "ozo", "halo.exe", "game-started", "game-release",
-                                                      "game-ended"}));
+    EXPECT_EQ(namesIn(h.t.str()), std::vector<std::string>{gameFolder});
+    EXPECT_EQ(namesIn(h.game), (std::vector<std::string>{"game-ended", "game-release", "game-started", "halo.exe",
+                                                         "maps", "ozo"}));
 }
 
 } // namespace
@@ -207,7 +192,7 @@ TEST(CommandCharacterFolders, BatchFilesRunWhole)
         SCOPED_TRACE(gameFolder);
         Installation h(gameFolder);
         const std::string a10 = h.map("a10.map", "stock a10", 1'100'000'000);
-        RunResult r = h.run(backupAllCommand(PathStyle::Posix, h.ozo), h.t.str());
+        CommandLineRun r = h.run(backupAllCommand(PathStyle::Posix, h.ozo), h.t.str());
         EXPECT_EQ(r.status, 0) << r.errors;
         expectSameFile(a10, h.ozo + "/mapsbackup/a10.map");
 
@@ -241,20 +226,20 @@ TEST(CommandCharacterFolders, MapNameListAndMapsFoldersOpenWhole)
         ScopedVariable path("PATH", bin.str() + ":/usr/bin:/bin");
         auto openedWith = [&](const std::string& commandLine) {
             fs::remove(opened);
-            RunResult r = h.run(commandLine, h.t.str());
+            CommandLineRun r = h.run(commandLine, h.t.str());
             EXPECT_EQ(r.status, 0) << commandLine << "\n" << r.errors;
-            return waitForFile(opened) ? readFile(opened) : "(not opened)";
+            return waitForFile(opened) ? readFile(opened).value_or("") : "(not opened)";
         };
 
         const std::string maps = h.maps + "/";
-        RunResult r = h.run(writeMapNamesCommand(maps), h.t.str());
+        CommandLineRun r = h.run(writeMapNamesCommand(maps), h.t.str());
         EXPECT_EQ(r.status, 0) << r.errors;
         EXPECT_EQ(readFile(maps + "mapnames.ini"), "Maps\r\n");
         EXPECT_EQ(openedWith(openMapNamesCommand(maps)), maps + "mapnames.ini\n");
         EXPECT_EQ(openedWith(openFolderCommand(maps)), maps + "\n");
         EXPECT_EQ(openedWith(openCeMapsFolderCommand(PathStyle::Posix, h.game)), h.maps + "\n");
-        EXPECT_EQ(namesIn(h.t.path()), std::set<std::string>{std::string(gameFolder)});
-        EXPECT_EQ(namesIn(h.maps), std::set<std::string>{"mapnames.ini"});
+        EXPECT_EQ(namesIn(h.t.str()), std::vector<std::string>{std::string(gameFolder)});
+        EXPECT_EQ(namesIn(h.maps), std::vector<std::string>{"mapnames.ini"});
     }
 }
 
@@ -263,7 +248,7 @@ TEST(CommandCharacterFolders, MapNameListAndMapsFoldersOpenWhole)
 TEST(CompanionFiles, BatchFilesEndEveryLineWithCarriageReturnLineFeed)
 {
     for (const char* batch : {"backup.bat", "restore.bat", "halo.bat"}) {
-        const std::string text = readFile(companion / batch);
+        const std::string text = readFile(companion / batch).value_or("");
         ASSERT_FALSE(text.empty()) << batch;
         EXPECT_EQ(text.substr(text.size() - 2), "\r\n") << batch;
         for (std::size_t i = 0; i < text.size(); ++i) {
@@ -301,7 +286,7 @@ TEST(CompanionFiles, TutorialsAreLinkedFromTheIndexAndNeedNoNetwork)
     for (const auto& page : pages) {
         if (fs::path(page).extension() != ".html")
             continue;
-        const std::string html = readFile(tutorials / page);
+        const std::string html = readFile(tutorials / page).value_or("");
         EXPECT_NE(html.find("<title>"), std::string::npos) << page;
         for (auto it = std::sregex_iterator(html.begin(), html.end(), reference); it != std::sregex_iterator(); ++it) {
             std::string target = (*it)[2];

@@ -20,6 +20,26 @@ private:
 
 } // namespace
 
+CommandOutcome notStarted(std::string why)
+{
+    CommandOutcome outcome;
+    outcome.starts = false;
+    outcome.whyNotStarted = std::move(why);
+    return outcome;
+}
+
+CommandOutcome exitedWith(int status)
+{
+    CommandOutcome outcome;
+    outcome.exitStatus = status;
+    return outcome;
+}
+
+std::function<CommandOutcome(const std::string&)> always(CommandOutcome outcome)
+{
+    return [outcome](const std::string&) { return outcome; };
+}
+
 FakePlatform::FakePlatform(std::string applicationFolder, PathStyle style)
     : m_style(style), m_applicationFolder(std::move(applicationFolder))
 {
@@ -110,7 +130,7 @@ std::vector<std::string> FakePlatform::commandLines() const
 Result<std::unique_ptr<CommandHandle>> FakePlatform::runCommand(const std::string& commandLine, WindowStyle style,
                                                                 bool willWait)
 {
-    CommandOutcome outcome = commandScript ? commandScript(commandLine) : CommandOutcome{};
+    CommandOutcome outcome = commandScript ? commandScript(commandLine) : interpreter.answer(commandLine, *this);
     Event e{Event::Kind::Command, commandLine, style, currentFolder(), willWait, {}};
     if (!outcome.starts) {
         e.text += "  [failed to start]";

@@ -3,9 +3,11 @@
 // names compared without regard to case, drives and per-drive current
 // folders (Windows style) or one current folder (POSIX style), and a log of
 // every command, message, question, dialog and program end, in order.
-// Commands do not run; a script decides whether each starts, what it does to
-// the files and its exit status.
+// Commands do not run: the scripted interpreter (rules stated as data) or a
+// test's own command script decides whether each starts, what it does to the
+// files and its exit status. No Qt: the handler tests build without it.
 #include "platform/Platform.h"
+#include "support/ScriptedInterpreter.h"
 
 #include <deque>
 #include <functional>
@@ -36,11 +38,21 @@ struct CommandOutcome {
     std::string whyNotStarted = "the program cannot be found"; // the failure's reason when it does not start
 };
 
+// Outcomes by name: the command does not start, for that reason...
+CommandOutcome notStarted(std::string why = "the program cannot be found");
+// ...or it starts, does nothing and ends with the status.
+CommandOutcome exitedWith(int status);
+// A command script that answers every command line with the same outcome.
+std::function<CommandOutcome(const std::string&)> always(CommandOutcome outcome);
+
 class FakePlatform : public Platform {
 public:
     explicit FakePlatform(std::string applicationFolder, PathStyle style = PathStyle::Windows);
 
     // --- Scripting ---
+    // What the commands do, as rules; used unless a command script is set.
+    ScriptedInterpreter interpreter;
+    // A test's own answer to each command line, for what rules cannot say.
     std::function<CommandOutcome(const std::string& commandLine)> commandScript;
     std::deque<bool> answers;                                  // for askYesNo; No when empty
     std::deque<std::optional<std::string>> dialogResults;       // chosen paths; cancel when empty

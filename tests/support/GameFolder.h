@@ -1,10 +1,8 @@
 #pragma once
 // The real system for end-to-end tests, on POSIX and on Windows (or under
-// Wine): a fresh temporary folder, files touched by 8-bit paths in the
-// program's own encoding (the ANSI code page on Windows, through the A
-// functions of the Windows API), the real companions copied into an
-// application folder, and stand-in programs that record how they were
-// started.
+// Wine): a fresh temporary folder (its files touched through TestFiles.h),
+// the real companions copied into an application folder, and stand-in
+// programs that record how they were started.
 //
 // GameFolder lays out "<temp>/My Games/<halo>/maps" with small generated maps
 // and "<temp>/My Games/<halo>/ozo", the application folder, with the real
@@ -12,6 +10,7 @@
 // the interpreter stand-in "cmd"; Windows has its own cmd.exe) and its empty
 // folders. On Windows the temporary folder is "<GetTempPath>\ozo e2e N" and
 // the game folder's name holds a letter outside ASCII.
+#include "support/TestFiles.h"
 #ifdef _WIN32
 #include "support/WindowsFiles.h"
 #else
@@ -19,7 +18,6 @@
 #endif
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,34 +25,12 @@
 namespace ozo::testing {
 
 #ifdef _WIN32
-inline constexpr char separator = '\\';
-inline constexpr const char* programSuffix = ".exe";
 // "Halo Zoë" in the ANSI code page 1252 (ë is 0xEB): every path of the tests
 // holds a blank and a letter outside ASCII.
 inline const std::string halo = "Halo Zo\xEB";
 #else
-inline constexpr char separator = '/';
-inline constexpr const char* programSuffix = "";
 inline const std::string halo = "Halo";
 #endif
-
-// "<folder><separator><relative>", the '/' in relative turned into the
-// native separator.
-std::string pathIn(const std::string& folder, const std::string& relative);
-
-// Files and folders by their full paths.
-std::string readBytes(const std::string& path); // empty when the file cannot be read
-std::string writeBytes(const std::string& path, const std::string& bytes); // creates the folders; returns path
-bool pathExists(const std::string& path);
-void makeFolder(const std::string& path); // with its parents
-void copyPath(const std::string& from, const std::string& to);
-// Removes a file or an empty folder.
-void removePath(const std::string& path);
-// The names in a folder, sorted.
-std::vector<std::string> namesIn(const std::string& folder);
-// Last-modified time in whole seconds since 1970.
-void setModifiedTime(const std::string& path, std::int64_t seconds);
-std::int64_t modifiedTime(const std::string& path);
 
 // Makes the folder current, and its drive the current drive (Windows keeps
 // one current folder per drive).
@@ -74,7 +50,8 @@ public:
     std::string operator/(const std::string& relative) const { return pathIn(m_path, relative); }
     // Writes a file below this folder (creating its folders) and returns its path.
     std::string write(const std::string& relative, const std::string& bytes) const;
-    std::string read(const std::string& relative) const { return readBytes(*this / relative); }
+    // The file's bytes; empty when it cannot be read.
+    std::string read(const std::string& relative) const { return readFile(*this / relative).value_or(""); }
 
 private:
     std::string m_savedFolder;
@@ -122,20 +99,22 @@ public:
     std::string writeMap(const std::string& name, std::size_t size = 48 * 1024, unsigned seed = 1) const;
     // Writes a file below the game folder (relative path) and returns its path.
     std::string write(const std::string& relative, const std::string& bytes) const;
-    std::string read(const std::string& path) const { return readBytes(path); }
+    // The file's bytes; empty when it cannot be read.
+    std::string read(const std::string& path) const { return readFile(path).value_or(""); }
     bool exists(const std::string& path) const { return pathExists(path); }
+    // Last-modified times in whole seconds since 1970 (-1: the file is not there).
     void setModifiedTime(const std::string& path, std::int64_t seconds) const
     {
-        testing::setModifiedTime(path, seconds);
+        testing::setModifiedTime(path, FileTime{seconds, 0});
     }
-    std::int64_t modifiedTime(const std::string& path) const { return testing::modifiedTime(path); }
+    std::int64_t modifiedTime(const std::string& path) const
+    {
+        const auto time = testing::modifiedTime(path);
+        return time ? time->seconds : -1;
+    }
 };
 
 // Map-like bytes: deterministic for a name and a seed.
 std::string mapBytes(const std::string& name, std::size_t size, unsigned seed);
-
-// Polls until the condition holds or about ten seconds have passed; for
-// commands that a handler starts without waiting.
-bool eventually(const std::function<bool()>& condition);
 
 } // namespace ozo::testing

@@ -1,5 +1,8 @@
 #pragma once
 // A temporary folder for a test, removed with everything in it afterwards.
+// Its files are named by std::filesystem paths, not by the 8-bit paths of
+// TestFiles.h: on Windows that reaches names longer than MAX_PATH, which the
+// tests of long file names write here and the A functions cannot open.
 #include <filesystem>
 #include <string>
 

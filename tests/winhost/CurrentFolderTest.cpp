@@ -91,7 +91,7 @@ TEST_F(Drives, StartedProgramsSeeTheFoldersOfOtherDrives)
     ASSERT_TRUE(os::setCurrentDrive(hereA));
     ASSERT_TRUE(os::setCurrentFolder(hereA));
     ASSERT_TRUE(os::setCurrentFolder(thereA));
-    writeFile(join(thereA, "marker.txt"), "E");
+    writeFile(pathIn(thereA, "marker.txt"), "E");
     // "dir E:" lists the drive's current folder: the one made current on it.
     const std::string out = *here / "seen.txt";
     ASSERT_EQ(exitStatusOf("cmd /c dir /b " + drive(thereA) + ": > \"" + out + "\"", WindowStyle::Hidden), 0);
@@ -143,7 +143,7 @@ TEST_F(Drives, HaloCeStartsInItsFolderOnAnotherDrive)
 {
     // The CE window's play step: the CE folder's drive, then the folder,
     // then the game minimized, then back to the application folder.
-    const std::string haloce = join(thereA, "haloce.exe");
+    const std::string haloce = pathIn(thereA, "haloce.exe");
     copyFile(builtFile("ozo_probe.exe"), haloce);
     TestPlatform platform(hereA);
     ASSERT_TRUE(platform.enterApplicationFolder());
@@ -171,9 +171,9 @@ TEST_F(Drives, CeMapInstallCopiesIntoTheMapsFolderOnTheOtherDrive)
     makeFolders(ceMaps);
     const std::string map = *here / "Downloads\\my map.map";
     writeFile(map, "a custom map");
-    setModifiedTicks(map, pastTicks());
+    setModifiedTime(map, pastTime());
     ASSERT_TRUE(os::setCurrentDrive(hereA));
     EXPECT_EQ(exitStatusOf(installMapCommand(PathStyle::Windows, map, thereA), WindowStyle::NormalFocus), 0);
-    EXPECT_EQ(readFile(join(ceMaps, "my map.map")).value_or(""), "a custom map");
-    EXPECT_EQ(modifiedTicks(join(ceMaps, "my map.map")), modifiedTicks(map));
+    EXPECT_EQ(readFile(pathIn(ceMaps, "my map.map")).value_or(""), "a custom map");
+    EXPECT_EQ(modifiedTime(pathIn(ceMaps, "my map.map")), modifiedTime(map));
 }

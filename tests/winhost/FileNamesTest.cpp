@@ -52,7 +52,7 @@ struct AnsiNames : WinHostTest {
 
 TEST_F(AnsiNames, FilesAndFolders)
 {
-    const std::string map = join(folder, "r" + e + "seau.map");
+    const std::string map = pathIn(folder, "r" + e + "seau.map");
     EXPECT_TRUE(os::isFolder(folder));
     EXPECT_TRUE(os::writeWholeFile(map, "bytes"));
     EXPECT_TRUE(fileExists(map)) << "the same name through the ANSI functions";
@@ -61,16 +61,16 @@ TEST_F(AnsiNames, FilesAndFolders)
     auto facts = os::fileFacts(map);
     ASSERT_TRUE(facts);
     EXPECT_EQ(facts->length, 5u);
-    EXPECT_TRUE(os::createFolder(join(folder, "n" + e + "w")));
-    EXPECT_TRUE(folderExists(join(folder, "n" + e + "w")));
+    EXPECT_TRUE(os::createFolder(pathIn(folder, "n" + e + "w")));
+    EXPECT_TRUE(folderExists(pathIn(folder, "n" + e + "w")));
 
     auto names = os::listFiles(folder, "*.MAP");
     ASSERT_TRUE(names);
     EXPECT_EQ(*names, std::vector<std::string>{"r" + e + "seau.map"});
 
     TestPlatform platform(folder);
-    EXPECT_TRUE(platform.sameFile(map, join(folder, "R" + e + "SEAU.MAP")));
-    EXPECT_FALSE(platform.sameFile(map, join(folder, "n" + e + "w")));
+    EXPECT_TRUE(platform.sameFile(map, pathIn(folder, "R" + e + "SEAU.MAP")));
+    EXPECT_FALSE(platform.sameFile(map, pathIn(folder, "n" + e + "w")));
     EXPECT_TRUE(os::deleteFile(map));
     EXPECT_FALSE(fileExists(map));
 }
@@ -80,7 +80,7 @@ TEST_F(AnsiNames, CurrentFolderAndProcessStart)
     ASSERT_TRUE(os::setCurrentDrive(folder));
     ASSERT_TRUE(os::setCurrentFolder(folder));
     EXPECT_EQ(os::currentFolder(), folder);
-    const std::string probe = join(folder, "t" + e + "l.exe");
+    const std::string probe = pathIn(folder, "t" + e + "l.exe");
     copyFile(builtFile("ozo_probe.exe"), probe);
     ASSERT_EQ(exitStatusOf("\"" + probe + "\" \"" + e + "\"", WindowStyle::Hidden), 0);
     auto report = probeReport(probe);
@@ -94,15 +94,15 @@ TEST_F(AnsiNames, ARecordedToolRunsAsRecorded)
 {
     // A settings file holds the tool's path as ANSI text and CR LF; the tool
     // starts from that text with a map path of the same kind.
-    const std::string tool = join(folder, "Hex " + e + "ditor\\hex.exe");
+    const std::string tool = pathIn(folder, "Hex " + e + "ditor\\hex.exe");
     copyFile(builtFile("ozo_probe.exe"), tool);
     TestPlatform platform(folder);
     ASSERT_TRUE(platform.writeSettingFile("Hex.ini", tool));
-    EXPECT_EQ(readFile(join(folder, "Hex.ini")).value_or(""), tool + "\r\n");
+    EXPECT_EQ(readFile(pathIn(folder, "Hex.ini")).value_or(""), tool + "\r\n");
     auto recorded = platform.readSettingFile("Hex.ini");
     ASSERT_TRUE(recorded);
     EXPECT_EQ(*recorded, tool);
-    const std::string mapsFolder = join(folder, "maps") + "\\";
+    const std::string mapsFolder = pathIn(folder, "maps") + "\\";
     auto command = platform.runCommand(hexEditorCommand(*recorded, mapsFolder, "c" + e + "ldera"),
                                        WindowStyle::NormalFocus);
     ASSERT_TRUE(command) << command.reason();
@@ -118,8 +118,7 @@ TEST(FileFactsOnWindows, WholeSecondsRoundedDown)
     const std::string path = scratch / "a.map";
     writeFile(path, "12345");
     // 2020-09-13 12:26:40 UTC and seven tenths of a second.
-    const std::uint64_t ticks = (1600000000ULL * 10000000ULL + 116444736000000000ULL) + 7000000ULL;
-    setModifiedTicks(path, ticks);
+    setModifiedTime(path, FileTime{1600000000, 700000000});
     auto facts = os::fileFacts(path);
     ASSERT_TRUE(facts);
     EXPECT_EQ(facts->modifiedSeconds, 1600000000);
@@ -132,15 +131,15 @@ TEST_F(AnsiNames, PpfToolsTakeAnsiNames)
     const std::string original = "original bytes of a map, long enough to patch";
     std::string modified = original;
     modified[10] = 'X';
-    writeFile(join(folder, "b" + e + "se.map"), original);
-    writeFile(join(folder, "m" + e + "d.map"), modified);
-    writeFile(join(folder, "t" + e + "rget.map"), original);
-    copyFile(builtFile("MakePPF3.exe"), join(folder, "MakePPF3.exe"));
-    copyFile(builtFile("ApplyPPF3.exe"), join(folder, "ApplyPPF3.exe"));
+    writeFile(pathIn(folder, "b" + e + "se.map"), original);
+    writeFile(pathIn(folder, "m" + e + "d.map"), modified);
+    writeFile(pathIn(folder, "t" + e + "rget.map"), original);
+    copyFile(builtFile("MakePPF3.exe"), pathIn(folder, "MakePPF3.exe"));
+    copyFile(builtFile("ApplyPPF3.exe"), pathIn(folder, "ApplyPPF3.exe"));
     ASSERT_TRUE(os::setCurrentDrive(folder));
     ASSERT_TRUE(os::setCurrentFolder(folder));
     EXPECT_EQ(exitStatusOf("cmd /c MakePPF3 c -u b" + e + "se.map m" + e + "d.map p" + e + "tch.ppf", WindowStyle::Hidden),
               0);
     EXPECT_EQ(exitStatusOf("cmd /c ApplyPPF3 a t" + e + "rget.map p" + e + "tch.ppf", WindowStyle::Hidden), 0);
-    EXPECT_EQ(readFile(join(folder, "t" + e + "rget.map")).value_or(""), modified);
+    EXPECT_EQ(readFile(pathIn(folder, "t" + e + "rget.map")).value_or(""), modified);
 }

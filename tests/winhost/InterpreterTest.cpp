@@ -31,31 +31,31 @@ struct CopyCase {
 
 TEST_F(Interpreter, CopyWithYReplacesAndKeepsTheTime)
 {
-    writeFile(join(application, "mapsbackup\\bloodgulch.map"), "backup of bloodgulch");
-    setModifiedTicks(join(application, "mapsbackup\\bloodgulch.map"), pastTicks(-3600));
-    const std::string chosen = join(game, "My Downloads\\new map.map");
+    writeFile(pathIn(application, "mapsbackup\\bloodgulch.map"), "backup of bloodgulch");
+    setModifiedTime(pathIn(application, "mapsbackup\\bloodgulch.map"), pastTime(-3600));
+    const std::string chosen = pathIn(game, "My Downloads\\new map.map");
     writeFile(chosen, "a downloaded map");
-    setModifiedTicks(chosen, pastTicks(-7200));
-    makeFolders(join(game, "CE maps"));
+    setModifiedTime(chosen, pastTime(-7200));
+    makeFolders(pathIn(game, "CE maps"));
 
     const CopyCase cases[] = {
         {"restore one map: the backup folder spelt in another case, into the maps folder",
-         join(application, "mapsbackup\\bloodgulch.map"),
+         pathIn(application, "mapsbackup\\bloodgulch.map"),
          restoreMapCommand(PathStyle::Windows, application, maps, "bloodgulch"), maps + "bloodgulch.map"},
         {"save a map under a new name with a blank",
          maps + "dangercanyon.map",
          saveMapCommand(PathStyle::Windows, application, maps, "dangercanyon", "my canyon"),
-         join(application, "Downloaded Maps\\my canyon.map")},
+         pathIn(application, "Downloaded Maps\\my canyon.map")},
         {"set: a chosen file into the maps folder", chosen, setCopyCommand(chosen, maps), maps + "new map.map"},
-        {"a folder named without the trailing backslash", chosen, copyCommand(chosen, join(game, "CE maps")),
-         join(game, "CE maps\\new map.map")},
+        {"a folder named without the trailing backslash", chosen, copyCommand(chosen, pathIn(game, "CE maps")),
+         pathIn(game, "CE maps\\new map.map")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string bytes = readFile(c.source).value();
         EXPECT_EQ(exitStatusOf(c.commandLine, WindowStyle::MinimizedFocus), 0) << c.commandLine;
         EXPECT_EQ(readFile(c.target).value_or("<missing>"), bytes);
-        EXPECT_EQ(modifiedTicks(c.target), modifiedTicks(c.source)) << "copy keeps the last-modified time";
+        EXPECT_EQ(modifiedTime(c.target), modifiedTime(c.source)) << "copy keeps the last-modified time";
         EXPECT_EQ(readFile(c.source).value_or(""), bytes) << "the source stays";
     }
 }
@@ -68,10 +68,10 @@ TEST_F(Interpreter, AFailedCopyEndsWithAFailureStatus)
               0);
     EXPECT_EQ(readFile(maps + "bloodgulch.map").value_or(""), before);
     // A target folder that does not exist.
-    EXPECT_NE(exitStatusOf(copyCommand(maps + "bloodgulch.map", join(game, "no such folder") + "\\"),
+    EXPECT_NE(exitStatusOf(copyCommand(maps + "bloodgulch.map", pathIn(game, "no such folder") + "\\"),
                          WindowStyle::Hidden),
               0);
-    EXPECT_FALSE(folderExists(join(game, "no such folder")));
+    EXPECT_FALSE(folderExists(pathIn(game, "no such folder")));
 }
 
 TEST_F(Interpreter, RenameInTheMapsFolder)
@@ -113,9 +113,9 @@ TEST_F(Interpreter, EchoWritesTheMapNamesList)
 
 TEST_F(Interpreter, StartRunsAProgramWithoutWaitingForIt)
 {
-    const std::string program = join(game, "Some Tool\\tool.exe");
+    const std::string program = pathIn(game, "Some Tool\\tool.exe");
     copyFile(builtFile("ozo_probe.exe"), program);
-    const std::string gate = join(game, "gate");
+    const std::string gate = pathIn(game, "gate");
     setEnvironment("OZO_PROBE_WAIT_FOR", gate.c_str());
     // start returns at once although the program waits for the gate.
     EXPECT_EQ(exitStatusOf("cmd /c Start \"\" \"" + program + "\"", WindowStyle::MinimizedFocus), 0);
@@ -133,19 +133,19 @@ TEST_F(Interpreter, BackupAndRestoreBatchFiles)
     ASSERT_TRUE(platform.enterApplicationFolder());
     EXPECT_EQ(exitStatusOf(backupAllCommand(PathStyle::Windows, application), WindowStyle::MinimizedFocus), 0);
     for (const char* name : mapNames) {
-        const std::string map = maps + name + ".map", copy = join(application, "mapsbackup\\") + name + ".map";
+        const std::string map = maps + name + ".map", copy = pathIn(application, "mapsbackup\\") + name + ".map";
         EXPECT_EQ(readFile(copy).value_or("<missing>"), mapBytes(name)) << name;
-        EXPECT_EQ(modifiedTicks(copy), modifiedTicks(map)) << name;
+        EXPECT_EQ(modifiedTime(copy), modifiedTime(map)) << name;
     }
 
     // A modded map, then Restore All Maps from another current folder.
     const std::string bloodgulch = maps + "bloodgulch.map";
-    const std::uint64_t original = modifiedTicks(bloodgulch);
+    const auto original = modifiedTime(bloodgulch);
     writeFile(bloodgulch, "modded");
     ASSERT_TRUE(SetCurrentDirectoryA(temporaryFolder().c_str()));
     EXPECT_EQ(exitStatusOf(restoreAllCommand(PathStyle::Windows, application), WindowStyle::MinimizedFocus), 0);
     EXPECT_EQ(readFile(bloodgulch).value_or(""), mapBytes("bloodgulch"));
-    EXPECT_EQ(modifiedTicks(bloodgulch), original);
+    EXPECT_EQ(modifiedTime(bloodgulch), original);
 }
 
 TEST_F(Interpreter, RestoreWithoutABackupFailsAndTouchesNothing)
@@ -157,7 +157,7 @@ TEST_F(Interpreter, RestoreWithoutABackupFailsAndTouchesNothing)
 
 TEST_F(Interpreter, HaloBatchFileStartsTheGameInTheGameFolder)
 {
-    const std::string halo = join(game, "halo.exe");
+    const std::string halo = pathIn(game, "halo.exe");
     copyFile(builtFile("ozo_probe.exe"), halo);
     TestPlatform platform(application);
     ASSERT_TRUE(platform.enterApplicationFolder());
@@ -180,12 +180,12 @@ TEST_F(Interpreter, PpfToolsByNameFromTheApplicationFolder)
 {
     // The base files: the backup copies.
     for (const char* name : mapNames)
-        copyFile(maps + name + ".map", join(application, "mapsbackup\\") + name + ".map");
+        copyFile(maps + name + ".map", pathIn(application, "mapsbackup\\") + name + ".map");
     const std::string original = mapBytes("bloodgulch");
     std::string modified = original;
     for (std::size_t i = 100; i < modified.size(); i += 997)
         modified[i] = static_cast<char>(modified[i] ^ 0x5a);
-    writeFile(join(application, "ppf\\my bloodgulch.map"), modified);
+    writeFile(pathIn(application, "ppf\\my bloodgulch.map"), modified);
 
     TestPlatform platform(application);
     // Make a PPF: backup against the modified map, with undo data.
@@ -193,10 +193,10 @@ TEST_F(Interpreter, PpfToolsByNameFromTheApplicationFolder)
     const std::string make = makePatchCommand(PathStyle::Windows, "bloodgulch", "my bloodgulch.map", "my mod");
     EXPECT_EQ(make, "cmd /c MakePPF3 c -u mapsbackup\\bloodgulch.map \"ppf\\my bloodgulch.map\" \"ppf\\my mod.ppf\"");
     ASSERT_EQ(exitStatusOf(make, WindowStyle::NormalFocus), 0);
-    ASSERT_TRUE(fileExists(join(application, "ppf\\my mod.ppf")));
+    ASSERT_TRUE(fileExists(pathIn(application, "ppf\\my mod.ppf")));
 
     // Apply it to the map in the maps folder, then undo it.
-    copyFile(join(application, "ppf\\my mod.ppf"), maps + "my mod.ppf");
+    copyFile(pathIn(application, "ppf\\my mod.ppf"), maps + "my mod.ppf");
     ASSERT_TRUE(platform.enterApplicationFolder());
     ASSERT_EQ(exitStatusOf(applyPatchCommand(PathStyle::Windows, ppf::PatchMode::Apply, "bloodgulch", "my mod.ppf"),
                          WindowStyle::NormalFocus),
@@ -212,9 +212,9 @@ TEST_F(Interpreter, PpfToolsByNameFromTheApplicationFolder)
     ASSERT_EQ(exitStatusOf(undoDataPatchCommand(PathStyle::Windows, "bloodgulch", "my mod.ppf"),
                          WindowStyle::NormalFocus),
               0);
-    ASSERT_TRUE(fileExists(join(application, "ppf\\newmy mod.ppf")));
-    const std::string target = join(application, "check.map");
-    copyFile(join(application, "mapsbackup\\bloodgulch.map"), target);
+    ASSERT_TRUE(fileExists(pathIn(application, "ppf\\newmy mod.ppf")));
+    const std::string target = pathIn(application, "check.map");
+    copyFile(pathIn(application, "mapsbackup\\bloodgulch.map"), target);
     ASSERT_EQ(exitStatusOf("ApplyPPF3 a check.map \"ppf\\newmy mod.ppf\"", WindowStyle::Hidden, application), 0);
     EXPECT_TRUE(readFile(target) == modified);
 }
@@ -228,6 +228,6 @@ TEST_F(Interpreter, PpfToolFailuresReachTheStatus)
               0);
     EXPECT_NE(exitStatusOf(makePatchCommand(PathStyle::Windows, "bloodgulch", "missing.map", "out"), WindowStyle::Hidden),
               0);
-    EXPECT_FALSE(fileExists(join(application, "ppf\\out.ppf")));
+    EXPECT_FALSE(fileExists(pathIn(application, "ppf\\out.ppf")));
     EXPECT_EQ(readFile(maps + "bloodgulch.map").value_or(""), before);
 }

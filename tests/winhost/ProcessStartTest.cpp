@@ -47,7 +47,7 @@ TEST_F(ProcessStart, ExitStatusIsTheProgramsOwn)
     for (const auto& c : cases) {
         setEnvironment("OZO_PROBE_EXIT", c.probeExit);
         for (WindowStyle style : {WindowStyle::Hidden, WindowStyle::NormalFocus, WindowStyle::MinimizedFocus}) {
-            auto status = startAndWait(c.line, style);
+            auto status = runCommandLine(c.line, style);
             ASSERT_TRUE(status) << c.line << ": " << status.reason();
             EXPECT_EQ(*status, c.status) << c.line << " with style " << static_cast<int>(style);
         }
@@ -117,7 +117,7 @@ TEST_F(ProcessStart, AMissingProgramCannotBeStarted)
         "",
     };
     for (const auto& line : lines) {
-        auto status = startAndWait(line, WindowStyle::NormalFocus);
+        auto status = runCommandLine(line, WindowStyle::NormalFocus);
         ASSERT_FALSE(status) << line;
         EXPECT_FALSE(status.reason().empty()) << line;
     }
@@ -131,8 +131,8 @@ TEST_F(ProcessStart, ABareNameIsFoundInTheApplicationFolderFirst)
 {
     const std::string application = *scratch / "Halo\\ozo";
     const std::string current = *scratch / "current";
-    const std::string inApplication = join(application, "tool.exe");
-    const std::string inCurrent = join(current, "tool.exe");
+    const std::string inApplication = pathIn(application, "tool.exe");
+    const std::string inCurrent = pathIn(current, "tool.exe");
     copyFile(builtFile("ozo_probe.exe"), inApplication);
     copyFile(builtFile("ozo_probe.exe"), inCurrent);
     ASSERT_TRUE(SetCurrentDirectoryA(current.c_str()));
@@ -161,10 +161,10 @@ TEST_F(ProcessStart, ABareNameIsFoundInTheApplicationFolderFirst)
 TEST_F(ProcessStart, ABatchFileNamedBareRunsFromTheApplicationFolder)
 {
     const std::string application = *scratch / "Halo\\ozo";
-    writeFile(join(application, "note.bat"), "@echo off\r\necho %1> \"%~dp0note.txt\"\r\nexit /b 4\r\n");
+    writeFile(pathIn(application, "note.bat"), "@echo off\r\necho %1> \"%~dp0note.txt\"\r\nexit /b 4\r\n");
     ASSERT_TRUE(SetCurrentDirectoryA(scratch->path().c_str()));
     EXPECT_EQ(exitStatusOf("note.bat hello", WindowStyle::Hidden, application), 4);
-    EXPECT_EQ(readFile(join(application, "note.txt")).value_or(""), "hello\r\n");
+    EXPECT_EQ(readFile(pathIn(application, "note.txt")).value_or(""), "hello\r\n");
 }
 
 TEST_F(ProcessStart, AnUnquotedPathWithBlanksIsTriedPrefixByPrefix)

@@ -1,7 +1,5 @@
 #include "winhost/WinHost.h"
 
-#include "platform/os/Process.h"
-
 #include <windows.h>
 
 #include <chrono>
@@ -22,41 +20,20 @@ std::string environmentVariable(const char* name)
 
 } // namespace
 
-std::string filesFolder() { return join(testProgramFolder(), "winhost-files"); }
+std::string filesFolder() { return pathIn(testProgramFolder(), "winhost-files"); }
 
-std::string builtFile(std::string_view name) { return join(filesFolder(), name); }
+std::string builtFile(std::string_view name) { return pathIn(filesFolder(), std::string(name)); }
 
-std::uint64_t pastTicks(int extraSeconds)
+FileTime pastTime(int extraSeconds)
 {
-    FILETIME now;
-    GetSystemTimeAsFileTime(&now);
-    std::uint64_t ticks = (std::uint64_t{now.dwHighDateTime} << 32) | now.dwLowDateTime;
-    std::uint64_t seconds = ticks / 10000000 - 2 * 24 * 3600 + static_cast<std::uint64_t>(extraSeconds);
-    return seconds * 10000000;
-}
-
-Result<int> startAndWait(const std::string& commandLine, WindowStyle style, const std::string& applicationFolder)
-{
-    os::StartOptions options;
-    options.style = style;
-    options.waited = true;
-    options.applicationFolder = applicationFolder;
-    auto process = os::startCommandLine(commandLine, options);
-    if (!process)
-        return process.failure();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (auto status = (*process)->poll())
-            return *status;
-        Sleep(20);
-    }
-    ADD_FAILURE() << "still running after a minute: " << commandLine;
-    return -1;
+    using std::chrono::seconds;
+    const auto now = std::chrono::duration_cast<seconds>(std::chrono::system_clock::now().time_since_epoch());
+    return FileTime{static_cast<std::int64_t>(now.count()) - 2 * 24 * 3600 + extraSeconds, 0};
 }
 
 std::optional<int> exitStatusOf(const std::string& commandLine, WindowStyle style, const std::string& applicationFolder)
 {
-    auto status = startAndWait(commandLine, style, applicationFolder);
+    auto status = runCommandLine(commandLine, style, applicationFolder);
     if (!status) {
         ADD_FAILURE() << status.reason();
         return std::nullopt;
@@ -112,18 +89,18 @@ void GameFolderTest::SetUp()
     WinHostTest::SetUp();
     scratch.emplace(temporaryFolder());
     game = *scratch / "My Halo";
-    application = join(game, "ozo");
-    maps = join(game, "maps") + "\\";
+    application = pathIn(game, "ozo");
+    maps = pathIn(game, "maps") + "\\";
     int second = 0;
     for (const char* name : mapNames) {
         const std::string path = maps + name + ".map";
         writeFile(path, mapBytes(name));
-        setModifiedTicks(path, pastTicks(second++));
+        setModifiedTime(path, pastTime(second++));
     }
     for (const char* folder : {"mapsbackup", "ppf", "RapidSwitch", "Downloaded Maps"})
-        makeFolders(join(application, folder));
+        makeFolders(pathIn(application, folder));
     for (const char* file : {"backup.bat", "restore.bat", "halo.bat", "ApplyPPF3.exe", "MakePPF3.exe"})
-        copyFile(builtFile(file), join(application, file));
+        copyFile(builtFile(file), pathIn(application, file));
 }
 
 } // namespace ozo::winhost

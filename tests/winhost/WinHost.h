@@ -1,10 +1,11 @@
 #pragma once
 // Support of the Windows host tests: a temporary game folder under a Windows
 // path with blanks in it, the programs built beside the tests (ApplyPPF3,
-// MakePPF3, the probe) and the companion batch files, commands run through
-// the real process start with a time limit, and the second drive.
+// MakePPF3, the probe) and the companion batch files, commands that must run
+// through the real process start, and the second drive.
 #include "core/WindowStyle.h"
 #include "platform/SystemPlatform.h"
+#include "support/ProcessRuns.h"
 #include "support/WindowsFiles.h"
 
 #include <gtest/gtest.h>
@@ -22,14 +23,16 @@ namespace ozo::winhost {
 // end-to-end tests.
 using ozo::testing::copyFile;
 using ozo::testing::fileExists;
+using ozo::testing::FileTime;
 using ozo::testing::folderExists;
-using ozo::testing::join;
 using ozo::testing::makeFolders;
-using ozo::testing::modifiedTicks;
+using ozo::testing::modifiedTime;
+using ozo::testing::pathIn;
 using ozo::testing::probeReport;
 using ozo::testing::readFile;
+using ozo::testing::runCommandLine;
 using ozo::testing::ScratchFolder;
-using ozo::testing::setModifiedTicks;
+using ozo::testing::setModifiedTime;
 using ozo::testing::temporaryFolder;
 using ozo::testing::testProgramFolder;
 using ozo::testing::waitForFile;
@@ -44,14 +47,11 @@ std::string builtFile(std::string_view name);
 
 // A time two days ago on a whole second, so that a copy's own time cannot
 // be mistaken for it.
-std::uint64_t pastTicks(int extraSeconds = 0);
+FileTime pastTime(int extraSeconds = 0);
 
-// Starts a command line through ozo::os::startCommandLine and waits for it
-// (at most a minute, then the test fails); its exit status, or why it could
-// not be started.
-Result<int> startAndWait(const std::string& commandLine, WindowStyle style, const std::string& applicationFolder = {});
-// The same for a command that must start: its exit status, or nothing (and
-// the test fails) when it could not be started.
+// runCommandLine (support/ProcessRuns.h) for a command that must start and
+// end within its deadline: its exit status, or nothing (and the test fails)
+// when it could not be started or did not end.
 std::optional<int> exitStatusOf(const std::string& commandLine, WindowStyle style,
                               const std::string& applicationFolder = {});
 

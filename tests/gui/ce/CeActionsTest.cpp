@@ -5,9 +5,11 @@
 
 using namespace ozo;
 using namespace ozo::ce;
-using ozo::testing::CommandOutcome;
-using ozo::testing::Event;
+using ozo::testing::always;
+using ozo::testing::exitedWith;
 using ozo::testing::FakePlatform;
+using ozo::testing::notStarted;
+using ozo::testing::ScriptedInterpreter;
 
 namespace {
 
@@ -24,25 +26,6 @@ struct CeFixture : ::testing::Test {
         p.addFolder(ceMaps);
         p.addFile("D:\\Downloads\\my map.map", "my map");
         p.setCurrent("C:\\Windows");
-    }
-
-    // The copy behaves as the interpreter's copy would on the fake files.
-    void simulateCopy(bool works = true)
-    {
-        p.commandScript = [this, works](const std::string& line) {
-            CommandOutcome outcome;
-            if (line.rfind("cmd /c copy \"", 0) == 0) {
-                const std::string source = line.substr(13, line.find('"', 13) - 13);
-                const std::string title = source.substr(source.rfind('\\') + 1);
-                const bool ok = works && p.hasFile(source);
-                outcome.exitStatus = ok ? 0 : 1;
-                outcome.effect = [this, ok, source, title] {
-                    if (ok)
-                        p.addFile(ceMaps + "\\" + title, p.fileBytes(source));
-                };
-            }
-            return outcome;
-        };
     }
 };
 
@@ -108,7 +91,7 @@ TEST_F(CeFixture, WithoutALocationEveryHandlerSaysSoAndStartsNothing)
 
 TEST_F(CeFixture, SetCopiesTheMapWaitsAndReportsSuccessOnlyWhenItIsThere)
 {
-    simulateCopy();
+    p.interpreter.on("cmd /c copy").copies("D:\\Downloads\\my map.map", ceMaps + "\\my map.map");
     EXPECT_TRUE(installMap(p, ceDir, "D:\\Downloads\\my map.map"));
     auto commands = p.commands();
     ASSERT_EQ(commands.size(), 1u);
@@ -122,27 +105,22 @@ TEST_F(CeFixture, SetCopiesTheMapWaitsAndReportsSuccessOnlyWhenItIsThere)
 
 TEST_F(CeFixture, AFailedCopyIsReportedAsSuch)
 {
+    const std::string failed = "The copy of \"D:\\Downloads\\my map.map\" into \"C:\\Games\\Halo CE\\maps\" failed.";
     struct Case {
-        bool starts;
-        int status;
-        bool landsFile;
-        const char* messageStart;
+        std::function<void(ScriptedInterpreter::Rule&)> copy; // what the copy does
+        std::string messageStart;
     } cases[] = {
-        {false, 0, false, "Error, could not start the copy of \"D:\\Downloads\\my map.map\" (cmd is missing)."},
-        {true, 1, false, "The copy of \"D:\\Downloads\\my map.map\" into \"C:\\Games\\Halo CE\\maps\" failed."},
-        {true, 0, false, "The copy of \"D:\\Downloads\\my map.map\" into \"C:\\Games\\Halo CE\\maps\" failed."},
-        {true, 1, true, "The copy of \"D:\\Downloads\\my map.map\" into \"C:\\Games\\Halo CE\\maps\" failed."},
+        {[](ScriptedInterpreter::Rule& copy) { copy.doesNotStart("cmd is missing"); },
+         "Error, could not start the copy of \"D:\\Downloads\\my map.map\" (cmd is missing)."},
+        {[](ScriptedInterpreter::Rule& copy) { copy.exitsWith(1); }, failed},
+        {[](ScriptedInterpreter::Rule& copy) { copy.exitsWith(0); }, failed}, // but the map is not there
+        {[](ScriptedInterpreter::Rule& copy) { copy.writes(ceMaps + "\\my map.map", "partial").exitsWith(1); }, failed},
     };
     for (const auto& c : cases) {
         FakePlatform q(app);
         q.addFolder(ceMaps);
         q.addFile("D:\\Downloads\\my map.map", "my map");
-        q.commandScript = [&](const std::string&) {
-            CommandOutcome outcome{c.starts, c.status, {}, "cmd is missing"};
-            if (c.landsFile)
-                outcome.effect = [&q] { q.addFile(ceMaps + "\\my map.map", "partial"); };
-            return outcome;
-        };
+        c.copy(q.interpreter.on("cmd /c copy"));
         EXPECT_FALSE(installMap(q, ceDir, "D:\\Downloads\\my map.map"));
         ASSERT_EQ(q.messages().size(), 1u);
         EXPECT_EQ(q.messages()[0].rfind(c.messageStart, 0), 0u) << q.messages()[0];
@@ -206,7 +184,7 @@ TEST_F(CeFixture, OpenMapsFolderGivesTheQuotedPathToExplorer)
 TEST_F(CeFixture, OpenMapsFolderFailures)
 {
     EXPECT_FALSE(openMapsFolder(p, "E:\\Nowhere"));
-    p.commandScript = [](const std::string&) { return CommandOutcome{false, 0, {}}; };
+    p.commandScript = always(notStarted());
     EXPECT_FALSE(openMapsFolder(p, ceDir));
     EXPECT_EQ(p.messages(), (std::vector<std::string>{"Error, Make sure you have set Halo CE location",
                                                       "Error, Make sure you have set Halo CE location\n"
@@ -242,7 +220,7 @@ TEST_F(CeFixture, EditingProgramsStartFromTheCeFolderQuotedWhenItHoldsABlank)
         EXPECT_EQ(q.currentFolder(), "C:\\Windows");
         EXPECT_TRUE(q.messages().empty());
 
-        q.commandScript = [](const std::string&) { return CommandOutcome{false, 0, {}}; };
+        q.commandScript = always(notStarted());
         EXPECT_FALSE(startEditingProgram(q, ceDir, c.program));
         const std::string program(c.line + 1, std::string_view(c.line).size() - 2); // without its quotes
         EXPECT_EQ(q.messages(), std::vector<std::string>{std::string(c.message) + "\nCould not start \"" + program
@@ -288,7 +266,7 @@ TEST_F(CeFixture, HaloCeFailuresSaySoReturnAndUntick)
         FakePlatform q(app);
         q.addFolder(ceDir);
         q.setCurrent("C:\\Windows");
-        q.commandScript = [&](const std::string&) { return CommandOutcome{c.starts, 0, {}}; };
+        q.commandScript = always(c.starts ? exitedWith(0) : notStarted());
         std::vector<std::string> messagesAtUntick;
         EXPECT_FALSE(playHaloCe(q, c.CEdir, [&] { messagesAtUntick = q.messages(); }));
         EXPECT_EQ(messagesAtUntick, std::vector<std::string>{c.message});

@@ -22,8 +22,8 @@ struct CeEndToEnd : ::testing::Test {
 
     void SetUp() override
     {
-        makeFolder(app);
-        makeFolder(pathIn(ceFolder, "maps"));
+        makeFolders(app);
+        makeFolders(pathIn(ceFolder, "maps"));
 #ifndef _WIN32
         installCompanion("cmd", app);
 #endif

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 using namespace ozo;
-using ozo::testing::CommandOutcome;
+using ozo::testing::always;
 using ozo::testing::Event;
+using ozo::testing::exitedWith;
 using ozo::testing::FakePlatform;
+using ozo::testing::notStarted;
 
 namespace {
 
@@ -15,34 +17,18 @@ const std::string app = "C:\\Games\\Halo\\ozo";
 const std::string mapsDir = "C:\\Games\\Halo\\maps\\";
 const char* const notInstalled = "Make sure you have installed OZO in [drive]:\\[Halo directory]\\ozo";
 
-// Commands behave as the interpreter would on the fake files.
-void simulateInterpreter(FakePlatform& p)
+const std::string copyLine = "cmd /c copy";
+const std::string renameLine = "cmd /c ren";
+
+// The file's name in its folder.
+std::string titleOf(const std::string& path) { return path.substr(path.rfind('\\') + 1); }
+
+// "Set" of the chosen file for a stock map: the interpreter copies it into
+// the maps folder and renames the copy after the stock map.
+void scriptSet(FakePlatform& p, const std::string& chosen, const std::string& stock = "bloodgulch")
 {
-    p.commandScript = [&p](const std::string& line) {
-        CommandOutcome outcome;
-        if (line.rfind("cmd /c copy \"D:\\Downloads\\", 0) == 0) {
-            std::string source = line.substr(13, line.find('"', 13) - 13);
-            std::string title = source.substr(source.rfind('\\') + 1);
-            outcome.effect = [&p, source, title] {
-                if (p.hasFile(source))
-                    p.addFile(mapsDir + title, p.fileBytes(source), 3000);
-            };
-            outcome.exitStatus = p.hasFile(source) ? 0 : 1;
-        } else if (line.rfind("cmd /c ren ", 0) == 0) {
-            std::string from = line.substr(12, line.find('"', 12) - 12);
-            std::size_t q = line.find('"', line.find('"', 12) + 1);
-            std::string to = mapsDir + line.substr(q + 1, line.find('"', q + 1) - q - 1);
-            const bool ok = p.hasFile(from) && !p.hasFile(to);
-            outcome.exitStatus = ok ? 0 : 1;
-            outcome.effect = [&p, from, to, ok] {
-                if (ok) {
-                    p.addFile(to, p.fileBytes(from), 3000);
-                    p.deleteFile(from);
-                }
-            };
-        }
-        return outcome;
-    };
+    p.interpreter.on(copyLine).copies(chosen, mapsDir + titleOf(chosen));
+    p.interpreter.on(renameLine).renames(mapsDir + titleOf(chosen), mapsDir + stock + ".map");
 }
 
 struct MapsFixture : ::testing::Test {
@@ -58,8 +44,6 @@ struct MapsFixture : ::testing::Test {
         p.addFile(app + "\\mapsbackup\\bloodgulch.map", "stock bloodgulch", 1000);
         p.setCurrent("C:\\Windows");
     }
-
-    void simulateCommands() { simulateInterpreter(p); }
 };
 
 } // namespace
@@ -90,7 +74,7 @@ TEST_F(MapsFixture, BackupAllWithABlankInThePathQuotesTheBatchFile)
 
 TEST_F(MapsFixture, BackupAllThatCannotStartSaysUnknownErrorAndLeavesTheApplicationFolderCurrent)
 {
-    p.commandScript = [](const std::string&) { return CommandOutcome{false, 0, {}}; };
+    p.commandScript = always(notStarted());
     maps::backupAllMaps(p);
     EXPECT_EQ(p.messages(), std::vector<std::string>{"Unknown Error\nCould not start "
                                                      "\"C:\\Games\\Halo\\ozo\\backup.bat\": the program cannot be found."});
@@ -221,7 +205,7 @@ TEST_F(MapsFixture, SaveAsksBeforeReplacingAnEarlierSave)
 
 TEST_F(MapsFixture, SetReplacesTheStockMapInOrder)
 {
-    simulateCommands();
+    scriptSet(p, "D:\\Downloads\\mymap.map");
     p.addFile("D:\\Downloads\\mymap.map", "my map");
     maps::setMap(p, "D:\\Downloads\\mymap.map", "bloodgulch");
     auto commands = p.commands();
@@ -240,7 +224,7 @@ TEST_F(MapsFixture, SetReplacesTheStockMapInOrder)
 
 TEST_F(MapsFixture, SetWithTheStockNameIsOnlyACopy)
 {
-    simulateCommands();
+    scriptSet(p, "D:\\Downloads\\BloodGulch.map");
     p.addFile("D:\\Downloads\\BloodGulch.map", "my gulch");
     maps::setMap(p, "D:\\Downloads\\BloodGulch.map", "bloodgulch");
     EXPECT_EQ(p.commands().size(), 1u);
@@ -250,7 +234,7 @@ TEST_F(MapsFixture, SetWithTheStockNameIsOnlyACopy)
 
 TEST_F(MapsFixture, SetForAMissingStockMapStillInstallsTheFile)
 {
-    simulateCommands();
+    scriptSet(p, "D:\\Downloads\\mymap.map", "wizard");
     p.addFile("D:\\Downloads\\mymap.map", "my map");
     maps::setMap(p, "D:\\Downloads\\mymap.map", "wizard");
     EXPECT_EQ(p.messages(), std::vector<std::string>{"Map successfully replaced"});
@@ -290,7 +274,7 @@ TEST_F(MapsFixture, SetRefusesAndKeepsTheStockMap)
 TEST_F(MapsFixture, SetWhoseCopyFailsLeavesTheStockMap)
 {
     p.addFile("D:\\Downloads\\mymap.map", "my map");
-    p.commandScript = [](const std::string&) { return CommandOutcome{true, 1, {}}; };
+    p.commandScript = always(exitedWith(1));
     maps::setMap(p, "D:\\Downloads\\mymap.map", "bloodgulch");
     EXPECT_EQ(p.commands().size(), 1u);
     ASSERT_EQ(p.messages().size(), 1u);
@@ -301,14 +285,8 @@ TEST_F(MapsFixture, SetWhoseCopyFailsLeavesTheStockMap)
 TEST_F(MapsFixture, SetWhoseRenameFailsPutsTheStockMapBack)
 {
     p.addFile("D:\\Downloads\\mymap.map", "my map");
-    p.commandScript = [this](const std::string& line) {
-        CommandOutcome outcome;
-        if (line.rfind("cmd /c copy", 0) == 0)
-            outcome.effect = [this] { p.addFile(mapsDir + "mymap.map", "my map"); };
-        else
-            outcome.exitStatus = 1;
-        return outcome;
-    };
+    p.interpreter.on(copyLine).copies("D:\\Downloads\\mymap.map", mapsDir + "mymap.map");
+    p.interpreter.on(renameLine).exitsWith(1);
     maps::setMap(p, "D:\\Downloads\\mymap.map", "bloodgulch");
     EXPECT_EQ(p.commands().size(), 2u);
     ASSERT_EQ(p.messages().size(), 1u);
@@ -323,16 +301,13 @@ TEST_F(MapsFixture, SetWhoseRenameFailsPutsTheStockMapBack)
 
 TEST_F(MapsFixture, SetKeepsAnEarlierAsideFileAndPicksAFreeName)
 {
-    simulateCommands();
     p.addFile("D:\\Downloads\\mymap.map", "my map");
     p.addFile(mapsDir + "bloodgulch.map.ozo-aside", "left from an earlier run");
     std::string asideDuringRename;
-    auto simulated = p.commandScript;
-    p.commandScript = [&, simulated](const std::string& line) {
-        if (line.rfind("cmd /c ren ", 0) == 0 && p.hasFile(mapsDir + "bloodgulch.map.ozo-aside-2"))
-            asideDuringRename = p.fileBytes(mapsDir + "bloodgulch.map.ozo-aside-2");
-        return simulated(line);
-    };
+    p.interpreter.on(copyLine).copies("D:\\Downloads\\mymap.map", mapsDir + "mymap.map");
+    p.interpreter.on(renameLine)
+        .does([&] { asideDuringRename = p.fileBytes(mapsDir + "bloodgulch.map.ozo-aside-2"); })
+        .renames(mapsDir + "mymap.map", mapsDir + "bloodgulch.map");
     maps::setMap(p, "D:\\Downloads\\mymap.map", "bloodgulch");
     EXPECT_EQ(p.messages(), std::vector<std::string>{"Map successfully replaced"});
     EXPECT_EQ(p.fileBytes(mapsDir + "bloodgulch.map"), "my map");
@@ -351,80 +326,52 @@ TEST_F(MapsFixture, SetThatFailsAtAStepSaysWhatIsOnDisk)
     struct Case {
         const char* what;
         const char* chosen;
-        // Changes the simulated command's outcome.
-        std::function<void(FakePlatform&, const std::string& line, CommandOutcome&)> tweak;
+        // What the interpreter does instead of the plain copy and rename.
+        std::function<void(FakePlatform&)> script;
         std::string message;
         Stock stock;
         bool leftover; // the copy (or part of it) is still in the maps folder
     };
-    const auto copyLine = [](const std::string& line) { return line.rfind("cmd /c copy", 0) == 0; };
-    const auto renLine = [](const std::string& line) { return line.rfind("cmd /c ren", 0) == 0; };
-    const auto readOnlyMaps = [](FakePlatform& q) { q.readOnlyFolders.insert(mapsDir); };
+    const auto readOnlyMaps = [](FakePlatform& q) { return [&q] { q.readOnlyFolders.insert(mapsDir); }; };
     const Case cases[] = {
         {"the copy fails half-way", "D:\\Downloads\\mymap.map",
-         [&](FakePlatform& q, const std::string& line, CommandOutcome& o) {
-             if (copyLine(line)) {
-                 o.exitStatus = 1;
-                 o.effect = [&q] { q.addFile(mapsDir + "mymap.map", "my m", 3000); };
-             }
-         },
+         [](FakePlatform& q) { q.interpreter.on(copyLine).writes(mapsDir + "mymap.map", "my m").exitsWith(1); },
          "The copy of \"D:\\Downloads\\mymap.map\" into the maps folder failed. bloodgulch.map was not changed.",
          Stock::Back, false},
         {"the stock map cannot be moved aside", "D:\\Downloads\\mymap.map",
-         [&](FakePlatform& q, const std::string& line, CommandOutcome& o) {
-             if (copyLine(line))
-                 o.effect = [&q, effect = o.effect, readOnlyMaps] { effect(); readOnlyMaps(q); };
+         [&](FakePlatform& q) {
+             q.interpreter.on(copyLine).copies("D:\\Downloads\\mymap.map", mapsDir + "mymap.map").does(readOnlyMaps(q));
          },
          "Can't move bloodgulch.map aside in the maps folder (Access is denied). The copy mymap.map could not be "
          "removed from the maps folder (Access is denied). bloodgulch.map was not changed.",
          Stock::Back, true},
         {"the rename fails", "D:\\Downloads\\mymap.map",
-         [&](FakePlatform&, const std::string& line, CommandOutcome& o) {
-             if (renLine(line)) {
-                 o.exitStatus = 1;
-                 o.effect = {};
-             }
-         },
+         [](FakePlatform& q) { q.interpreter.on(renameLine).exitsWith(1); },
          "Renaming mymap.map to bloodgulch.map failed. bloodgulch.map was put back as it was.", Stock::Back, false},
         {"the rename fails and the stock map cannot be renamed back", "D:\\Downloads\\mymap.map",
-         [&](FakePlatform& q, const std::string& line, CommandOutcome& o) {
-             if (renLine(line)) {
-                 o.exitStatus = 1;
-                 o.effect = [&q, readOnlyMaps] { readOnlyMaps(q); };
-             }
-         },
+         [&](FakePlatform& q) { q.interpreter.on(renameLine).does(readOnlyMaps(q)).exitsWith(1); },
          "Renaming mymap.map to bloodgulch.map failed. The copy mymap.map could not be removed from the maps folder "
          "(Access is denied). The original bloodgulch.map could not be put back (Access is denied); it is kept in the maps "
          "folder as bloodgulch.map.ozo-aside.",
          Stock::Aside, true},
         {"the rename works but the stock map kept aside cannot be removed", "D:\\Downloads\\mymap.map",
-         [&](FakePlatform& q, const std::string& line, CommandOutcome& o) {
-             if (renLine(line))
-                 o.effect = [&q, effect = o.effect, readOnlyMaps] { effect(); readOnlyMaps(q); };
+         [&](FakePlatform& q) {
+             q.interpreter.on(renameLine)
+                 .renames(mapsDir + "mymap.map", mapsDir + "bloodgulch.map")
+                 .does(readOnlyMaps(q));
          },
          "Map successfully replaced. The original bloodgulch.map could not be removed (Access is denied); it is "
          "still in the maps folder as bloodgulch.map.ozo-aside.",
          Stock::Replaced, false},
         {"a copy onto the stock map's own name fails half-way", "D:\\Downloads\\BloodGulch.map",
-         [&](FakePlatform& q, const std::string& line, CommandOutcome& o) {
-             if (copyLine(line)) {
-                 o.exitStatus = 1;
-                 o.effect = [&q] { q.addFile(mapsDir + "BloodGulch.map", "my gu", 3000); };
-             }
-         },
+         [](FakePlatform& q) { q.interpreter.on(copyLine).writes(mapsDir + "BloodGulch.map", "my gu").exitsWith(1); },
          "The copy of \"D:\\Downloads\\BloodGulch.map\" into the maps folder failed. bloodgulch.map was put back as "
          "it was.",
          Stock::Back, false},
         {"a copy onto the stock map's own name fails and leaves a part that cannot be removed",
          "D:\\Downloads\\BloodGulch.map",
-         [&](FakePlatform& q, const std::string& line, CommandOutcome& o) {
-             if (copyLine(line)) {
-                 o.exitStatus = 1;
-                 o.effect = [&q, readOnlyMaps] {
-                     q.addFile(mapsDir + "BloodGulch.map", "my gu", 3000);
-                     readOnlyMaps(q);
-                 };
-             }
+         [&](FakePlatform& q) {
+             q.interpreter.on(copyLine).writes(mapsDir + "BloodGulch.map", "my gu").does(readOnlyMaps(q)).exitsWith(1);
          },
          "The copy of \"D:\\Downloads\\BloodGulch.map\" into the maps folder failed. The copy bloodgulch.map could "
          "not be removed from the maps folder (Access is denied). The original bloodgulch.map could not be put back (another "
@@ -438,13 +385,8 @@ TEST_F(MapsFixture, SetThatFailsAtAStepSaysWhatIsOnDisk)
         q.addFile(mapsDir + "bloodgulch.map", "stock bloodgulch", 1000);
         q.addFile("D:\\Downloads\\mymap.map", "my map");
         q.addFile("D:\\Downloads\\BloodGulch.map", "my gulch");
-        simulateInterpreter(q);
-        auto simulated = q.commandScript;
-        q.commandScript = [&, simulated](const std::string& line) {
-            CommandOutcome outcome = simulated(line);
-            c.tweak(q, line, outcome);
-            return outcome;
-        };
+        scriptSet(q, c.chosen);
+        c.script(q);
         maps::setMap(q, c.chosen, "bloodgulch");
         EXPECT_EQ(q.messages(), std::vector<std::string>{c.message});
         const std::string chosenTitle = std::string(c.chosen).substr(std::string(c.chosen).rfind('\\') + 1);
@@ -473,14 +415,11 @@ TEST_F(MapsFixture, SetThatFailsAtAStepSaysWhatIsOnDisk)
 
 TEST_F(MapsFixture, SetWithTheStockNameMovesTheStockMapAsideBeforeTheCopy)
 {
-    simulateCommands();
     p.addFile("D:\\Downloads\\BloodGulch.map", "my gulch");
     bool stockUnderItsNameDuringCopy = true;
-    auto simulated = p.commandScript;
-    p.commandScript = [&, simulated](const std::string& line) {
-        stockUnderItsNameDuringCopy = p.hasFile(mapsDir + "bloodgulch.map");
-        return simulated(line);
-    };
+    p.interpreter.on(copyLine)
+        .does([&] { stockUnderItsNameDuringCopy = p.hasFile(mapsDir + "bloodgulch.map"); })
+        .copies("D:\\Downloads\\BloodGulch.map", mapsDir + "BloodGulch.map");
     maps::setMap(p, "D:\\Downloads\\BloodGulch.map", "bloodgulch");
     EXPECT_FALSE(stockUnderItsNameDuringCopy);
     EXPECT_EQ(p.messages(), std::vector<std::string>{"Map successfully replaced"});
@@ -536,7 +475,7 @@ TEST_F(MapsFixture, OpenWithoutARecordedEditorSaysSoOnce)
 
 TEST_F(MapsFixture, ACopyThatCannotStartIsReportedWithTheReason)
 {
-    p.commandScript = [](const std::string&) { return CommandOutcome{false, 0, {}, "cmd is missing"}; };
+    p.commandScript = always(notStarted("cmd is missing"));
     maps::restoreMap(p, "bloodgulch");
     maps::saveMap(p, "bloodgulch", "my gulch");
     EXPECT_EQ(p.messages(), (std::vector<std::string>{
@@ -548,7 +487,7 @@ TEST_F(MapsFixture, ACopyThatCannotStartIsReportedWithTheReason)
 TEST_F(MapsFixture, OpenWithAnEditorThatCannotStart)
 {
     p.addFile(app + "\\Hex.ini", "C:\\nothing.exe\r\n");
-    p.commandScript = [](const std::string&) { return CommandOutcome{false, 0, {}}; };
+    p.commandScript = always(notStarted());
     maps::openMapInHexEditor(p, "bloodgulch");
     EXPECT_EQ(p.messages(), std::vector<std::string>{"Error, Can't find hex editor\n"
                                                      "Could not start \"C:\\nothing.exe\": the program cannot be found."});

@@ -3,10 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
-
 using namespace ozo;
-using ozo::testing::CommandOutcome;
 using ozo::testing::Event;
 using ozo::testing::FakePlatform;
 
@@ -15,10 +12,11 @@ namespace {
 const std::string app = "C:\\Games\\Halo\\ozo";
 const std::string mapsDir = "C:\\Games\\Halo\\maps\\";
 
+// The copy of a file into a folder, as the handlers write it.
+std::string copyLine(const std::string& file) { return "cmd /c copy \"" + file + "\""; }
+
 struct PpfFixture : ::testing::Test {
     FakePlatform p{app};
-    std::vector<std::string> failing; // command prefixes that end with status 1
-    std::map<std::string, int> ending; // command prefixes that end with the given status
 
     void SetUp() override
     {
@@ -29,33 +27,23 @@ struct PpfFixture : ::testing::Test {
         p.addFile(app + "\\mapsbackup\\bloodgulch.map", "backup");
         p.addFile(app + "\\ppf\\mod.ppf", "patch");
         p.setCurrent("C:\\Windows");
-        // Copies and tools behave on the fake files.
-        p.commandScript = [this](const std::string& line) {
-            CommandOutcome outcome;
-            for (const auto& prefix : failing)
-                if (line.rfind(prefix, 0) == 0) {
-                    outcome.exitStatus = 1;
-                    return outcome;
-                }
-            for (const auto& [prefix, status] : ending)
-                if (line.rfind(prefix, 0) == 0) {
-                    outcome.exitStatus = status;
-                    return outcome;
-                }
-            if (line.rfind("cmd /c copy \"", 0) == 0) {
-                std::size_t end = line.find('"', 13);
-                std::string source = line.substr(13, end - 13);
-                std::size_t t0 = line.find('"', end + 1) + 1;
-                std::string target = line.substr(t0, line.find('"', t0) - t0);
-                std::string title = source.substr(source.rfind('\\') + 1);
-                std::string into = target.back() == '\\' ? target + title : target + "\\" + title;
-                outcome.effect = [this, source, into] { p.addFile(into, p.fileBytes(source)); };
-            } else if (line.rfind("cmd /c MakePPF3", 0) == 0) {
-                std::string output = app + "\\" + line.substr(line.rfind(' ') + 1);
-                outcome.effect = [this, output] { p.addFile(output, "new patch"); };
-            }
-            return outcome;
-        };
+        // The patch copied into the maps folder for the tool, the map's
+        // backup copy put back, and the new patch that MakePPF3 makes.
+        p.interpreter.on(copyLine(app + "\\ppf\\mod.ppf")).copies(app + "\\ppf\\mod.ppf", mapsDir + "mod.ppf");
+        p.interpreter.on(copyLine(app + "\\Mapsbackup\\bloodgulch.map"))
+            .copies(app + "\\mapsbackup\\bloodgulch.map", mapsDir + "bloodgulch.map");
+        p.interpreter.on("cmd /c MakePPF3 c -u mapsbackup\\bloodgulch.map ..\\maps\\bloodgulch.map PPF\\newmod.ppf")
+            .writes(app + "\\PPF\\newmod.ppf", "new patch");
+    }
+
+    // Make PPF of a modified map: its copy into the ppf folder (unless it
+    // is there), and the patch that MakePPF3 makes there.
+    void scriptMakePatch(const std::string& modified, const std::string& output)
+    {
+        const std::string copy = app + "\\ppf\\" + modified.substr(modified.rfind('\\') + 1);
+        if (modified != copy)
+            p.interpreter.on(copyLine(modified)).copies(modified, copy);
+        p.interpreter.on("cmd /c MakePPF3").writes(app + "\\ppf\\" + output + ".ppf", "new patch");
     }
 
     std::vector<std::string> lines() const { return p.commandLines(); }
@@ -90,7 +78,7 @@ TEST_F(PpfFixture, UndoRunsTheToolInUndoMode)
 
 TEST_F(PpfFixture, AToolFailureIsReportedNotSuccess)
 {
-    failing = {"cmd /c ApplyPPF3"};
+    p.interpreter.on("cmd /c ApplyPPF3").exitsWith(1);
     ppf::applyPatch(p, app + "\\ppf\\mod.ppf", "bloodgulch");
     ASSERT_EQ(p.messages().size(), 1u);
     EXPECT_NE(p.messages()[0].find("failed"), std::string::npos);
@@ -99,7 +87,7 @@ TEST_F(PpfFixture, AToolFailureIsReportedNotSuccess)
 
 TEST_F(PpfFixture, ACopyFailureStopsBeforeTheTool)
 {
-    failing = {"cmd /c copy"};
+    p.interpreter.on("cmd /c copy").exitsWith(1);
     ppf::undoPatch(p, app + "\\ppf\\mod.ppf", "bloodgulch");
     EXPECT_EQ(lines().size(), 1u);
     ASSERT_EQ(p.messages().size(), 1u);
@@ -109,6 +97,8 @@ TEST_F(PpfFixture, ACopyFailureStopsBeforeTheTool)
 TEST_F(PpfFixture, ATypedPathWorksAndNamesTheToolsPatch)
 {
     p.addFile("D:\\Downloads\\Big Mod.ppf", "patch");
+    p.interpreter.on(copyLine("D:\\Downloads\\Big Mod.ppf"))
+        .copies("D:\\Downloads\\Big Mod.ppf", mapsDir + "Big Mod.ppf");
     ppf::applyPatch(p, "D:\\Downloads\\Big Mod.ppf", "bloodgulch");
     ASSERT_EQ(lines().size(), 2u);
     EXPECT_EQ(lines()[0], "cmd /c copy \"D:\\Downloads\\Big Mod.ppf\" \"C:\\Games\\Halo\\maps\\\" /Y");
@@ -198,7 +188,7 @@ TEST_F(PpfFixture, AddUndoDataAsksBeforeReplacingAnEarlierNewPatch)
 
 TEST_F(PpfFixture, AddUndoDataReportsAFailedCreation)
 {
-    failing = {"cmd /c MakePPF3"};
+    p.interpreter.on("cmd /c MakePPF3").exitsWith(1);
     ppf::addUndoData(p, app + "\\ppf\\mod.ppf", "bloodgulch");
     ASSERT_EQ(p.messages().size(), 1u);
     EXPECT_NE(p.messages()[0].find("newmod.ppf"), std::string::npos);
@@ -208,6 +198,7 @@ TEST_F(PpfFixture, AddUndoDataReportsAFailedCreation)
 TEST_F(PpfFixture, MakePpfCopiesMakesHiddenAndRemovesTheCopy)
 {
     p.addFile(mapsDir + "mymod.map", "modified");
+    scriptMakePatch(mapsDir + "mymod.map", "mymod");
     ppf::makePatch(p, mapsDir + "mymod.map", "bloodgulch", "mymod");
     auto commands = p.commands();
     ASSERT_EQ(commands.size(), 2u);
@@ -225,6 +216,7 @@ TEST_F(PpfFixture, MakePpfCopiesMakesHiddenAndRemovesTheCopy)
 TEST_F(PpfFixture, MakePpfUsesAModifiedMapInThePpfFolderInPlace)
 {
     p.addFile(app + "\\ppf\\mine.map", "modified");
+    scriptMakePatch(app + "\\ppf\\mine.map", "mine");
     ppf::makePatch(p, app + "\\ppf\\mine.map", "bloodgulch", "mine");
     EXPECT_EQ(lines(), std::vector<std::string>{"cmd /c MakePPF3 c -u mapsbackup\\bloodgulch.map ppf\\mine.map ppf\\mine.ppf"});
     EXPECT_TRUE(p.hasFile(app + "\\ppf\\mine.map"));
@@ -270,12 +262,13 @@ TEST_F(PpfFixture, MakePpfAsksAndReportsFailure)
 {
     p.addFile(mapsDir + "mymod.map", "modified");
     p.addFile(app + "\\ppf\\mymod.ppf", "earlier");
+    scriptMakePatch(mapsDir + "mymod.map", "mymod");
     p.answers = {false};
     ppf::makePatch(p, mapsDir + "mymod.map", "bloodgulch", "mymod");
     EXPECT_TRUE(lines().empty());
 
     p.answers = {true};
-    failing = {"cmd /c MakePPF3"};
+    p.interpreter.on("cmd /c MakePPF3").exitsWith(1);
     ppf::makePatch(p, mapsDir + "mymod.map", "bloodgulch", "mymod");
     EXPECT_EQ(lines().size(), 2u);
     ASSERT_EQ(p.messages().size(), 1u);
@@ -323,7 +316,7 @@ TEST_F(PpfFixture, ApplyAndUndoSayWhatTheMapHoldsAfterEachEnd)
     };
     for (const auto& c : cases) {
         p.events.clear();
-        ending = {{std::string("cmd /c ApplyPPF3 ") + c.mode, c.status}};
+        p.interpreter.on(std::string("cmd /c ApplyPPF3 ") + c.mode).exitsWith(c.status);
         if (c.mode == 'a')
             ppf::applyPatch(p, app + "\\ppf\\mod.ppf", "bloodgulch");
         else
@@ -335,7 +328,7 @@ TEST_F(PpfFixture, ApplyAndUndoSayWhatTheMapHoldsAfterEachEnd)
 
 TEST_F(PpfFixture, AddUndoDataLeavesTheMapAloneWhenThePatchDoesNotFitTheBackup)
 {
-    ending = {{"cmd /c ApplyPPF3 t", 4}};
+    p.interpreter.on("cmd /c ApplyPPF3 t").exitsWith(4);
     ppf::addUndoData(p, app + "\\ppf\\mod.ppf", "bloodgulch");
     EXPECT_EQ(lines(), (std::vector<std::string>{
                            "cmd /c copy \"C:\\Games\\Halo\\ozo\\ppf\\mod.ppf\" \"C:\\Games\\Halo\\maps\\\" /Y",
@@ -361,7 +354,7 @@ TEST_F(PpfFixture, AddUndoDataSaysTheMapHoldsItsBackupCopyWhenApplyingFails)
     for (const auto& c : cases) {
         p.events.clear();
         p.addFile(mapsDir + "bloodgulch.map", "map");
-        ending = {{"cmd /c ApplyPPF3 a", c.status}};
+        p.interpreter.on("cmd /c ApplyPPF3 a").exitsWith(c.status);
         ppf::addUndoData(p, app + "\\ppf\\mod.ppf", "bloodgulch");
         EXPECT_EQ(p.messages(), std::vector<std::string>{c.message}) << c.status;
         EXPECT_EQ(p.fileBytes(mapsDir + "bloodgulch.map"), "backup") << c.status;

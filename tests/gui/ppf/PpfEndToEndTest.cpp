@@ -2,8 +2,8 @@
 // (the stand-in on POSIX, cmd.exe on Windows) copies, our ApplyPPF3 and
 // MakePPF3 patch, on a temporary game folder.
 #include "gui/ppf/PpfActions.h"
-#include "platform/os/Process.h"
 #include "support/GameFolder.h"
+#include "support/ProcessRuns.h"
 #include "support/RecordingPlatform.h"
 #ifndef _WIN32
 #include "support/TerminalOnInput.h"
@@ -33,7 +33,7 @@ struct PpfEndToEnd : ::testing::Test {
     {
         g.writeMap("bloodgulch", 64 * 1024);
         stock = g.read(g.maps + "bloodgulch.map");
-        copyPath(g.maps + "bloodgulch.map", pathIn(g.app, "mapsbackup/bloodgulch.map"));
+        copyFile(g.maps + "bloodgulch.map", pathIn(g.app, "mapsbackup/bloodgulch.map"));
         modified = stock;
         for (std::size_t at : {100u, 5000u, 40000u, 65000u})
             modified.replace(at, 7, "CHANGED");
@@ -74,13 +74,10 @@ TEST_F(PpfEndToEnd, AddUndoDataRecreatesAPatchThatCanBeUndone)
     // A patch without undo data, as downloaded.
     const std::string modifiedMap = g.write("Work/modified.map", modified);
     const std::string plain = pathIn(g.app, "ppf/plain.ppf");
-    os::StartOptions options;
-    options.waited = true;
-    auto make = os::startCommandLine("\"" + pathIn(g.app, std::string("MakePPF3") + programSuffix) + "\" c \"" + g.maps
-                                         + "bloodgulch.map\" \"" + modifiedMap + "\" \"" + plain + "\"",
-                                     options);
-    ASSERT_TRUE(make) << make.reason();
-    ASSERT_EQ((*make)->wait(), 0);
+    auto made = runCommandLine("\"" + pathIn(g.app, std::string("MakePPF3") + programSuffix) + "\" c \"" + g.maps
+                               + "bloodgulch.map\" \"" + modifiedMap + "\" \"" + plain + "\"");
+    ASSERT_TRUE(made) << made.reason();
+    ASSERT_EQ(*made, 0);
 
     g.write("maps/bloodgulch.map", "something else entirely");
     ppf::addUndoData(p, plain, "bloodgulch");

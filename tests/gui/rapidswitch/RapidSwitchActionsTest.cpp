@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 using namespace ozo;
-using ozo::testing::CommandOutcome;
+using ozo::testing::always;
+using ozo::testing::exitedWith;
 using ozo::testing::FakePlatform;
+using ozo::testing::notStarted;
+using ozo::testing::ScriptedInterpreter;
 
 namespace {
 
@@ -37,15 +40,7 @@ struct RapidSwitchFixture : ::testing::Test {
     }
 
     // "cmd /c Echo Maps>..." writes the line into the list, as the interpreter does.
-    void simulateEcho()
-    {
-        p.commandScript = [this](const std::string& line) {
-            CommandOutcome outcome;
-            if (line.rfind("cmd /c Echo Maps>", 0) == 0)
-                outcome.effect = [this] { p.addFile(mapNames, "Maps\r\n", 3000); };
-            return outcome;
-        };
-    }
+    void scriptEcho() { p.interpreter.on("cmd /c Echo Maps>").writes(mapNames, "Maps\r\n"); }
 };
 
 } // namespace
@@ -114,7 +109,7 @@ TEST(RapidSwitchDrive, DoubleClickMakesTheApplicationDriveCurrentAndLeavesIt)
 
 TEST_F(RapidSwitchFixture, DoubleClickFailuresSayUnknownErrorAndReturnToTheApplicationFolder)
 {
-    p.commandScript = [](const std::string&) { return CommandOutcome{false, 0, {}}; };
+    p.commandScript = always(notStarted());
     rapidswitch::runScript(p, rsFolder, "beta.vbs", false);
     EXPECT_EQ(p.messages(),
               Strings{std::string(unknownError) + "\nCould not start \"wscript\": the program cannot be found."});
@@ -177,7 +172,7 @@ TEST_F(RapidSwitchFixture, DoubleClickBesideTheEntriesDoesNothing)
 
 TEST_F(RapidSwitchFixture, EditMapnamesCreatesANewListWaitsForItThenOpensIt)
 {
-    simulateEcho();
+    scriptEcho();
     rapidswitch::editMapnames(p);
     auto commands = p.commands();
     ASSERT_EQ(commands.size(), 2u);
@@ -196,7 +191,7 @@ TEST_F(RapidSwitchFixture, EditMapnamesCreatesANewListWaitsForItThenOpensIt)
 
 TEST_F(RapidSwitchFixture, EditMapnamesKeepsAnExistingList)
 {
-    simulateEcho();
+    scriptEcho();
     p.addFile(mapNames, "Maps\r\nbloodgulch\r\nwizard\r\n");
     rapidswitch::editMapnames(p);
     EXPECT_EQ(p.commandLines(), Strings{"cmd /c Start C:\\Games\\Halo\\maps\\mapnames.ini"});
@@ -208,11 +203,8 @@ TEST(RapidSwitchBlanks, EditMapnamesQuotesAListPathThatHoldsABlank)
 {
     FakePlatform p("C:\\Program Files\\Microsoft Games\\Halo\\ozo");
     p.addFolder("C:\\Program Files\\Microsoft Games\\Halo\\maps");
-    p.commandScript = [&p](const std::string&) {
-        return CommandOutcome{true, 0, [&p] {
-                                  p.addFile("C:\\Program Files\\Microsoft Games\\Halo\\maps\\mapnames.ini", "Maps\r\n");
-                              }};
-    };
+    p.interpreter.on("cmd /c Echo Maps>")
+        .writes("C:\\Program Files\\Microsoft Games\\Halo\\maps\\mapnames.ini", "Maps\r\n");
     rapidswitch::editMapnames(p);
     EXPECT_EQ(p.commandLines(),
               (Strings{"cmd /c Echo Maps>\"C:\\Program Files\\Microsoft Games\\Halo\\maps\\mapnames.ini\"",
@@ -224,18 +216,20 @@ TEST_F(RapidSwitchFixture, EditMapnamesStopsWhenTheListIsNotWritten)
 {
     struct Case {
         const char* why;
-        CommandOutcome echo;
+        std::function<void(ScriptedInterpreter::Rule&)> echo; // what the echo does
         const char* messagePart;
     } cases[] = {
-        {"echo does not start", CommandOutcome{false, 0, {}}, editMapnamesError},
-        {"echo fails", CommandOutcome{true, 1, {}}, "can't create the map-name list \"C:\\Games\\Halo\\maps\\mapnames.ini\""},
-        {"echo writes nothing", CommandOutcome{true, 0, {}}, "can't create the map-name list"},
+        {"echo does not start", [](ScriptedInterpreter::Rule& echo) { echo.doesNotStart(); }, editMapnamesError},
+        {"echo fails", [](ScriptedInterpreter::Rule& echo) { echo.exitsWith(1); },
+         "can't create the map-name list \"C:\\Games\\Halo\\maps\\mapnames.ini\""},
+        {"echo writes nothing", [](ScriptedInterpreter::Rule& echo) { echo.exitsWith(0); },
+         "can't create the map-name list"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
         FakePlatform q(app);
         q.addFolder(mapsDir);
-        q.commandScript = [&c](const std::string&) { return c.echo; };
+        c.echo(q.interpreter.on("cmd /c Echo Maps>"));
         rapidswitch::editMapnames(q);
         ASSERT_EQ(q.commands().size(), 1u) << "nothing is opened";
         EXPECT_TRUE(q.commands()[0].waited);
@@ -247,7 +241,7 @@ TEST_F(RapidSwitchFixture, EditMapnamesStopsWhenTheListIsNotWritten)
 TEST_F(RapidSwitchFixture, EditMapnamesWhoseOpeningCannotStartSaysSo)
 {
     p.addFile(mapNames, "Maps\r\n");
-    p.commandScript = [](const std::string&) { return CommandOutcome{false, 0, {}}; };
+    p.commandScript = always(notStarted());
     rapidswitch::editMapnames(p);
     EXPECT_EQ(p.messages(),
               Strings{std::string(editMapnamesError) + "\nCould not start \"cmd\": the program cannot be found."});
@@ -306,7 +300,7 @@ TEST_F(RapidSwitchFixture, RemoveBspWithoutAUsableShortcutSaysSoAndReturnsToTheA
             q.addFolder(mapsDir);
         if (c.fileText)
             q.addFile(app + "\\BSPRem.ini", c.fileText);
-        q.commandScript = [&c](const std::string&) { return CommandOutcome{c.starts, 0, {}}; };
+        q.commandScript = always(c.starts ? exitedWith(0) : notStarted());
         q.setCurrent("C:\\Windows");
         rapidswitch::removeBsp(q);
         EXPECT_EQ(q.messages(), Strings{c.message});

@@ -25,8 +25,8 @@ struct RapidSwitchEndToEnd : ::testing::Test {
     void SetUp() override
     {
         app = temp / ("My Games/" + halo + "/ozo");
-        makeFolder(pathIn(app, "RapidSwitch"));
-        makeFolder(temp / ("My Games/" + halo + "/maps"));
+        makeFolders(pathIn(app, "RapidSwitch"));
+        makeFolders(temp / ("My Games/" + halo + "/maps"));
 #ifndef _WIN32
         const char* path = std::getenv("PATH");
         savedPath = path ? path : "";
@@ -130,7 +130,7 @@ struct MapNamesEndToEnd : RapidSwitchEndToEnd {
 
     void installInterpreterAndOpener(const std::string& applicationFolder)
     {
-        makeFolder(applicationFolder);
+        makeFolders(applicationFolder);
 #ifndef _WIN32
         installCompanion("cmd", applicationFolder);
         opener = installStandIn(temp / "bin/xdg-open");
@@ -160,7 +160,7 @@ TEST_F(MapNamesEndToEnd, EditMapnamesCreatesTheListThenOpensIt)
     rapidswitch::editMapnames(platform);
 
     const std::string list = temp / ("My Games/" + halo + "/maps/mapnames.ini");
-    EXPECT_EQ(readBytes(list), "Maps\r\n");
+    EXPECT_EQ(readFile(list).value_or(""), "Maps\r\n");
     EXPECT_FALSE(pathExists(temp / "My")) << "the redirection target is not split at the blank";
     expectOpened(list);
     EXPECT_TRUE(platform.messages.empty());
@@ -172,7 +172,7 @@ TEST_F(MapNamesEndToEnd, EditMapnamesKeepsAFolderWithCommandCharactersWhole)
     // No blank, but & and ( ), which the interpreter reads as commands outside double quotes.
     const std::string specialApp = temp / "Tom&Jerry(1)/ozo";
     installInterpreterAndOpener(specialApp);
-    makeFolder(temp / "Tom&Jerry(1)/maps");
+    makeFolders(temp / "Tom&Jerry(1)/maps");
     RecordingPlatform platform(specialApp);
     ASSERT_TRUE(enterFolder(temp.path()));
     const auto namesBefore = namesIn(temp.path());
@@ -180,7 +180,7 @@ TEST_F(MapNamesEndToEnd, EditMapnamesKeepsAFolderWithCommandCharactersWhole)
     rapidswitch::editMapnames(platform);
 
     const std::string list = temp / "Tom&Jerry(1)/maps/mapnames.ini";
-    EXPECT_EQ(readBytes(list), "Maps\r\n");
+    EXPECT_EQ(readFile(list).value_or(""), "Maps\r\n");
     expectOpened(list);
     EXPECT_TRUE(platform.messages.empty());
     EXPECT_EQ(namesIn(temp.path()), namesBefore) << "the redirection wrote nowhere else";
@@ -198,7 +198,7 @@ TEST_F(MapNamesEndToEnd, EditMapnamesKeepsAnExistingList)
     rapidswitch::editMapnames(platform);
 
     expectOpened(list);
-    EXPECT_EQ(readBytes(list), "Maps\r\nbloodgulch\r\n");
+    EXPECT_EQ(readFile(list).value_or(""), "Maps\r\nbloodgulch\r\n");
     EXPECT_EQ(namesIn(temp / "Halo/maps"), std::vector<std::string>{"MAPNAMES.INI"}) << "no second list";
     EXPECT_TRUE(platform.messages.empty());
 }

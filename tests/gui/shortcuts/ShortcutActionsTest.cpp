@@ -6,9 +6,10 @@
 
 using namespace ozo;
 using namespace ozo::shortcuts;
-using ozo::testing::CommandOutcome;
+using ozo::testing::always;
 using ozo::testing::Event;
 using ozo::testing::FakePlatform;
+using ozo::testing::notStarted;
 
 namespace {
 
@@ -390,7 +391,7 @@ TEST(ToolButtons, EveryFailureGivesTheButtonsMessageAndStartsNothing)
             case Failure::EmptyFile: q.addFile(ini(c.file), ""); break;
             case Failure::CannotStart:
                 q.addFile(ini(c.file), "D:\\Gone\\tool.exe\r\n");
-                q.commandScript = [](const std::string&) { return CommandOutcome{false, 0, {}}; };
+                q.commandScript = always(notStarted());
                 break;
             }
             EXPECT_FALSE(pressToolButton(q, *c.button)) << c.file;
@@ -457,7 +458,7 @@ TEST(HaloButton, RunsHaloBatMinimizedFromTheApplicationFolderThenUnticks)
 TEST(HaloButton, AFailedStartSaysSoThenUnticks)
 {
     FakePlatform q(app);
-    q.commandScript = [](const std::string&) { return CommandOutcome{false, 0, {}}; };
+    q.commandScript = always(notStarted());
     std::vector<std::string> messagesAtUntick;
     int unticks = 0;
     EXPECT_FALSE(pressHalo(q, [&] {

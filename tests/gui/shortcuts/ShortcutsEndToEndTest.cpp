@@ -40,7 +40,7 @@ struct EndToEnd : ::testing::Test {
 
     void SetUp() override
     {
-        makeFolder(app);
+        makeFolders(app);
         platform.enterApplicationFolder();
     }
 };
@@ -99,14 +99,14 @@ TEST_F(EndToEnd, WriterAndReaderSpellingsReachOneFile)
     for (const auto& c : cases) {
         E2eFolder other; // puts the current folder back before it goes
         const std::string otherApp = other / (halo + "/ozo");
-        makeFolder(otherApp);
+        makeFolders(otherApp);
         RecordingPlatform q(otherApp);
-        writeBytes(pathIn(otherApp, c.installed), "\r\n");
+        writeFile(pathIn(otherApp, c.installed), "\r\n");
         const std::string tool = installStandIn(other / "tool");
 
         storeRow(q, row(*c.window, c.box), tool);
         EXPECT_EQ(namesIn(otherApp), std::vector<std::string>{c.installed}) << c.installed;
-        EXPECT_EQ(readBytes(pathIn(otherApp, c.installed)), tool + "\r\n");
+        EXPECT_EQ(readFile(pathIn(otherApp, c.installed)).value_or(""), tool + "\r\n");
         EXPECT_EQ(loadSettingsRows(q, *c.window)[c.box], tool) << c.installed;
         ASSERT_TRUE(pressToolButton(q, *c.button)) << c.installed;
         EXPECT_TRUE(awaitStart(tool)) << c.installed;
@@ -149,7 +149,7 @@ TEST_F(EndToEnd, ASetThatFailsToWriteKeepsTheOldSettingsFileWhole)
         EXPECT_EQ(result, typed) << "the box keeps its text";
         ASSERT_EQ(platform.messages.size(), 1u);
         EXPECT_EQ(platform.messages[0], cannotWriteMessage(settings));
-        EXPECT_EQ(readBytes(settings), "/opt/old/halomaptools.exe\r\n");
+        EXPECT_EQ(readFile(settings).value_or(""), "/opt/old/halomaptools.exe\r\n");
         EXPECT_EQ(namesIn(app), std::vector<std::string>{std::string(hmt.settingFile)}) << "no temporary file is left";
         EXPECT_EQ(platform.readSettingFile(hmt.settingFile).value_or(""), "/opt/old/halomaptools.exe");
     };
@@ -193,7 +193,7 @@ TEST(HaloEndToEnd, HaloBatRunsFromAnApplicationFolderWithABlank)
 {
     E2eFolder root;
     const std::string app = root / (halo + " Game/ozo");
-    makeFolder(app);
+    makeFolders(app);
 #ifndef _WIN32
     installCompanion("cmd", app); // Windows has its own cmd.exe
 #endif

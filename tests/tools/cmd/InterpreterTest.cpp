@@ -1,8 +1,10 @@
 // The interpreter stand-in run as a real process, as the program runs it:
 // "cmd /c <command>" started through the program's own process start, in a
 // temporary game folder.
-#include "tools/cmd/ProcessRun.h"
+#include "support/GameFolder.h"
+#include "support/ProcessRuns.h"
 #include "support/TempFolder.h"
+#include "support/TestFiles.h"
 
 #include "platform/os/Process.h"
 
@@ -21,26 +23,25 @@ constexpr std::time_t anOldTime = 1'000'000'000; // 2001
 constexpr long someNanoseconds = 123'456'789;
 
 // <tmp>/<game>/maps with a few maps, <tmp>/<game>/ozo with the interpreter.
-struct GameFolder {
+struct Game {
     TempFolder t;
     std::string game;
     std::string maps;
     std::string ozo;
 
-    explicit GameFolder(const std::string& gameFolderName = "Halo")
+    explicit Game(const std::string& gameFolderName = "Halo")
         : game(t / gameFolderName), maps(game + "/maps"), ozo(game + "/ozo")
     {
         fs::create_directories(maps);
-        installInterpreter(ozo);
+        installCompanion("cmd", ozo);
     }
 
     // Writes a file (creating its folders) with an old last-modified time.
     std::string file(const std::string& path, const std::string& bytes, std::time_t seconds = anOldTime,
                      long nanoseconds = someNanoseconds) const
     {
-        fs::create_directories(fs::path(path).parent_path());
-        std::ofstream(path, std::ios::binary) << bytes;
-        setModifiedTime(path, seconds, nanoseconds);
+        writeFile(path, bytes);
+        setModifiedTime(path, FileTime{seconds, nanoseconds});
         return path;
     }
 
@@ -52,28 +53,22 @@ struct GameFolder {
     }
 
     // "cmd /c <command>" from a folder (the application folder unless named).
-    RunResult cmd(const std::string& command, const std::string& folder = {}) const
+    CommandLineRun cmd(const std::string& command, const std::string& folder = {}) const
     {
-        return runInFolder("cmd /c " + command, folder.empty() ? ozo : folder, ozo);
+        return runCommandLineCapturingOutput("cmd /c " + command, folder.empty() ? ozo : folder, ozo);
     }
 
-    std::string read(const std::string& path) const
-    {
-        std::ifstream in(path, std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    }
+    // The file's bytes; empty when it cannot be read.
+    std::string read(const std::string& path) const { return readFile(path).value_or(""); }
 };
 
 void expectCopiedWithItsTime(const std::string& source, const std::string& copy, const std::string& context)
 {
     ASSERT_TRUE(fs::is_regular_file(copy)) << context;
-    std::ifstream a(source, std::ios::binary), b(copy, std::ios::binary);
-    std::string sa((std::istreambuf_iterator<char>(a)), {}), sb((std::istreambuf_iterator<char>(b)), {});
-    EXPECT_EQ(sa, sb) << context;
+    EXPECT_EQ(readFile(copy), readFile(source)) << context;
     auto ts = modifiedTime(source), tc = modifiedTime(copy);
     ASSERT_TRUE(ts && tc);
-    EXPECT_TRUE(sameTime(*ts, *tc)) << context << ": " << tc->tv_sec << "." << tc->tv_nsec << " instead of "
-                                    << ts->tv_sec << "." << ts->tv_nsec;
+    EXPECT_EQ(*tc, *ts) << context;
 }
 
 } // namespace
@@ -84,36 +79,36 @@ TEST(InterpreterCopy, CopiesKeepTheLastModifiedTime)
 {
     struct Case {
         const char* name;
-        std::string (*command)(const GameFolder&);
-        std::string (*copy)(const GameFolder&);
+        std::string (*command)(const Game&);
+        std::string (*copy)(const Game&);
     } cases[] = {
         {"into a folder named with a trailing separator",
-         [](const GameFolder& g) { return "copy \"" + g.maps + "/bloodgulch.map\" \"" + g.ozo + "/mapsbackup/\" /Y"; },
-         [](const GameFolder& g) { return g.ozo + "/mapsbackup/bloodgulch.map"; }},
+         [](const Game& g) { return "copy \"" + g.maps + "/bloodgulch.map\" \"" + g.ozo + "/mapsbackup/\" /Y"; },
+         [](const Game& g) { return g.ozo + "/mapsbackup/bloodgulch.map"; }},
         {"into a folder named without one",
-         [](const GameFolder& g) { return "copy \"" + g.maps + "/bloodgulch.map\" \"" + g.ozo + "/mapsbackup\" /Y"; },
-         [](const GameFolder& g) { return g.ozo + "/mapsbackup/bloodgulch.map"; }},
+         [](const Game& g) { return "copy \"" + g.maps + "/bloodgulch.map\" \"" + g.ozo + "/mapsbackup\" /Y"; },
+         [](const Game& g) { return g.ozo + "/mapsbackup/bloodgulch.map"; }},
         {"onto a new file name in a folder with a blank",
-         [](const GameFolder& g) {
+         [](const Game& g) {
              return "copy \"" + g.maps + "/bloodgulch.map\" \"" + g.ozo + "/Downloaded Maps/mygulch.map\" /Y";
          },
-         [](const GameFolder& g) { return g.ozo + "/Downloaded Maps/mygulch.map"; }},
+         [](const Game& g) { return g.ozo + "/Downloaded Maps/mygulch.map"; }},
         {"through a folder name in another case",
-         [](const GameFolder& g) { return "copy \"" + g.maps + "/BloodGulch.MAP\" \"" + g.ozo + "/Mapsbackup/\" /Y"; },
-         [](const GameFolder& g) { return g.ozo + "/mapsbackup/bloodgulch.map"; }},
+         [](const Game& g) { return "copy \"" + g.maps + "/BloodGulch.MAP\" \"" + g.ozo + "/Mapsbackup/\" /Y"; },
+         [](const Game& g) { return g.ozo + "/mapsbackup/bloodgulch.map"; }},
         {"with Windows separators relative to the current folder",
-         [](const GameFolder&) { return std::string("copy ..\\maps\\bloodgulch.map mapsbackup\\ /Y"); },
-         [](const GameFolder& g) { return g.ozo + "/mapsbackup/bloodgulch.map"; }},
+         [](const Game&) { return std::string("copy ..\\maps\\bloodgulch.map mapsbackup\\ /Y"); },
+         [](const Game& g) { return g.ozo + "/mapsbackup/bloodgulch.map"; }},
         {"into the current folder when no destination is named",
-         [](const GameFolder&) { return std::string("copy ..\\maps\\bloodgulch.map"); },
-         [](const GameFolder& g) { return g.ozo + "/bloodgulch.map"; }},
+         [](const Game&) { return std::string("copy ..\\maps\\bloodgulch.map"); },
+         [](const Game& g) { return g.ozo + "/bloodgulch.map"; }},
     };
     for (const auto& c : cases) {
-        GameFolder g;
+        Game g;
         const std::string source = g.file(g.maps + "/bloodgulch.map", std::string(100'000, 'm') + "end");
         fs::create_directories(g.ozo + "/mapsbackup");
         fs::create_directories(g.ozo + "/Downloaded Maps");
-        RunResult r = g.cmd(c.command(g));
+        CommandLineRun r = g.cmd(c.command(g));
         EXPECT_EQ(r.status, 0) << c.name << "\n" << r.errors;
         EXPECT_NE(r.output.find("1 file(s) copied.\r\n"), std::string::npos) << c.name << "\n" << r.output;
         expectCopiedWithItsTime(source, c.copy(g), c.name);
@@ -122,13 +117,13 @@ TEST(InterpreterCopy, CopiesKeepTheLastModifiedTime)
 
 TEST(InterpreterCopy, AWildcardCopiesEachMatchIntoTheFolderAndReplacesOlderCopies)
 {
-    GameFolder g;
+    Game g;
     const std::string a = g.file(g.maps + "/a10.map", "first map", anOldTime, 1);
     const std::string b = g.file(g.maps + "/B40.MAP", "second map", anOldTime + 60, 2);
     g.file(g.maps + "/mapnames.ini", "Maps\r\n");
     g.file(g.ozo + "/mapsbackup/a10.map", "an older backup of a10", anOldTime - 3600, 0);
 
-    RunResult r = g.cmd("copy \"" + g.maps + "\\*.map\" \"" + g.ozo + "\\mapsbackup\\\" /Y");
+    CommandLineRun r = g.cmd("copy \"" + g.maps + "\\*.map\" \"" + g.ozo + "\\mapsbackup\\\" /Y");
     EXPECT_EQ(r.status, 0) << r.errors;
     EXPECT_NE(r.output.find("2 file(s) copied."), std::string::npos) << r.output;
     expectCopiedWithItsTime(a, g.ozo + "/mapsbackup/a10.map", "a10");
@@ -142,41 +137,41 @@ TEST(InterpreterCopy, FailuresSayWhyEndNonZeroAndLeaveFilesAlone)
 {
     struct Case {
         const char* name;
-        std::string (*command)(const GameFolder&);
+        std::string (*command)(const Game&);
         const char* message;
     } cases[] = {
         {"missing source",
-         [](const GameFolder& g) { return "copy \"" + g.ozo + "/Mapsbackup/nothere.map\" \"" + g.maps + "/\" /Y"; },
+         [](const Game& g) { return "copy \"" + g.ozo + "/Mapsbackup/nothere.map\" \"" + g.maps + "/\" /Y"; },
          "cannot find the file"},
         {"missing destination folder with a trailing separator",
-         [](const GameFolder& g) { return "copy \"" + g.maps + "/bloodgulch.map\" \"" + g.ozo + "/nofolder/\" /Y"; },
+         [](const Game& g) { return "copy \"" + g.maps + "/bloodgulch.map\" \"" + g.ozo + "/nofolder/\" /Y"; },
          "cannot find the path"},
         {"file name in a missing folder",
-         [](const GameFolder& g) {
+         [](const Game& g) {
              return "copy \"" + g.maps + "/bloodgulch.map\" \"" + g.ozo + "/Downloaded Maps/x.map\" /Y";
          },
          "cannot find the path"},
         {"a file onto itself",
-         [](const GameFolder& g) { return "copy \"" + g.maps + "/bloodgulch.map\" \"" + g.maps + "/\" /Y"; },
+         [](const Game& g) { return "copy \"" + g.maps + "/bloodgulch.map\" \"" + g.maps + "/\" /Y"; },
          "onto itself"},
         {"a file onto itself under another case",
-         [](const GameFolder& g) {
+         [](const Game& g) {
              return "copy \"" + g.maps + "/bloodgulch.map\" \"" + g.maps + "/BLOODGULCH.map\" /Y";
          },
          "onto itself"},
         {"a wildcard that matches nothing",
-         [](const GameFolder& g) { return "copy \"" + g.maps + "/*.ppf\" \"" + g.ozo + "\" /Y"; },
+         [](const Game& g) { return "copy \"" + g.maps + "/*.ppf\" \"" + g.ozo + "\" /Y"; },
          "cannot find the file"},
         {"several files onto one file",
-         [](const GameFolder& g) { return "copy \"" + g.maps + "/*.map\" \"" + g.ozo + "/all.map\" /Y"; },
+         [](const Game& g) { return "copy \"" + g.maps + "/*.map\" \"" + g.ozo + "/all.map\" /Y"; },
          "several files"},
-        {"no operand", [](const GameFolder&) { return std::string("copy /Y"); }, "syntax"},
+        {"no operand", [](const Game&) { return std::string("copy /Y"); }, "syntax"},
     };
     for (const auto& c : cases) {
-        GameFolder g;
+        Game g;
         g.file(g.maps + "/bloodgulch.map", "the map");
         g.file(g.maps + "/wizard.map", "another map");
-        RunResult r = g.cmd(c.command(g));
+        CommandLineRun r = g.cmd(c.command(g));
         EXPECT_NE(r.status, 0) << c.name;
         EXPECT_NE(r.errors.find(c.message), std::string::npos) << c.name << ": " << r.errors;
         EXPECT_EQ(g.read(g.maps + "/bloodgulch.map"), "the map") << c.name;
@@ -190,11 +185,11 @@ TEST(InterpreterCopy, FailuresSayWhyEndNonZeroAndLeaveFilesAlone)
 
 TEST(InterpreterCopy, WithoutSlashYAFileIsNotReplacedUnlessSomeoneSaysSo)
 {
-    GameFolder g;
+    Game g;
     g.file(g.maps + "/bloodgulch.map", "new content");
     g.file(g.ozo + "/mapsbackup/bloodgulch.map", "the backup");
     // The input is empty: nobody answers the question.
-    RunResult r = g.cmd("copy \"" + g.maps + "/bloodgulch.map\" \"" + g.ozo + "/mapsbackup\"");
+    CommandLineRun r = g.cmd("copy \"" + g.maps + "/bloodgulch.map\" \"" + g.ozo + "/mapsbackup\"");
     EXPECT_NE(r.status, 0);
     EXPECT_NE(r.output.find("Overwrite"), std::string::npos) << r.output;
     EXPECT_EQ(g.read(g.ozo + "/mapsbackup/bloodgulch.map"), "the backup");
@@ -224,11 +219,11 @@ TEST(InterpreterEcho, RedirectionWritesTheTextWithCarriageReturnLineFeed)
         {"redirection first", [](const std::string& f) { return ">\"" + f + "\" echo Maps"; }, nullptr, "Maps\r\n"},
     };
     for (const auto& c : cases) {
-        GameFolder g(c.command("x").find('"') != std::string::npos ? "Halo CE" : "Halo");
+        Game g(c.command("x").find('"') != std::string::npos ? "Halo CE" : "Halo");
         const std::string file = g.maps + "/mapnames.ini";
         if (c.before)
             g.file(file, c.before);
-        RunResult r = g.cmd(c.command(file));
+        CommandLineRun r = g.cmd(c.command(file));
         EXPECT_EQ(r.status, 0) << c.name << ": " << r.errors;
         EXPECT_EQ(g.read(file), c.after) << c.name;
         EXPECT_EQ(r.output, "") << c.name;
@@ -237,8 +232,8 @@ TEST(InterpreterEcho, RedirectionWritesTheTextWithCarriageReturnLineFeed)
 
 TEST(InterpreterEcho, QuotedOrEscapedGreaterThanIsText)
 {
-    GameFolder g;
-    RunResult r = g.cmd("echo \"a>b\" c^>d");
+    Game g;
+    CommandLineRun r = g.cmd("echo \"a>b\" c^>d");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.output, "\"a>b\" c>d\r\n");
     EXPECT_FALSE(fs::exists(g.ozo + "/b"));
@@ -247,8 +242,8 @@ TEST(InterpreterEcho, QuotedOrEscapedGreaterThanIsText)
 
 TEST(InterpreterEcho, ATargetInAMissingFolderFails)
 {
-    GameFolder g;
-    RunResult r = g.cmd("Echo Maps>\"" + g.game + "/nofolder/mapnames.ini\"");
+    Game g;
+    CommandLineRun r = g.cmd("Echo Maps>\"" + g.game + "/nofolder/mapnames.ini\"");
     EXPECT_NE(r.status, 0);
     EXPECT_NE(r.errors.find("cannot find the path"), std::string::npos) << r.errors;
     EXPECT_FALSE(fs::exists(g.game + "/nofolder"));
@@ -258,9 +253,9 @@ TEST(InterpreterEcho, ATargetInAMissingFolderFails)
 
 TEST(InterpreterRename, GivesTheFileTheNewNameInItsFolder)
 {
-    GameFolder g;
+    Game g;
     g.file(g.maps + "/mymap.map", "my map");
-    RunResult r = g.cmd("ren \"" + g.maps + "/mymap.map\" \"bloodgulch.map\"");
+    CommandLineRun r = g.cmd("ren \"" + g.maps + "/mymap.map\" \"bloodgulch.map\"");
     EXPECT_EQ(r.status, 0) << r.errors;
     EXPECT_EQ(g.read(g.maps + "/bloodgulch.map"), "my map");
     EXPECT_FALSE(fs::exists(g.maps + "/mymap.map"));
@@ -286,10 +281,10 @@ TEST(InterpreterRename, NeverReplacesAFileAndSaysWhyItFails)
         {"one name only", "mymap.map", "syntax"},
     };
     for (const auto& c : cases) {
-        GameFolder g;
+        Game g;
         g.file(g.maps + "/mymap.map", "my map");
         g.file(g.maps + "/bloodgulch.map", "stock map");
-        RunResult r = g.cmd(std::string("ren ") + c.arguments, g.maps);
+        CommandLineRun r = g.cmd(std::string("ren ") + c.arguments, g.maps);
         EXPECT_NE(r.status, 0) << c.name;
         EXPECT_NE(r.errors.find(c.message), std::string::npos) << c.name << ": " << r.errors;
         EXPECT_EQ(g.read(g.maps + "/mymap.map"), "my map") << c.name;
@@ -304,11 +299,11 @@ namespace {
 
 // A desktop opener on the search path that records what it was given.
 struct FakeOpener {
-    GameFolder& g;
+    Game& g;
     std::string record;
     ScopedVariable path;
 
-    explicit FakeOpener(GameFolder& game)
+    explicit FakeOpener(Game& game)
         : g(game), record(game.t / "opened"),
           path("PATH", game.t / "bin")
     {
@@ -330,33 +325,33 @@ TEST(InterpreterStart, OpensFoldersAndDocumentsWithTheDesktopOpener)
 {
     struct Case {
         const char* name;
-        std::string (*command)(const GameFolder&);
-        std::string (*opened)(const GameFolder&);
+        std::string (*command)(const Game&);
+        std::string (*opened)(const Game&);
     } cases[] = {
-        {"the Tutorials folder by its relative name", [](const GameFolder&) { return std::string("start Tutorials"); },
-         [](const GameFolder& g) { return g.ozo + "/Tutorials|"; }},
+        {"the Tutorials folder by its relative name", [](const Game&) { return std::string("start Tutorials"); },
+         [](const Game& g) { return g.ozo + "/Tutorials|"; }},
         {"a document with a blank in its path, after an empty title",
-         [](const GameFolder& g) { return "start \"\" \"" + g.t / "My Maps/mapnames.ini\""; },
-         [](const GameFolder& g) { return g.t / "My Maps/mapnames.ini|"; }},
+         [](const Game& g) { return "start \"\" \"" + g.t / "My Maps/mapnames.ini\""; },
+         [](const Game& g) { return g.t / "My Maps/mapnames.ini|"; }},
         {"a document named without quotes and in another case",
-         [](const GameFolder& g) { return "Start " + g.maps + "/MapNames.INI"; },
-         [](const GameFolder& g) { return g.maps + "/mapnames.ini|"; }},
+         [](const Game& g) { return "Start " + g.maps + "/MapNames.INI"; },
+         [](const Game& g) { return g.maps + "/mapnames.ini|"; }},
         {"explorer.exe with an unquoted folder that holds blanks",
-         [](const GameFolder& g) { return "explorer.exe " + g.t / "My Maps/"; },
-         [](const GameFolder& g) { return g.t / "My Maps/|"; }},
+         [](const Game& g) { return "explorer.exe " + g.t / "My Maps/"; },
+         [](const Game& g) { return g.t / "My Maps/|"; }},
         {"a document with the execute bit (as on a shared Windows disk)",
-         [](const GameFolder& g) { return "start \"\" \"" + g.maps + "/executable.ini\""; },
-         [](const GameFolder& g) { return g.maps + "/executable.ini|"; }},
+         [](const Game& g) { return "start \"\" \"" + g.maps + "/executable.ini\""; },
+         [](const Game& g) { return g.maps + "/executable.ini|"; }},
     };
     for (const auto& c : cases) {
-        GameFolder g;
+        Game g;
         fs::create_directories(g.ozo + "/Tutorials");
         g.file(g.maps + "/mapnames.ini", "Maps\r\n");
         g.file(g.t / "My Maps/mapnames.ini", "Maps\r\n");
         g.file(g.maps + "/executable.ini", "Maps\r\n");
         fs::permissions(g.maps + "/executable.ini", fs::perms::all, fs::perm_options::replace);
         FakeOpener opener(g);
-        RunResult r = g.cmd(c.command(g));
+        CommandLineRun r = g.cmd(c.command(g));
         EXPECT_EQ(r.status, 0) << c.name << ": " << r.errors;
         EXPECT_EQ(opener.opened(), c.opened(g)) << c.name;
     }
@@ -364,14 +359,14 @@ TEST(InterpreterStart, OpensFoldersAndDocumentsWithTheDesktopOpener)
 
 TEST(InterpreterStart, StartsAProgramWithoutWaitingForIt)
 {
-    GameFolder g;
+    Game g;
     const std::string started = g.t / "started";
     const std::string release = g.t / "release";
     const std::string ended = g.t / "ended";
     g.script(g.ozo + "/tool", "printf '%s|' \"$@\" > \"" + started + "\"\n"
                               "i=0; while [ ! -e \"" + release + "\" ] && [ $i -lt 200 ]; do /bin/sleep 0.05; i=$((i+1)); done\n"
                               "echo done > \"" + ended + "\"\n");
-    RunResult r = g.cmd("start \"a title\" tool \"one argument\" two");
+    CommandLineRun r = g.cmd("start \"a title\" tool \"one argument\" two");
     EXPECT_EQ(r.status, 0) << r.errors;
     ASSERT_TRUE(waitForFile(started));
     EXPECT_EQ(g.read(started), "one argument|two|");
@@ -394,7 +389,7 @@ TEST(InterpreterStart, FailsWithAMessageWhenNothingCanBeOpenedOrStarted)
         {"nothing at all", "start", true, "start"},
     };
     for (const auto& c : cases) {
-        GameFolder g;
+        Game g;
         fs::create_directories(g.ozo + "/Tutorials");
         fs::create_directories(g.t / "bin");
         std::optional<FakeOpener> opener;
@@ -403,7 +398,7 @@ TEST(InterpreterStart, FailsWithAMessageWhenNothingCanBeOpenedOrStarted)
             opener.emplace(g);
         else
             emptyPath.emplace("PATH", g.t / "bin");
-        RunResult r = g.cmd(c.command);
+        CommandLineRun r = g.cmd(c.command);
         EXPECT_NE(r.status, 0) << c.name;
         EXPECT_NE(r.errors.find(c.message), std::string::npos) << c.name << ": " << r.errors;
         if (opener) {
@@ -417,20 +412,20 @@ TEST(InterpreterStart, FailsWithAMessageWhenNothingCanBeOpenedOrStarted)
 
 TEST(InterpreterPrograms, StartsAToolByNameFromTheApplicationFolderAndEndsWithItsStatus)
 {
-    GameFolder g;
+    Game g;
     const std::string record = g.t / "arguments";
     g.script(g.ozo + "/ApplyPPF3", "printf '%s|' \"$@\" > \"" + record + "\"\npwd >> \"" + record + "\"\nexit 3\n");
-    RunResult r = g.cmd("ApplyPPF3 a ..\\maps\\bloodgulch.map ..\\maps\\mod.ppf");
+    CommandLineRun r = g.cmd("ApplyPPF3 a ..\\maps\\bloodgulch.map ..\\maps\\mod.ppf");
     EXPECT_EQ(r.status, 3) << r.errors;
     EXPECT_EQ(g.read(record), "a|..\\maps\\bloodgulch.map|..\\maps\\mod.ppf|" + g.ozo + "\n");
 }
 
 TEST(InterpreterPrograms, NeverHandsTextToAShell)
 {
-    GameFolder g;
+    Game g;
     const std::string record = g.t / "arguments";
     g.script(g.ozo + "/MakePPF3", "printf '%s|' \"$@\" > \"" + record + "\"\n");
-    RunResult r = g.cmd("MakePPF3 \"$(touch pwned1)\" ;touch pwned2 `touch pwned3` & echo $(touch pwned4)");
+    CommandLineRun r = g.cmd("MakePPF3 \"$(touch pwned1)\" ;touch pwned2 `touch pwned3` & echo $(touch pwned4)");
     EXPECT_EQ(r.status, 0) << r.errors;
     EXPECT_EQ(g.read(record), "$(touch pwned1)|;touch|pwned2|`touch|pwned3`|");
     EXPECT_EQ(r.output, "$(touch pwned4)\r\n");
@@ -440,8 +435,8 @@ TEST(InterpreterPrograms, NeverHandsTextToAShell)
 
 TEST(InterpreterPrograms, AnUnknownProgramFailsAsOnWindows)
 {
-    GameFolder g;
-    RunResult r = g.cmd("NoSuchTool a b");
+    Game g;
+    CommandLineRun r = g.cmd("NoSuchTool a b");
     EXPECT_EQ(r.status, 127); // Windows' 9009, which a process status cannot hold
     EXPECT_NE(r.errors.find("'NoSuchTool' is not recognized"), std::string::npos) << r.errors;
 }
@@ -450,7 +445,7 @@ TEST(InterpreterPrograms, AnUnknownProgramFailsAsOnWindows)
 
 TEST(InterpreterCommands, FoldersConditionsChainsAndExitStatus)
 {
-    GameFolder g;
+    Game g;
     g.file(g.maps + "/bloodgulch.map", "map");
     struct Case {
         std::string command;
@@ -472,7 +467,7 @@ TEST(InterpreterCommands, FoldersConditionsChainsAndExitStatus)
         {"for %f in (*) do echo %f", 1, ""},
     };
     for (const auto& c : cases) {
-        RunResult r = g.cmd(c.command);
+        CommandLineRun r = g.cmd(c.command);
         EXPECT_EQ(r.status, c.status) << c.command << "\n" << r.errors;
         EXPECT_EQ(r.output, c.output) << c.command;
     }
@@ -481,8 +476,8 @@ TEST(InterpreterCommands, FoldersConditionsChainsAndExitStatus)
 
 TEST(InterpreterCommands, WithoutSlashCItPrintsItsUsageAndFails)
 {
-    GameFolder g;
-    RunResult r = runInFolder("cmd", g.ozo, g.ozo);
+    Game g;
+    CommandLineRun r = runCommandLineCapturingOutput("cmd", g.ozo, g.ozo);
     EXPECT_NE(r.status, 0);
     EXPECT_NE(r.errors.find("Usage: cmd /c"), std::string::npos) << r.errors;
 }
@@ -506,7 +501,7 @@ std::string crlf(const std::string& text)
 
 TEST(InterpreterBatch, RunsABatchFileLineByLine)
 {
-    GameFolder g("Halo CE");
+    Game g("Halo CE");
     g.file(g.maps + "/bloodgulch.map", "map");
     g.file(g.ozo + "/steps.bat", crlf("@echo off\n"
                                        "rem Steps that the companion batch files use.\n"
@@ -520,7 +515,8 @@ TEST(InterpreterBatch, RunsABatchFileLineByLine)
                                        "exit /b 4\n"
                                        "echo not run>\"%~dp0made\\after-exit.txt\"\n"));
     // The way the program starts a batch file: its path as the command line.
-    RunResult r = runInFolder("\"" + g.ozo + "/steps.bat\" \"first argument\" second", g.game, g.ozo);
+    CommandLineRun r =
+        runCommandLineCapturingOutput("\"" + g.ozo + "/steps.bat\" \"first argument\" second", g.game, g.ozo);
     EXPECT_EQ(r.status, 4) << r.errors;
     EXPECT_EQ(g.read(g.ozo + "/made/args.txt"), "steps.bat first argument second\r\n");
     EXPECT_EQ(g.read(g.ozo + "/made/bloodgulch.map"), "map");
@@ -531,9 +527,9 @@ TEST(InterpreterBatch, RunsABatchFileLineByLine)
 
 TEST(InterpreterBatch, EndsWithTheStatusOfItsLastCommand)
 {
-    GameFolder g;
+    Game g;
     g.file(g.ozo + "/fails.bat", crlf("@echo off\ncopy nothere.map elsewhere.map\necho still runs\n"));
-    RunResult r = g.cmd("fails.bat");
+    CommandLineRun r = g.cmd("fails.bat");
     EXPECT_NE(r.status, 0);
     EXPECT_NE(r.output.find("still runs"), std::string::npos);
 
@@ -560,28 +556,28 @@ TEST(InterpreterFromAShell, ASingleArgumentAfterSlashCIsTheCommandLine)
              {"a quoted line, as cmd /c takes it", {"/c", "\"copy \"blood gulch.map\" third.map /Y\""}, "third.map"},
              {"several arguments, each one word", {"/c", "copy", "blood gulch.map", "fourth.map", "/Y"}, "fourth.map"},
          }) {
-        GameFolder g;
+        Game g;
         g.file(g.maps + "/blood gulch.map", "the map");
         std::vector<std::string> argv = {g.ozo + "/cmd"};
         argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
-        ProgramRun r = runProgram(argv, g.maps);
+        ProgramRun r = runProgramDirectly(argv, g.maps);
         EXPECT_EQ(r.status, 0) << c.name << ": " << r.output << r.errors;
         EXPECT_EQ(g.read(g.maps + "/" + c.copy), "the map") << c.name;
     }
 
-    GameFolder g;
-    ProgramRun echoed = runProgram({g.ozo + "/cmd", "/c", "echo \"a b\" & echo c"}, g.maps);
+    Game g;
+    ProgramRun echoed = runProgramDirectly({g.ozo + "/cmd", "/c", "echo \"a b\" & echo c"}, g.maps);
     EXPECT_EQ(echoed.status, 0) << echoed.errors;
     EXPECT_EQ(echoed.output, "\"a b\" \r\nc\r\n");
 }
 
 TEST(InterpreterCopy, AFileSizeLimitIsAnErrorThatLeavesNoTemporaryFile)
 {
-    GameFolder g;
+    Game g;
     g.file(g.maps + "/bloodgulch.map", std::string(300000, 'm'));
     g.file(g.ozo + "/mapsbackup/bloodgulch.map", "the backup");
-    ProgramRun r = runProgram({g.ozo + "/cmd", "/c", "copy bloodgulch.map \"" + g.ozo + "/mapsbackup/\" /Y"}, g.maps,
-                              100000);
+    const std::string copy = "copy bloodgulch.map \"" + g.ozo + "/mapsbackup/\" /Y";
+    ProgramRun r = runProgramDirectly({g.ozo + "/cmd", "/c", copy}, g.maps, 100000);
     ASSERT_EQ(r.signal, 0) << "ended by signal " << r.signal;
     EXPECT_NE(r.status, 0);
     EXPECT_NE((r.output + r.errors).find("too large"), std::string::npos) << r.output << r.errors;

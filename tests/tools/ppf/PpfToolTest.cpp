@@ -3,7 +3,9 @@
 // malformed patches that must leave the target as it was, exit statuses and
 // the one-line errors.
 #include "tools/ppf/PpfTestSupport.h"
+#include "support/ProcessRuns.h"
 #include "support/TempFolder.h"
+#include "support/TestFiles.h"
 #include "tools/ppf/PpfFormat.h"
 
 #include <algorithm>
@@ -11,11 +13,8 @@
 #include <functional>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #ifndef _WIN32
-#include "tools/cmd/ProcessRun.h"
-
 #include <csignal>
 #include <pty.h>
 #include <sys/inotify.h>
@@ -27,8 +26,6 @@
 
 #ifdef _WIN32
 #include "support/WindowsFiles.h"
-
-#include <windows.h>
 #endif
 
 #include <gtest/gtest.h>
@@ -44,24 +41,6 @@ struct ToolRun {
     std::string out, err;
 };
 
-std::string readAll(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-std::string quote(const std::string& arg)
-{
-#ifdef _WIN32
-    return "\"" + arg + "\"";
-#else
-    std::string q = "'";
-    for (char c : arg)
-        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-#endif
-}
-
 class Tools : public ::testing::Test {
 protected:
     ozo::testing::TempFolder dir;
@@ -74,64 +53,26 @@ protected:
     void SetUp() override
     {
         std::filesystem::create_directory(dir.path() / "tools");
+        const std::string built = ozo::testing::pathIn(ozo::testing::testProgramFolder(), "ppf-tools");
         for (const char* tool : {"ApplyPPF3.exe", "MakePPF3.exe"})
-            ozo::testing::copyFile(ozo::testing::join(ozo::testing::join(ozo::testing::testProgramFolder(), "ppf-tools"), tool),
-                                   dir / ("tools/" + std::string(tool)));
+            ozo::testing::copyFile(ozo::testing::pathIn(built, tool), dir / ("tools/" + std::string(tool)));
     }
     std::string tool(const char* name) const { return dir / ("tools/" + std::string(name) + ".exe"); }
 #else
     static std::string tool(const char* name) { return name == std::string("ApplyPPF3") ? OZO_APPLYPPF3 : OZO_MAKEPPF3; }
 #endif
 
-    ToolRun run(const std::string& program, const std::vector<std::string>& args)
+    // The tool started straight from the test's folder, with the null device
+    // as its input; its output and errors captured.
+    ToolRun run(const std::string& program, const std::vector<std::string>& args) const
     {
-        std::string line = quote(program);
-        for (const auto& a : args)
-            line += " " + quote(a);
-        // Beside the tools, apart from the files that the tests look at; a
-        // new pair each run (Windows may keep a removed file's name a moment).
-        std::filesystem::create_directories(dir.path() / "tools");
-        const std::string number = std::to_string(++m_runs);
-        const std::string out = dir / ("tools/stdout" + number + ".txt"), err = dir / ("tools/stderr" + number + ".txt");
-        ToolRun r;
-#ifdef _WIN32
-        // Started straight, without a command interpreter in between: input
-        // from the null device, output and errors into files.
-        SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-        auto open = [&](const std::string& path, DWORD access, DWORD disposition) {
-            return CreateFileA(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, disposition,
-                               FILE_ATTRIBUTE_NORMAL, nullptr);
-        };
-        STARTUPINFOA startup{};
-        startup.cb = sizeof startup;
-        startup.dwFlags = STARTF_USESTDHANDLES;
-        startup.hStdInput = open("NUL", GENERIC_READ, OPEN_EXISTING);
-        startup.hStdOutput = open(out, GENERIC_WRITE, CREATE_ALWAYS);
-        startup.hStdError = open(err, GENERIC_WRITE, CREATE_ALWAYS);
-        PROCESS_INFORMATION process{};
-        if (CreateProcessA(program.c_str(), line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr,
-                           &startup, &process)) {
-            WaitForSingleObject(process.hProcess, INFINITE);
-            DWORD status = 0;
-            GetExitCodeProcess(process.hProcess, &status);
-            r.status = static_cast<int>(status);
-            CloseHandle(process.hThread);
-            CloseHandle(process.hProcess);
-        } else {
-            ADD_FAILURE() << "cannot start " << program << " (error " << GetLastError() << ")";
-        }
-        for (HANDLE h : {startup.hStdInput, startup.hStdOutput, startup.hStdError})
-            CloseHandle(h);
-#else
-        line += " < /dev/null > " + quote(out) + " 2> " + quote(err);
-        const int raw = std::system(line.c_str());
-        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-#endif
-        r.out = readAll(out);
-        r.err = readAll(err);
-        return r;
+        std::vector<std::string> argv = {program};
+        argv.insert(argv.end(), args.begin(), args.end());
+        const ozo::testing::ProgramRun r =
+            ozo::testing::runProgramDirectly(argv, dir.str(), std::nullopt, std::chrono::minutes(2));
+        EXPECT_FALSE(r.timedOut) << program << " was still running after two minutes";
+        return ToolRun{r.status, r.output, r.errors};
     }
-    int m_runs = 0;
     ToolRun apply(const std::vector<std::string>& args) { return run(tool("ApplyPPF3"), args); }
     ToolRun make(const std::vector<std::string>& args) { return run(tool("MakePPF3"), args); }
 
@@ -607,17 +548,6 @@ TEST_F(Tools, OnATerminalAMismatchIsAskedAndProgressIsShown)
     EXPECT_NE(created.out.find("Comparing 100%"), std::string::npos) << created.out;
 }
 
-// The names in a folder, less the tools' own folder.
-std::vector<std::string> namesIn(const fs::path& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        if (entry.path().filename() != "tools")
-            names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 TEST_F(Tools, AFileSizeLimitLeavesAPartlyPatchedFileThatAnotherRunFinishesOrUndoes)
 {
     // Records before and past the limit: the writes past it fail (EFBIG).
@@ -629,7 +559,8 @@ TEST_F(Tools, AFileSizeLimitLeavesAPartlyPatchedFileThatAnotherRunFinishesOrUndo
     const std::uint64_t limit = 200000;
     for (const char* next : {"a", "u"}) {
         const std::string target = write("t.map", a);
-        ozo::testing::ProgramRun cut = ozo::testing::runProgram({OZO_APPLYPPF3, "a", target, patch}, dir.str(), limit);
+        ozo::testing::ProgramRun cut =
+            ozo::testing::runProgramDirectly({OZO_APPLYPPF3, "a", target, patch}, dir.str(), limit);
         ASSERT_EQ(cut.signal, 0) << "ended by signal " << cut.signal;
         EXPECT_EQ(cut.status, 7) << cut.errors;
         EXPECT_NE(cut.errors.find("partly patched"), std::string::npos) << cut.errors;
@@ -655,15 +586,15 @@ TEST_F(Tools, MakePPF3UnderAFileSizeLimitSaysWhyAndLeavesNoTemporaryFile)
     write("a", a);
     write("b", b);
     write("old.ppf", "an older patch");
-    const std::vector<std::string> before = namesIn(dir.path());
-    ozo::testing::ProgramRun r =
-        ozo::testing::runProgram({OZO_MAKEPPF3, "c", "-u", dir / "a", dir / "b", dir / "old.ppf"}, dir.str(), 20000);
+    const std::vector<std::string> before = ozo::testing::namesIn(dir.str());
+    ozo::testing::ProgramRun r = ozo::testing::runProgramDirectly(
+        {OZO_MAKEPPF3, "c", "-u", dir / "a", dir / "b", dir / "old.ppf"}, dir.str(), 20000);
     ASSERT_EQ(r.signal, 0) << "ended by signal " << r.signal;
     EXPECT_EQ(r.status, 2) << r.errors;
     EXPECT_EQ(r.errors.rfind("MakePPF3: ", 0), 0u) << r.errors;
     EXPECT_NE(r.errors.find("too large"), std::string::npos) << r.errors;
     EXPECT_EQ(read("old.ppf"), "an older patch");
-    EXPECT_EQ(namesIn(dir.path()), before);
+    EXPECT_EQ(ozo::testing::namesIn(dir.str()), before);
 }
 
 // Whether a file was opened for writing, for reading only, while a run went
@@ -724,7 +655,8 @@ TEST_F(Tools, ANamedPipeIsRefusedAtOnce)
              {OZO_MAKEPPF3, "c", "-f", pipe, file, file, dir / "o.ppf"},
              {OZO_MAKEPPF3, "s", pipe},
          }) {
-        ozo::testing::ProgramRun r = ozo::testing::runProgram(args, dir.str(), std::nullopt, std::chrono::seconds(10));
+        ozo::testing::ProgramRun r =
+            ozo::testing::runProgramDirectly(args, dir.str(), std::nullopt, std::chrono::seconds(10));
         EXPECT_FALSE(r.timedOut) << args[1] << " " << args.back() << ": waited on the pipe";
         EXPECT_EQ(r.status, 2) << args[1] << ": " << r.errors;
         EXPECT_NE(r.errors.find("not a regular file"), std::string::npos) << r.errors;
@@ -764,6 +696,6 @@ TEST_F(Tools, ATemporaryPatchOfAKilledMakePPF3GoesWithTheNextRun)
     const std::string small = write("s", "small"), changed = write("c", "smalL");
     ASSERT_EQ(make({"c", small, changed, dir / "q.ppf"}).status, 0);
     EXPECT_FALSE(fs::exists(temporary));
-    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"a", "b", "c", "p.ppf", "q.ppf", "s"}));
+    EXPECT_EQ(ozo::testing::namesIn(dir.str()), (std::vector<std::string>{"a", "b", "c", "p.ppf", "q.ppf", "s"}));
 }
 #endif
