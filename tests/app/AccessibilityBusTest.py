@@ -24,6 +24,7 @@ started. Every process the test starts is ended by its id.
 import argparse
 import os
 import re
+import select
 import shutil
 import signal
 import subprocess
@@ -128,23 +129,28 @@ class Processes:
 
 
 def start_display(processes, work):
-    # As scripts/start-xvfb does, but as a child of this test, so that the
-    # test ends it by its id and reaps it.
-    for number in range(90, 160):
-        if os.path.exists(f"/tmp/.X{number}-lock") or os.path.exists(f"/tmp/.X11-unix/X{number}"):
-            continue
-        log = open(os.path.join(work, "xvfb.log"), "w")
-        xvfb = processes.start("Xvfb", ["Xvfb", f":{number}", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-                               stdout=log, stderr=log)
-        for _ in range(100):
-            if os.path.exists(f"/tmp/.X11-unix/X{number}") and subprocess.run(
-                    ["xdpyinfo", "-display", f":{number}"], stdout=subprocess.DEVNULL,
-                    stderr=subprocess.DEVNULL).returncode == 0:
-                return f":{number}"
-            if xvfb.poll() is not None:
+    # A child of this test, so that the test ends it by its id and reaps it.
+    # Xvfb picks a free display number itself and writes it to a pipe
+    # (-displayfd): two runs at the same time never meet on one display, as
+    # they could when each looked for a free number first.
+    read_end, write_end = os.pipe()
+    log = open(os.path.join(work, "xvfb.log"), "w")
+    xvfb = processes.start("Xvfb", ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
+                                    "-nolisten", "tcp"], stdout=log, stderr=log, pass_fds=(write_end,))
+    os.close(write_end)
+    told = b""
+    deadline = time.monotonic() + 30
+    while not told.endswith(b"\n") and time.monotonic() < deadline and xvfb.poll() is None:
+        ready, _, _ = select.select([read_end], [], [], 0.2)
+        if ready:
+            chunk = os.read(read_end, 16)
+            if not chunk:
                 break
-            time.sleep(0.1)
-    raise RuntimeError("no virtual display could be started")
+            told += chunk
+    os.close(read_end)
+    if not told.strip().isdigit() or xvfb.poll() is not None:
+        raise RuntimeError("no virtual display could be started (see xvfb.log)")
+    return ":" + told.strip().decode()
 
 
 def start_session_bus(processes):
