@@ -25,11 +25,8 @@ namespace ozo::testing {
 Result<int> runCommandLine(const std::string& commandLine, WindowStyle style, const std::string& applicationFolder,
                            std::chrono::milliseconds deadline)
 {
-    os::StartOptions options;
-    options.style = style;
-    options.waited = true;
-    options.applicationFolder = applicationFolder;
-    auto process = os::startCommandLine(commandLine, options);
+    auto process = os::startCommandLine(
+        commandLine, {.style = style, .waited = true, .applicationFolder = applicationFolder});
     if (!process)
         return process.failure();
     const auto end = std::chrono::steady_clock::now() + deadline;
