@@ -33,7 +33,7 @@ bool askToGoOn(const std::string& concern);
 // "<program>: <message>" on stderr, one line.
 void printError(const char* program, const std::string& message);
 
-// The exit status of a step's result (exitStatus in Status.h), after
+// The exit status of a step's result (exitStatus in core/PpfTools.h), after
 // printing its reason when it failed.
 int finishWith(const char* program, const Result<>& result);
 
