@@ -16,6 +16,16 @@ namespace {
 
 inline constexpr const char* noPpfFolderMessage = "Can't find PPF folder";
 
+// Makes the application folder current (its drive, then the folder), as the
+// tools' relative paths need; when it cannot, says so and gives false.
+bool enterApplicationFolderOrSay(Platform& platform)
+{
+    if (platform.enterApplicationFolder())
+        return true;
+    platform.showMessage("Can't make the application folder current.");
+    return false;
+}
+
 // --- A file that a tool reads from a folder of its own ---
 
 // The file itself when it already lies in that folder; otherwise a copy is
@@ -163,7 +173,7 @@ std::string applyOutcome(PatchMode mode, const std::string& ppfName, const std::
 void applyOrUndo(Platform& platform, const std::string& typedPpf, const std::string& name, PatchMode mode)
 {
     const std::string ppfPath = steps::typedFile(platform, typedPpf);
-    if (!steps::enterApplicationFolderOrSay(platform))
+    if (!enterApplicationFolderOrSay(platform))
         return;
     auto mapsFolder = platform.mapsFolderOrEnd();
     if (!mapsFolder)
@@ -351,7 +361,7 @@ void addUndoData(Platform& platform, const std::string& typedPpf, const std::str
         || !steps::requireBackupCopy(platform, name))
         return;
     auto output = newPatchPath(platform, appfolders::ppfForUndoData, "new" + patch->name);
-    if (!output || !steps::enterApplicationFolderOrSay(platform) || !putBeside(platform, *patch))
+    if (!output || !enterApplicationFolderOrSay(platform) || !putBeside(platform, *patch))
         return;
     // The patch is tried on the backup copy first: the map is replaced by the
     // backup copy only when the patch fits it.
@@ -366,7 +376,7 @@ void makePatch(Platform& platform, const std::string& typedModified, const std::
                const std::string& outputName)
 {
     const std::string modifiedPath = steps::typedFile(platform, typedModified);
-    if (!steps::enterApplicationFolderOrSay(platform) || !checkMakeChoices(platform, modifiedPath, name, outputName))
+    if (!enterApplicationFolderOrSay(platform) || !checkMakeChoices(platform, modifiedPath, name, outputName))
         return;
     auto output = newPatchPath(platform, appfolders::ppf, outputName + ".ppf");
     if (!output)

@@ -5,16 +5,11 @@
 
 class QWidget;
 
-namespace ozo {
-
-class Platform;
-
-namespace shortcuts {
+namespace ozo::shortcuts {
 
 // Makes the tool buttons of a window's frame (after the frame's other
 // controls), connects each to its press, and puts the frame's keyboard order
 // into reading order (rows from the top, each from the left).
 void makeToolButtons(QWidget& frame, MainWindow which, Platform& platform);
 
-} // namespace shortcuts
-} // namespace ozo
+} // namespace ozo::shortcuts

@@ -110,14 +110,6 @@ std::string typedFile(Platform& platform, const std::string& text)
     return joinPath(platform.pathStyle(), platform.applicationFolder(), text);
 }
 
-bool enterApplicationFolderOrSay(Platform& platform)
-{
-    if (platform.enterApplicationFolder())
-        return true;
-    platform.showMessage("Can't make the application folder current.");
-    return false;
-}
-
 CommandRun runAndWait(Platform& platform, const std::string& commandLine, WindowStyle style)
 {
     auto command = platform.runCommand(commandLine, style, true);

@@ -32,11 +32,6 @@ bool requireMapAndFile(Platform& platform, const std::string& name, const std::s
 // file checked is the file used. Other text stays as it is.
 std::string typedFile(Platform& platform, const std::string& text);
 
-// Makes the application folder current (its drive, then the folder), as the
-// relative paths of the companions' command lines need; when it cannot,
-// says so and gives false.
-bool enterApplicationFolderOrSay(Platform& platform);
-
 // True when a folder that the program builds an interpreter's command line
 // from can be put on it; otherwise shows a message naming the folder and
 // gives false, before anything runs.
