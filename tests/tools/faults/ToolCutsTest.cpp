@@ -1,0 +1,540 @@
+// The companion tools as real processes under the fault library
+// (support/faults/IoFaults.cpp): every file call of a run is failed in turn,
+// writes are cut short and the tools are killed at every write, and after
+// each run the state is checked against what the tool's exit status says;
+// then the same command without faults must finish the work.
+//
+// The campaign runs ApplyPPF3 a and u, MakePPF3 c -u and the interpreter's
+// copy on a generated 4 MiB map; OZO_IO_FAULTS_FULL=1 adds every other fault
+// to every call and a 12 MiB map (a long run, by hand). The named cases
+// below it pin single findings, and the two-thread path of apply and undo is
+// cut with file-size limits and byte-count kills.
+#include "support/ProcessRuns.h"
+#include "support/TempFolder.h"
+#include "support/TestFiles.h"
+#include "support/faults/IoFaults.h"
+
+#include "core/PpfTools.h"
+#include "platform/os/Files.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace ozo::testing;
+using namespace ozo::testing::faults;
+using ozo::ppf::statusRow;
+using ozo::ppf::TargetAfter;
+
+namespace {
+
+constexpr std::uint64_t kMiB = 1u << 20;
+// The validation block of an image of type 0, and the cut that tears it.
+constexpr std::uint64_t kBlockAt = 0x9320;
+constexpr std::uint64_t kBlockCut = 0x9400;
+// A record that crosses a 4 KiB boundary, and the boundary.
+constexpr std::uint64_t kRecordOverPage = 0x20FF0;
+constexpr std::uint64_t kPageInRecord = 0x21000;
+
+// The whole file at once (TestFiles.h's readFile goes byte by byte, too slow
+// for thousands of reads of a map).
+std::optional<std::string> readWhole(const std::string& path)
+{
+    std::string bytes;
+    if (!ozo::os::readWholeFileInto(path, bytes))
+        return std::nullopt;
+    return bytes;
+}
+
+bool fullMatrix()
+{
+    const char* full = std::getenv("OZO_IO_FAULTS_FULL");
+    return full && std::string(full) == "1";
+}
+
+// A map-like file: a header, then stretches of structured data (counters,
+// floats' bytes) and of zeros, the same for the same seed.
+std::string makeMap(std::uint64_t size, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::string map(size, '\0');
+    const std::string header = "daeh\x07\x00\x00\x00ozodeck test map";
+    map.replace(0, header.size(), header);
+    for (std::uint64_t at = 2048; at < size;) {
+        const std::uint64_t length = std::min<std::uint64_t>(size - at, 64 + random() % 4096);
+        if (random() % 4 != 0)
+            for (std::uint64_t i = 0; i < length; ++i)
+                map[at + i] = static_cast<char>((i % 16 < 4) ? (at + i) >> (8 * (i % 4)) : random());
+        at += length;
+    }
+    return map;
+}
+
+// The map with `records` places changed, spread over it at random, plus a
+// place that crosses kBlockCut inside the validation block and one that
+// crosses the 4 KiB boundary kPageInRecord.
+std::string modifyMap(const std::string& map, int records, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::string modified = map;
+    auto change = [&](std::uint64_t at, std::uint64_t length) {
+        for (std::uint64_t i = 0; i < length && at + i < modified.size(); ++i)
+            modified[at + i] = static_cast<char>(modified[at + i] ^ (1 + random() % 255));
+    };
+    for (int i = 0; i < records; ++i)
+        change(4096 + random() % (map.size() - 8192), 1 + random() % 48);
+    change(kBlockCut - 0x10, 0x20);
+    change(kRecordOverPage, 0x20);
+    return modified;
+}
+
+// The same map changed every few KiB all over (the spans of apply then hold
+// the whole file, which puts its two threads to work).
+std::string modifyMapEverywhere(const std::string& map, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::string modified = map;
+    for (std::uint64_t at = 4096; at + 8192 < map.size(); at += 8192) {
+        const std::uint64_t from = at + random() % 4096, length = 1 + random() % 48;
+        for (std::uint64_t i = 0; i < length; ++i)
+            modified[from + i] = static_cast<char>(modified[from + i] ^ (1 + random() % 255));
+    }
+    return modified;
+}
+
+// A fault for one run; an empty one is a run without faults.
+struct Fault {
+    std::string kind;       // one of IoFaults.h's kinds, with call
+    long call = 0;
+    std::optional<std::uint64_t> cutOffset;
+    std::string cutKind;
+    std::optional<std::uint64_t> killAfterBytes;
+    std::optional<std::uint64_t> fileSizeLimit; // RLIMIT_FSIZE for the process
+
+    std::string describe() const
+    {
+        std::ostringstream text;
+        if (!kind.empty())
+            text << kind << " at call " << call;
+        if (cutOffset)
+            text << "cut at offset 0x" << std::hex << *cutOffset << std::dec << " (" << cutKind << ")";
+        if (killAfterBytes)
+            text << "kill after " << *killAfterBytes << " bytes written";
+        if (fileSizeLimit)
+            text << "file-size limit " << *fileSizeLimit;
+        return text.str().empty() ? "no fault" : text.str();
+    }
+};
+
+Fault atCall(std::string_view kind, long call)
+{
+    Fault fault;
+    fault.kind = kind;
+    fault.call = call;
+    return fault;
+}
+
+Fault cutAt(std::uint64_t offset, std::string_view kind)
+{
+    Fault fault;
+    fault.cutOffset = offset;
+    fault.cutKind = kind;
+    return fault;
+}
+
+struct ToolRun {
+    int status = -1;
+    int signal = 0;
+    std::string errors;
+
+    bool killed() const { return signal != 0; }
+    std::string describe() const
+    {
+        if (signal)
+            return "killed by signal " + std::to_string(signal);
+        return "status " + std::to_string(status) + (errors.empty() ? "" : " (" + errors.substr(0, 300) + ")");
+    }
+};
+
+// A folder of the test's files, watched by the fault library, and the log
+// of its calls beside it.
+class Bench {
+public:
+    Bench() : work(root / "work"), log(root / "calls.log") { fs::create_directories(work); }
+
+    std::string file(const std::string& name) const { return work + "/" + name; }
+
+    // Runs the command under the fault library (with the fault, and logging
+    // its calls when asked).
+    ToolRun run(const std::vector<std::string>& argv, const Fault& fault = {}, bool logCalls = false) const
+    {
+        std::vector<std::unique_ptr<ScopedVariable>> variables;
+        auto set = [&](const char* name, const std::string& value) {
+            variables.push_back(std::make_unique<ScopedVariable>(name, value));
+        };
+        set("LD_PRELOAD", OZO_IO_FAULTS_LIBRARY);
+        set(kFolderVariable, work);
+        set(kLogVariable, logCalls ? log : "");
+        set(kCallVariable, fault.kind.empty() ? "" : std::to_string(fault.call));
+        set(kKindVariable, fault.kind);
+        set(kCutOffsetVariable, fault.cutOffset ? std::to_string(*fault.cutOffset) : "");
+        set(kCutKindVariable, fault.cutKind);
+        set(kKillAfterBytesVariable, fault.killAfterBytes ? std::to_string(*fault.killAfterBytes) : "");
+        if (logCalls)
+            fs::remove(log);
+        const ProgramRun r = runProgramDirectly(argv, work, fault.fileSizeLimit, std::chrono::seconds(60));
+        ToolRun result{r.status, r.signal, r.errors};
+        if (r.timedOut)
+            result.errors = "still running after a minute; " + result.errors;
+        return result;
+    }
+
+    // The calls of the last run that logged them.
+    std::vector<LoggedCall> calls() const { return parseCallLog(readFile(log).value_or("")); }
+
+    // Temporary files of the tools left in the folder.
+    std::vector<std::string> temporaryFiles() const
+    {
+        std::vector<std::string> found;
+        for (const auto& name : namesIn(work))
+            if (name.starts_with(".ozo-") && name.ends_with(".tmp"))
+                found.push_back(name);
+        return found;
+    }
+    void removeTemporaryFiles() const
+    {
+        for (const auto& name : temporaryFiles())
+            fs::remove(work + "/" + name);
+    }
+
+    TempFolder root;
+    const std::string work;
+    const std::string log;
+};
+
+// The inputs of every case: a map, its modified copy and the patches
+// between them made by MakePPF3 (with undo data and without).
+struct Inputs {
+    explicit Inputs(const Bench& bench, std::uint64_t size = 4 * kMiB, bool everywhere = false)
+        : original(makeMap(size, 7)), modified(everywhere ? modifyMapEverywhere(original, 11) : modifyMap(original, 500, 11))
+    {
+        originalPath = writeFile(bench.file("original.map"), original);
+        modifiedPath = writeFile(bench.file("modified.map"), modified);
+        patchPath = bench.file("undo.ppf");
+        plainPatchPath = bench.file("plain.ppf");
+        for (const auto& [path, undo] : {std::pair{patchPath, true}, std::pair{plainPatchPath, false}}) {
+            std::vector<std::string> argv = {OZO_MAKEPPF3_BINARY, "c"};
+            if (undo)
+                argv.push_back("-u");
+            argv.insert(argv.end(), {originalPath, modifiedPath, path});
+            const ProgramRun made = runProgramDirectly(argv, bench.work);
+            if (made.status != 0)
+                throw std::runtime_error("MakePPF3 cannot make the test's patch: " + made.errors);
+        }
+        patch = readFile(patchPath).value_or("");
+    }
+
+    std::string original, modified, patch;
+    std::string originalPath, modifiedPath, patchPath, plainPatchPath;
+};
+
+// A command and what its file holds before and after it.
+struct Scenario {
+    std::string name;
+    std::vector<std::string> argv;
+    std::string target;  // the file the command changes (in place) or makes
+    std::string before;  // its bytes before each run
+    std::string done;    // its bytes once the command is complete
+    // In place (ApplyPPF3): the exit status says what the file holds, by the
+    // tools' status table. Otherwise the file is made beside its final name
+    // and renamed: under that name it is the old file or the complete one.
+    bool inPlace = true;
+    // ApplyPPF3 a with undo data: from any state it leaves, this command
+    // takes the file back to `original`.
+    std::vector<std::string> undoArgv;
+    std::string original;
+};
+
+struct Figures {
+    long runs = 0;
+    long cutPoints = 0;
+    long falseSuccesses = 0;
+    long unrecoverable = 0;
+    std::vector<std::string> problems;
+
+    void report(const std::string& what)
+    {
+        if (problems.size() < 40)
+            problems.push_back(what);
+    }
+};
+
+std::string firstDifference(const std::string& got, const std::string& expected)
+{
+    if (got.size() != expected.size())
+        return "its size is " + std::to_string(got.size()) + " bytes, expected " + std::to_string(expected.size());
+    const auto at = std::mismatch(got.begin(), got.end(), expected.begin()).first - got.begin();
+    std::ostringstream text;
+    text << "it first differs at offset 0x" << std::hex << at;
+    return text.str();
+}
+
+// What a file holds, in words, for the messages.
+std::string stateOf(const Scenario& s, const std::string& bytes)
+{
+    if (bytes == s.done)
+        return "the complete result";
+    if (bytes == s.before)
+        return "the file as it was";
+    if (!s.original.empty() && bytes == s.original)
+        return "the original";
+    return "neither the file as it was nor the result (" + firstDifference(bytes, s.done) + ")";
+}
+
+class Campaign {
+public:
+    Campaign(Bench& bench, Figures& figures) : bench(bench), figures(figures) {}
+
+    // One faulted run and the checks after it; then the run that must finish
+    // the work.
+    void faultedRun(const Scenario& s, const Fault& fault)
+    {
+        writeFile(s.target, s.before);
+        const ToolRun run = bench.run(s.argv, fault);
+        ++figures.runs;
+        const std::string where = s.name + ", " + fault.describe() + ": " + run.describe() + ": ";
+        const std::optional<std::string> state = readWhole(s.target);
+        if (run.errors.starts_with("still running")) {
+            figures.report(where + "the tool hung");
+            ++figures.unrecoverable;
+        }
+        if (s.inPlace)
+            checkInPlace(s, run, state.value_or(""), where);
+        else
+            checkReplaced(s, run, state, where);
+        recover(s, run, where);
+    }
+
+    Bench& bench;
+    Figures& figures;
+
+private:
+    void falseSuccess(const std::string& what)
+    {
+        ++figures.falseSuccesses;
+        figures.report("false success: " + what);
+    }
+    void unrecoverable(const std::string& what)
+    {
+        ++figures.unrecoverable;
+        figures.report("unrecoverable: " + what);
+    }
+
+    void checkInPlace(const Scenario& s, const ToolRun& run, const std::string& state, const std::string& where)
+    {
+        if (run.killed())
+            return; // a killed run may leave any state
+        const ozo::ppf::StatusRow* row = statusRow(run.status);
+        if (!row) {
+            falseSuccess(where + "a status the tools never give");
+            return;
+        }
+        switch (row->target) {
+        case TargetAfter::Done:
+            if (state != s.done)
+                falseSuccess(where + "the file holds " + stateOf(s, state) + ", not the result");
+            break;
+        case TargetAfter::AsItWas:
+            if (state != s.before)
+                falseSuccess(where + "the status says nothing was changed, but the file holds " + stateOf(s, state));
+            break;
+        case TargetAfter::AlreadyHeld:
+            if (state != s.before || s.before != s.done)
+                falseSuccess(where + "the status says the work was done already, but the file holds "
+                             + stateOf(s, state));
+            break;
+        case TargetAfter::PartlyWritten:
+            break;
+        }
+    }
+
+    void checkReplaced(const Scenario& s, const ToolRun& run, const std::optional<std::string>& state,
+                       const std::string& where)
+    {
+        if (!state || (*state != s.before && *state != s.done)) {
+            falseSuccess(where + "the file under the final name is "
+                         + (state ? "half-written (" + firstDifference(*state, s.done) + ")" : "gone"));
+            return;
+        }
+        if (run.killed())
+            return;
+        if (run.status == 0 && *state != s.done)
+            falseSuccess(where + "the file under the final name is the old one");
+    }
+
+    // The same command without faults finishes the work; after a partly
+    // written apply, undo takes the file back to the original first.
+    void recover(const Scenario& s, const ToolRun& faulted, const std::string& where)
+    {
+        const bool partly = faulted.killed() || faulted.status == static_cast<int>(ozo::ppf::Status::PartlyWritten);
+        if (!s.undoArgv.empty() && partly) {
+            const std::string left = readWhole(s.target).value_or("");
+            const ToolRun undo = bench.run(s.undoArgv);
+            const std::string state = readWhole(s.target).value_or("");
+            if ((undo.status != 0 && undo.status != 8) || state != s.original)
+                unrecoverable(where + "undo after it: " + undo.describe() + ", the file holds " + stateOf(s, state));
+            writeFile(s.target, left);
+        }
+        const ToolRun next = bench.run(s.argv);
+        const std::string state = readWhole(s.target).value_or("");
+        const bool finished = next.status == 0 || (s.inPlace && next.status == 8);
+        if (!finished || state != s.done)
+            unrecoverable(where + "the next run: " + next.describe() + ", the file holds " + stateOf(s, state));
+        if (const auto left = bench.temporaryFiles(); !left.empty()) {
+            unrecoverable(where + "the next run left the temporary file " + left.front());
+            bench.removeTemporaryFiles();
+        }
+    }
+};
+
+// The faults of the campaign for a run's numbered calls.
+std::vector<Fault> plannedFaults(const std::vector<LoggedCall>& calls, bool full)
+{
+    std::vector<Fault> faults;
+    for (const LoggedCall& call : calls) {
+        faults.push_back(atCall(kKindEio, call.number));
+        if (full)
+            faults.push_back(atCall(kKindEnospc, call.number));
+        if (call.isWrite()) {
+            for (std::string_view kind : {kKindPage, kKindKillPage, kKindKill})
+                faults.push_back(atCall(kind, call.number));
+            if (full)
+                faults.push_back(atCall(kKindHalf, call.number));
+        } else if (full) {
+            faults.push_back(atCall(kKindKill, call.number));
+        }
+    }
+    for (std::string_view kind : {kCutEnospc, kCutKill})
+        faults.push_back(cutAt(kBlockCut, kind));
+    return faults;
+}
+
+Scenario scenario(std::string name, std::vector<std::string> argv, std::string target, std::string before,
+                  std::string done)
+{
+    Scenario s;
+    s.name = std::move(name);
+    s.argv = std::move(argv);
+    s.target = std::move(target);
+    s.before = std::move(before);
+    s.done = std::move(done);
+    return s;
+}
+
+Scenario applyScenario(const Bench& bench, const Inputs& in, bool withUndoData = true)
+{
+    const std::string target = bench.file("target.map");
+    const std::string patch = withUndoData ? in.patchPath : in.plainPatchPath;
+    Scenario s = scenario(withUndoData ? "ApplyPPF3 a" : "ApplyPPF3 a (no undo data)",
+                          {OZO_APPLYPPF3_BINARY, "a", target, patch}, target, in.original, in.modified);
+    if (withUndoData)
+        s.undoArgv = {OZO_APPLYPPF3_BINARY, "u", target, in.patchPath};
+    s.original = in.original;
+    return s;
+}
+
+Scenario undoScenario(const Bench& bench, const Inputs& in)
+{
+    const std::string target = bench.file("target.map");
+    return scenario("ApplyPPF3 u", {OZO_APPLYPPF3_BINARY, "u", target, in.patchPath}, target, in.modified,
+                    in.original);
+}
+
+Scenario makeScenario(const Bench& bench, const Inputs& in)
+{
+    const std::string target = bench.file("made.ppf");
+    Scenario s = scenario("MakePPF3 c -u", {OZO_MAKEPPF3_BINARY, "c", "-u", in.originalPath, in.modifiedPath, target},
+                          target, "an older patch of this name", in.patch);
+    s.inPlace = false;
+    return s;
+}
+
+Scenario copyScenario(const Bench& bench, const Inputs& in)
+{
+    const std::string target = bench.file("copy.map");
+    Scenario s = scenario("cmd /c copy", {OZO_CMD_BINARY, "/c", "copy \"" + in.modifiedPath + "\" \"" + target + "\" /Y"},
+                          target, "an older copy", in.modified);
+    s.inPlace = false;
+    return s;
+}
+
+using MakeScenario = std::function<Scenario(const Bench&, const Inputs&)>;
+
+struct CampaignCase {
+    const char* name;
+    MakeScenario scenario;
+};
+
+void PrintTo(const CampaignCase& c, std::ostream* out) { *out << c.name; }
+
+class ToolCuts : public ::testing::TestWithParam<CampaignCase> {};
+
+TEST_P(ToolCuts, EveryFaultLeavesATruthfulStatusAndTheNextRunFinishes)
+{
+    const auto started = std::chrono::steady_clock::now();
+    const bool full = fullMatrix();
+    Bench bench;
+    const Inputs in(bench, full ? 12 * kMiB : 4 * kMiB);
+    const Scenario s = GetParam().scenario(bench, in);
+
+    writeFile(s.target, s.before);
+    const ToolRun counted = bench.run(s.argv, {}, true);
+    ASSERT_EQ(counted.status, 0) << s.name << " without faults: " << counted.describe();
+    ASSERT_EQ(readWhole(s.target), s.done) << s.name << " without faults did not do its work";
+    const std::vector<LoggedCall> calls = bench.calls();
+    ASSERT_FALSE(calls.empty()) << "the fault library numbered none of " << s.name << "'s calls";
+    bench.removeTemporaryFiles();
+
+    Figures figures;
+    Campaign campaign(bench, figures);
+    const std::vector<Fault> faults = plannedFaults(calls, full);
+    figures.cutPoints = static_cast<long>(faults.size());
+    for (const Fault& fault : faults)
+        campaign.faultedRun(s, fault);
+
+    const auto seconds =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count()
+        / 1000.0;
+    std::cout << s.name << ": " << calls.size() << " numbered calls, " << figures.cutPoints << " cut points, "
+              << figures.runs << " faulted runs, " << figures.falseSuccesses << " false successes, "
+              << figures.unrecoverable << " unrecoverable states, " << seconds << " s\n";
+    std::string problems;
+    for (const auto& p : figures.problems)
+        problems += "\n  " + p;
+    EXPECT_EQ(figures.falseSuccesses, 0) << s.name << problems;
+    EXPECT_EQ(figures.unrecoverable, 0) << s.name << problems;
+}
+
+INSTANTIATE_TEST_SUITE_P(Tools, ToolCuts,
+                         ::testing::Values(CampaignCase{"ApplyWithUndoData", [](auto& b, auto& i) { return applyScenario(b, i); }},
+                                           CampaignCase{"ApplyWithoutUndoData",
+                                                        [](auto& b, auto& i) { return applyScenario(b, i, false); }},
+                                           CampaignCase{"Undo", undoScenario},
+                                           CampaignCase{"MakePatch", makeScenario},
+                                           CampaignCase{"InterpreterCopy", copyScenario}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
