@@ -21,11 +21,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <random>
@@ -83,10 +85,11 @@ std::string makeMap(std::uint64_t size, unsigned seed)
     return map;
 }
 
-// The map with `records` places changed, spread over it at random, plus a
-// place that crosses kBlockCut inside the validation block and one that
-// crosses the 4 KiB boundary kPageInRecord.
-std::string modifyMap(const std::string& map, int records, unsigned seed)
+// The map with places changed: about 500 spread over it at random, or
+// (everywhere) one every 8 KiB, so that apply's spans hold the whole file
+// and its two threads share them. Either way one place crosses kBlockCut
+// inside the validation block and one the 4 KiB boundary kPageInRecord.
+std::string modifyMap(const std::string& map, unsigned seed, bool everywhere = false)
 {
     std::mt19937 random(seed);
     std::string modified = map;
@@ -94,24 +97,15 @@ std::string modifyMap(const std::string& map, int records, unsigned seed)
         for (std::uint64_t i = 0; i < length && at + i < modified.size(); ++i)
             modified[at + i] = static_cast<char>(modified[at + i] ^ (1 + random() % 255));
     };
-    for (int i = 0; i < records; ++i)
-        change(4096 + random() % (map.size() - 8192), 1 + random() % 48);
+    if (everywhere) {
+        for (std::uint64_t at = 0x40000; at + 8192 < map.size(); at += 8192)
+            change(at + random() % 4096, 1 + random() % 48);
+    } else {
+        for (int i = 0; i < 500; ++i)
+            change(0x40000 + random() % (map.size() - 0x40000 - 4096), 1 + random() % 48);
+    }
     change(kBlockCut - 0x10, 0x20);
     change(kRecordOverPage, 0x20);
-    return modified;
-}
-
-// The same map changed every few KiB all over (the spans of apply then hold
-// the whole file, which puts its two threads to work).
-std::string modifyMapEverywhere(const std::string& map, unsigned seed)
-{
-    std::mt19937 random(seed);
-    std::string modified = map;
-    for (std::uint64_t at = 4096; at + 8192 < map.size(); at += 8192) {
-        const std::uint64_t from = at + random() % 4096, length = 1 + random() % 48;
-        for (std::uint64_t i = 0; i < length; ++i)
-            modified[from + i] = static_cast<char>(modified[from + i] ^ (1 + random() % 255));
-    }
     return modified;
 }
 
@@ -229,7 +223,7 @@ public:
 // between them made by MakePPF3 (with undo data and without).
 struct Inputs {
     explicit Inputs(const Bench& bench, std::uint64_t size = 4 * kMiB, bool everywhere = false)
-        : original(makeMap(size, 7)), modified(everywhere ? modifyMapEverywhere(original, 11) : modifyMap(original, 500, 11))
+        : original(makeMap(size, 7)), modified(modifyMap(original, 11, everywhere))
     {
         originalPath = writeFile(bench.file("original.map"), original);
         modifiedPath = writeFile(bench.file("modified.map"), modified);
@@ -269,11 +263,20 @@ struct Scenario {
 };
 
 struct Figures {
+    std::map<std::string, long> outcomes; // "status N" or "killed": how many faulted runs ended so
     long runs = 0;
     long cutPoints = 0;
     long falseSuccesses = 0;
     long unrecoverable = 0;
     std::vector<std::string> problems;
+
+    std::string outcomeList() const
+    {
+        std::string list;
+        for (const auto& [outcome, count] : outcomes)
+            list += (list.empty() ? "" : ", ") + outcome + ": " + std::to_string(count);
+        return list;
+    }
 
     void report(const std::string& what)
     {
@@ -315,6 +318,7 @@ public:
         writeFile(s.target, s.before);
         const ToolRun run = bench.run(s.argv, fault);
         ++figures.runs;
+        ++figures.outcomes[run.killed() ? "killed" : "status " + std::to_string(run.status)];
         const std::string where = s.name + ", " + fault.describe() + ": " + run.describe() + ": ";
         const std::optional<std::string> state = readWhole(s.target);
         if (run.errors.starts_with("still running")) {
@@ -497,7 +501,7 @@ TEST_P(ToolCuts, EveryFaultLeavesATruthfulStatusAndTheNextRunFinishes)
     const auto started = std::chrono::steady_clock::now();
     const bool full = fullMatrix();
     Bench bench;
-    const Inputs in(bench, full ? 12 * kMiB : 4 * kMiB);
+    const Inputs in(bench, full ? 12 * kMiB : 4 * kMiB, full);
     const Scenario s = GetParam().scenario(bench, in);
 
     writeFile(s.target, s.before);
@@ -520,7 +524,8 @@ TEST_P(ToolCuts, EveryFaultLeavesATruthfulStatusAndTheNextRunFinishes)
         / 1000.0;
     std::cout << s.name << ": " << calls.size() << " numbered calls, " << figures.cutPoints << " cut points, "
               << figures.runs << " faulted runs, " << figures.falseSuccesses << " false successes, "
-              << figures.unrecoverable << " unrecoverable states, " << seconds << " s\n";
+              << figures.unrecoverable << " unrecoverable states, " << seconds << " s (" << figures.outcomeList()
+              << ")\n";
     std::string problems;
     for (const auto& p : figures.problems)
         problems += "\n  " + p;
@@ -536,5 +541,251 @@ INSTANTIATE_TEST_SUITE_P(Tools, ToolCuts,
                                            CampaignCase{"MakePatch", makeScenario},
                                            CampaignCase{"InterpreterCopy", copyScenario}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------- two threads
+
+// Apply and undo of a 12 MiB map changed all over, whose spans two threads
+// write at once: cut by file-size limits (a write past the limit fails) and
+// by kills once a number of bytes is written, counted over both threads.
+TEST(ToolCutsTwoThreads, ApplyAndUndoCutWhileTwoThreadsWriteLeaveATruthfulStatusAndFinish)
+{
+    const auto started = std::chrono::steady_clock::now();
+    Bench bench;
+    const Inputs in(bench, 12 * kMiB, true);
+    const Scenario apply = applyScenario(bench, in);
+
+    writeFile(apply.target, apply.before);
+    ASSERT_EQ(bench.run(apply.argv, {}, true).status, 0);
+    std::uint64_t written = 0;
+    for (const LoggedCall& call : bench.calls())
+        if (call.isWrite() && call.path == apply.target)
+            written += static_cast<std::uint64_t>(call.count);
+    ASSERT_GE(written, 8 * kMiB) << "the spans of apply are too short for its two threads";
+
+    std::vector<Fault> faults;
+    for (std::uint64_t limit : {kBlockCut, kPageInRecord, 1 * kMiB, 4 * kMiB + 100, 6 * kMiB + 3 * kPage + 17, 9 * kMiB, 11 * kMiB + kMiB / 2}) {
+        Fault fault;
+        fault.fileSizeLimit = limit;
+        faults.push_back(fault);
+    }
+    for (std::uint64_t bytes : {64 * std::uint64_t(1024), kMiB + 1, 3 * kMiB, 5 * kMiB + 4097, 7 * kMiB + kMiB / 3}) {
+        Fault fault;
+        fault.killAfterBytes = bytes;
+        faults.push_back(fault);
+    }
+    Figures figures;
+    Campaign campaign(bench, figures);
+    for (const Scenario& s : {apply, undoScenario(bench, in)})
+        for (const Fault& fault : faults)
+            campaign.faultedRun(s, fault);
+
+    const auto seconds =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count()
+        / 1000.0;
+    std::cout << "two threads: " << figures.runs << " faulted runs, " << figures.falseSuccesses
+              << " false successes, " << figures.unrecoverable << " unrecoverable states, " << seconds << " s ("
+              << figures.outcomeList() << ")\n";
+    std::string problems;
+    for (const auto& p : figures.problems)
+        problems += "\n  " + p;
+    EXPECT_EQ(figures.falseSuccesses, 0) << problems;
+    EXPECT_EQ(figures.unrecoverable, 0) << problems;
+}
+
+// ---------------------------------------------------------------- findings
+
+// Single faults at named calls, each through the real tools.
+class ToolFindings : public ::testing::Test {
+protected:
+    Bench bench;
+    Inputs in{bench};
+    const std::string target = bench.file("target.map");
+
+    std::vector<std::string> apply() const { return {OZO_APPLYPPF3_BINARY, "a", target, in.patchPath}; }
+    std::vector<std::string> undo() const { return {OZO_APPLYPPF3_BINARY, "u", target, in.patchPath}; }
+    std::vector<std::string> test() const { return {OZO_APPLYPPF3_BINARY, "t", target, in.patchPath}; }
+
+    // The numbered calls of a run without faults from the file's bytes.
+    std::vector<LoggedCall> callsOf(const std::vector<std::string>& argv, const std::string& from)
+    {
+        writeFile(target, from);
+        const ToolRun counted = bench.run(argv, {}, true);
+        EXPECT_EQ(counted.status, 0) << counted.describe();
+        return bench.calls();
+    }
+
+    ToolRun runFrom(const std::vector<std::string>& argv, const std::string& from, const Fault& fault)
+    {
+        writeFile(target, from);
+        return bench.run(argv, fault);
+    }
+
+    std::string targetBytes() const { return readWhole(target).value_or(""); }
+};
+
+// The number of the last call of a kind on a path before the call `before`
+// (0: none).
+long lastCall(const std::vector<LoggedCall>& calls, const std::string& path,
+              const std::function<bool(const LoggedCall&)>& kind, long before = LONG_MAX)
+{
+    long found = 0;
+    for (const LoggedCall& call : calls)
+        if (call.number < before && call.path == path && kind(call))
+            found = call.number;
+    return found;
+}
+
+// The first call of a kind on a path after the call `after` (0: none).
+long nextCall(const std::vector<LoggedCall>& calls, const std::string& path,
+              const std::function<bool(const LoggedCall&)>& kind, long after = 0)
+{
+    for (const LoggedCall& call : calls)
+        if (call.number > after && call.path == path && kind(call))
+            return call.number;
+    return 0;
+}
+
+const auto isWrite = [](const LoggedCall& c) { return c.isWrite(); };
+const auto isSync = [](const LoggedCall& c) { return c.isSync(); };
+const auto isClose = [](const LoggedCall& c) { return c.function == "close"; };
+
+struct InPlaceCase {
+    const char* name;
+    bool undo; // u from the patched map; else a from the original
+};
+
+TEST_F(ToolFindings, ApplyAndUndoFlushThePatchedFileAfterTheirLastWriteAndReportAFailedFlush)
+{
+    for (const InPlaceCase& c : {InPlaceCase{"a", false}, InPlaceCase{"u", true}}) {
+        const auto& argv = c.undo ? undo() : apply();
+        const std::string& from = c.undo ? in.modified : in.original;
+        const std::string& done = c.undo ? in.original : in.modified;
+        const auto calls = callsOf(argv, from);
+        const long write = lastCall(calls, target, isWrite);
+        ASSERT_NE(write, 0) << c.name << " wrote nothing";
+        const long sync = nextCall(calls, target, isSync, write);
+        const long close = nextCall(calls, target, isClose, write);
+        ASSERT_NE(sync, 0) << c.name << ": no fsync of the file after its last write (call " << write << ")";
+        EXPECT_TRUE(close == 0 || sync < close) << c.name << ": the file is closed before it is flushed";
+
+        const ToolRun failed = runFrom(argv, from, atCall(kKindEio, sync));
+        EXPECT_EQ(failed.status, 7) << c.name << " whose fsync fails: " << failed.describe();
+        const ToolRun again = bench.run(argv);
+        EXPECT_TRUE(again.status == 0 || again.status == 8) << c.name << " again: " << again.describe();
+        EXPECT_EQ(targetBytes(), done) << c.name << " again";
+    }
+}
+
+TEST_F(ToolFindings, ApplyReportsAFailedCloseOfThePatchedFile)
+{
+    const auto calls = callsOf(apply(), in.original);
+    const long close = lastCall(calls, target, isClose);
+    ASSERT_NE(close, 0);
+    const ToolRun failed = runFrom(apply(), in.original, atCall(kKindEio, close));
+    EXPECT_EQ(failed.status, 7) << "a whose close of the patched file fails: " << failed.describe();
+    const ToolRun again = bench.run(apply());
+    EXPECT_TRUE(again.status == 0 || again.status == 8) << again.describe();
+    EXPECT_EQ(targetBytes(), in.modified);
+}
+
+TEST_F(ToolFindings, ApplyWhoseFirstWriteFailsSaysNothingWasChanged)
+{
+    const auto calls = callsOf(apply(), in.original);
+    const long first = nextCall(calls, target, isWrite);
+    ASSERT_NE(first, 0);
+    const ToolRun failed = runFrom(apply(), in.original, atCall(kKindEio, first));
+    EXPECT_EQ(failed.status, 2) << failed.describe();
+    EXPECT_TRUE(targetBytes() == in.original) << "the file was changed";
+}
+
+// A write cut at the 4 KiB boundary inside a record leaves that record part
+// new, part old: undo still takes the file back, and test says it is partly
+// applied.
+TEST_F(ToolFindings, ApplyTornInsideARecordIsUndoneAndTestsAsPartlyApplied)
+{
+    const ToolRun torn = runFrom(apply(), in.original, cutAt(kPageInRecord, kCutEnospc));
+    EXPECT_EQ(torn.status, 7) << torn.describe();
+    const std::string left = targetBytes();
+    ASSERT_NE(left, in.original);
+    ASSERT_NE(left, in.modified);
+
+    const ToolRun tested = bench.run(test());
+    EXPECT_EQ(tested.status, 9) << "t on a partly applied file: " << tested.describe();
+    EXPECT_TRUE(targetBytes() == left) << "t wrote to the file";
+
+    const ToolRun undone = bench.run(undo());
+    EXPECT_EQ(undone.status, 0) << "u after the torn apply: " << undone.describe();
+    EXPECT_TRUE(targetBytes() == in.original) << "u did not take the file back to the original";
+}
+
+// A write cut inside the validation block: apply again (no terminal to ask)
+// finishes it, and undo takes it back.
+TEST_F(ToolFindings, ApplyTornInsideTheValidationBlockIsFinishedByApplyAndUndoneByUndo)
+{
+    const ToolRun torn = runFrom(apply(), in.original, cutAt(kBlockCut, kCutEnospc));
+    EXPECT_EQ(torn.status, 7) << torn.describe();
+    const std::string left = targetBytes();
+    ASSERT_NE(left.compare(kBlockAt, kBlockCut - kBlockAt, in.original, kBlockAt, kBlockCut - kBlockAt), 0)
+        << "the cut did not tear the validation block";
+
+    const ToolRun again = bench.run(apply());
+    EXPECT_EQ(again.status, 0) << "a after the torn block: " << again.describe();
+    EXPECT_TRUE(targetBytes() == in.modified) << "a did not finish the patch";
+
+    writeFile(target, left);
+    const ToolRun undone = bench.run(undo());
+    EXPECT_EQ(undone.status, 0) << "u after the torn block: " << undone.describe();
+    EXPECT_TRUE(targetBytes() == in.original) << "u did not take the file back to the original";
+}
+
+// MakePPF3 c and the interpreter's copy make the new file beside its final
+// name: it is flushed before it takes the name, and the folder after.
+struct NewFileCase {
+    const char* name;
+    std::function<Scenario(const Bench&, const Inputs&)> scenario;
+    int failedFlushStatus; // the status when the flush of the new file fails; -1: any but 0
+};
+
+// The folder path as a call named it ("<folder>", "<folder>/", "<folder>/.").
+bool namesFolder(const std::string& path, const std::string& folder)
+{
+    return path == folder || path == folder + "/" || path == folder + "/.";
+}
+
+TEST_F(ToolFindings, MakeAndCopyFlushTheNewFileBeforeTheRenameAndTheFolderAfterIt)
+{
+    for (const NewFileCase& c : {NewFileCase{"MakePPF3 c", makeScenario, 2}, NewFileCase{"cmd copy", copyScenario, -1}}) {
+        const Scenario s = c.scenario(bench, in);
+        writeFile(s.target, s.before);
+        ASSERT_EQ(bench.run(s.argv, {}, true).status, 0) << c.name;
+        const auto calls = bench.calls();
+        const auto rename = std::find_if(calls.begin(), calls.end(),
+                                         [&](const LoggedCall& call) { return call.isRename() && call.secondPath == s.target; });
+        ASSERT_NE(rename, calls.end()) << c.name << ": no rename to the final name";
+        const std::string temporary = rename->path;
+        const long write = lastCall(calls, temporary, isWrite);
+        const long sync = nextCall(calls, temporary, isSync, write);
+        EXPECT_TRUE(sync != 0 && sync < rename->number)
+            << c.name << ": the new file is not flushed between its last write (call " << write
+            << ") and the rename (call " << rename->number << ")";
+        bool folderFlushed = false;
+        for (const LoggedCall& call : calls)
+            if (call.number > rename->number && call.isSync()
+                && namesFolder(call.path, bench.work))
+                folderFlushed = true;
+        EXPECT_TRUE(folderFlushed) << c.name << ": the folder is not flushed after the rename";
+
+        if (sync == 0)
+            continue;
+        writeFile(s.target, s.before);
+        const ToolRun failed = bench.run(s.argv, atCall(kKindEio, sync));
+        if (c.failedFlushStatus < 0)
+            EXPECT_GT(failed.status, 0) << c.name << " whose flush fails: " << failed.describe();
+        else
+            EXPECT_EQ(failed.status, c.failedFlushStatus) << c.name << " whose flush fails: " << failed.describe();
+        EXPECT_EQ(readWhole(s.target), s.before) << c.name << " whose flush fails replaced the file";
+        bench.removeTemporaryFiles();
+    }
+}
 
 } // namespace
