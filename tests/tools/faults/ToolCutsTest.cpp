@@ -256,8 +256,9 @@ struct Scenario {
     // tools' status table. Otherwise the file is made beside its final name
     // and renamed: under that name it is the old file or the complete one.
     bool inPlace = true;
-    // ApplyPPF3 a with undo data: from any state it leaves, this command
-    // takes the file back to `original`.
+    // ApplyPPF3 with undo data: from any state a run that was killed or
+    // partly written leaves, the opposite command (u after a, a after u)
+    // takes the file back to `original`, the bytes of `before`.
     std::vector<std::string> undoArgv;
     std::string original;
 };
@@ -390,7 +391,7 @@ private:
     }
 
     // The same command without faults finishes the work; after a partly
-    // written apply, undo takes the file back to the original first.
+    // written apply (or undo), undo (or apply) takes the file back first.
     void recover(const Scenario& s, const ToolRun& faulted, const std::string& where)
     {
         const bool partly = faulted.killed() || faulted.status == static_cast<int>(ozo::ppf::Status::PartlyWritten);
@@ -399,7 +400,7 @@ private:
             const ToolRun undo = bench.run(s.undoArgv);
             const std::string state = readWhole(s.target).value_or("");
             if ((undo.status != 0 && undo.status != 8) || state != s.original)
-                unrecoverable(where + "undo after it: " + undo.describe() + ", the file holds " + stateOf(s, state));
+                unrecoverable(where + "the opposite command after it: " + undo.describe() + ", the file holds " + stateOf(s, state));
             writeFile(s.target, left);
         }
         const ToolRun next = bench.run(s.argv);
@@ -463,8 +464,11 @@ Scenario applyScenario(const Bench& bench, const Inputs& in, bool withUndoData =
 Scenario undoScenario(const Bench& bench, const Inputs& in)
 {
     const std::string target = bench.file("target.map");
-    return scenario("ApplyPPF3 u", {OZO_APPLYPPF3_BINARY, "u", target, in.patchPath}, target, in.modified,
-                    in.original);
+    Scenario s = scenario("ApplyPPF3 u", {OZO_APPLYPPF3_BINARY, "u", target, in.patchPath}, target, in.modified,
+                          in.original);
+    s.undoArgv = {OZO_APPLYPPF3_BINARY, "a", target, in.patchPath};
+    s.original = in.modified;
+    return s;
 }
 
 Scenario makeScenario(const Bench& bench, const Inputs& in)
