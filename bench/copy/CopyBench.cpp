@@ -1,7 +1,9 @@
 // How fast the interpreter stand-in copies a file, as a ratio to
-// "cp --preserve=timestamps" measured in the same run (absolute times drift
-// on shared machines). Both are started the same way, through the program's
-// own process start, and both replace an existing copy, as a backup does.
+// "cp --preserve=timestamps" followed by "sync" of the copy, measured in the
+// same run (absolute times drift on shared machines): the stand-in flushes
+// its copy to the disk before it reports success, so the floor flushes too.
+// Both are started the same way, through the program's own process start,
+// and both replace an existing copy, as a backup does.
 //
 //   copy_bench [work folder] [size in MiB]
 //
@@ -85,7 +87,9 @@ int main(int argc, char** argv)
     }
     const std::string byCp = (work / "by-cp.map").string();
     const std::string byStandIn = (work / "by-stand-in.map").string();
-    const std::string cpLine = "cp --preserve=timestamps \"" + source + "\" \"" + byCp + "\"";
+    // Through sh, for the "&&": one shell start is small beside a copy of this size.
+    const std::string cpLine =
+        "sh -c \"cp --preserve=timestamps '" + source + "' '" + byCp + "' && sync '" + byCp + "'\"";
     const std::string standInLine = "\"" + (work / "ozo" / "cmd").string() + "\" /c copy \"" + source + "\" \""
         + byStandIn + "\" /Y >/dev/null";
 
@@ -113,8 +117,8 @@ int main(int argc, char** argv)
     const double standIn = median(standInTimes);
     const double ratio = standIn / cp;
     std::printf("copy of %zu MiB, median of %d runs\n", mebibytes, rounds);
-    std::printf("  cp --preserve=timestamps: %.4f s\n", cp);
-    std::printf("  cmd /c copy ... /Y:       %.4f s\n", standIn);
+    std::printf("  cp --preserve=timestamps, sync: %.4f s\n", cp);
+    std::printf("  cmd /c copy ... /Y:             %.4f s\n", standIn);
     std::printf("copy ratio (stand-in / cp): %.3f (at most %.2f)\n", ratio, allowedRatio);
     return ratio <= allowedRatio ? 0 : 1;
 }

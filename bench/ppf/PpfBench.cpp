@@ -1,9 +1,18 @@
 // Benchmark of the PPF tools on the case we hold them to: two 128 MiB
 // files that differ in 20,000 scattered runs of 1 to 600 bytes. Each figure
-// is printed as a ratio to a floor measured in the same run:
-//   create (MakePPF3 c -u)  against  cat original modified > /dev/null  (target <= 2x)
-//   apply (ApplyPPF3 a)     against  cat target patch > /dev/null       (target <= 3x)
-//   undo (ApplyPPF3 u)      against  the same floor                     (target <= 3x)
+// is printed as a ratio to a floor measured in the same run. The tools flush
+// what they wrote to the disk before they report success, so every floor
+// reads what the tool reads and writes and flushes what the tool writes:
+//   create (MakePPF3 c -u)  against  cat original modified > /dev/null, then
+//                                    a new file of the patch's size written
+//                                    and flushed (sync FILE)         (goal <= 1.2x)
+//   apply (ApplyPPF3 a)     against  cat patch > /dev/null, then the target
+//                                    read and written back in place and
+//                                    flushed (dd conv=notrunc, sync FILE) (goal <= 1.5x)
+//   undo (ApplyPPF3 u)      against  the same floor                    (goal <= 2x)
+// The runs lie 6.7 KiB apart on average, closer than the tools' stretches
+// join records (16 KiB), so apply and undo write back the whole target: the
+// floor for them rewrites the whole target once.
 // Every time is the median of several runs of a real process, with the files
 // in the page cache. Run: ppf_bench [folder for the 300 MiB of files] [runs]
 #include <algorithm>
@@ -128,15 +137,24 @@ int main(int argc, char** argv)
     // Warm the page cache.
     run({"cat", original.string(), modified.string(), target.string()});
 
+    // The floors, as shell lines: $1.. are the files.
+    const fs::path scratch = folder / "floor.out";
+    const std::string createFloor = R"(cat "$1" "$2" >/dev/null && cat "$3" >"$4" && sync "$4")";
+    const std::string applyFloor = R"(cat "$2" >/dev/null && dd if="$1" of="$1" bs=1M conv=notrunc status=none && sync "$1")";
+
     std::vector<double> catCreate, create, catApply, applyTimes, undoTimes;
+    // A first patch for the create floor, which writes a file of its size.
+    run({make, "c", "-u", original.string(), modified.string(), patch.string()});
     for (int i = 0; i < runs; ++i) {
-        catCreate.push_back(run({"cat", original.string(), modified.string()}));
+        catCreate.push_back(run({"sh", "-c", createFloor, "sh", original.string(), modified.string(), patch.string(),
+                                 scratch.string()}));
         create.push_back(run({make, "c", "-u", original.string(), modified.string(), patch.string()}));
     }
+    fs::remove(scratch);
     std::printf("patch: %ju bytes\n", static_cast<std::uintmax_t>(fs::file_size(patch)));
     run({"cat", patch.string()});
     for (int i = 0; i < runs; ++i) {
-        catApply.push_back(run({"cat", target.string(), patch.string()}));
+        catApply.push_back(run({"sh", "-c", applyFloor, "sh", target.string(), patch.string()}));
         applyTimes.push_back(run({apply, "a", target.string(), patch.string()}));
         if (i == 0 && !sameBytes(target, modified)) {
             std::fprintf(stderr, "apply did not give the modified file\n");
@@ -153,17 +171,17 @@ int main(int argc, char** argv)
     const double tCreate = median(create), tApply = median(applyTimes), tUndo = median(undoTimes);
     const double rCreate = tCreate / floorCreate, rApply = tApply / floorApply, rUndo = tUndo / floorApply;
     std::printf("\nmedian of %d runs\n", runs);
-    std::printf("floor  cat original modified   %8.1f ms\n", floorCreate * 1e3);
-    std::printf("floor  cat target patch        %8.1f ms\n", floorApply * 1e3);
-    std::printf("create MakePPF3 c -u           %8.1f ms   ratio %.2f (target <= 2.00) %s\n", tCreate * 1e3, rCreate,
-                rCreate <= 2.0 ? "ok" : "OVER");
-    std::printf("apply  ApplyPPF3 a             %8.1f ms   ratio %.2f (target <= 3.00) %s\n", tApply * 1e3, rApply,
-                rApply <= 3.0 ? "ok" : "OVER");
-    std::printf("undo   ApplyPPF3 u             %8.1f ms   ratio %.2f (target <= 3.00) %s\n", tUndo * 1e3, rUndo,
-                rUndo <= 3.0 ? "ok" : "OVER");
+    std::printf("floor  read both, write+flush a patch   %8.1f ms\n", floorCreate * 1e3);
+    std::printf("floor  read patch, rewrite+flush target %8.1f ms\n", floorApply * 1e3);
+    std::printf("create MakePPF3 c -u                    %8.1f ms   ratio %.2f (goal <= 1.20) %s\n", tCreate * 1e3,
+                rCreate, rCreate <= 1.2 ? "ok" : "OVER");
+    std::printf("apply  ApplyPPF3 a                      %8.1f ms   ratio %.2f (goal <= 1.50) %s\n", tApply * 1e3,
+                rApply, rApply <= 1.5 ? "ok" : "OVER");
+    std::printf("undo   ApplyPPF3 u                      %8.1f ms   ratio %.2f (goal <= 2.00) %s\n", tUndo * 1e3,
+                rUndo, rUndo <= 2.0 ? "ok" : "OVER");
 
     std::error_code ec;
     if (argc <= 1)
         fs::remove_all(folder, ec);
-    return rCreate <= 2.0 && rApply <= 3.0 && rUndo <= 3.0 ? 0 : 1;
+    return rCreate <= 1.2 && rApply <= 1.5 && rUndo <= 2.0 ? 0 : 1;
 }

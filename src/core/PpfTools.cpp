@@ -8,7 +8,7 @@ namespace {
 
 using enum TargetAfter;
 
-constexpr std::array<StatusRow, 9> table{{
+constexpr std::array<StatusRow, 10> table{{
     {Status::Ok, "done (t: the patch would apply)", "done", Done, "", ""},
     {Status::Usage,
      "wrong command line (unknown mode or switch, missing arguments, the file and the patch are the same file)",
@@ -16,8 +16,10 @@ constexpr std::array<StatusRow, 9> table{{
      "files)",
      AsItWas, "the tool was started wrongly", ""},
     {Status::FileError,
-     "a file cannot be opened, read, written or created, or the memory for the patch cannot be had",
-     "a file cannot be opened, read, written or created (no patch is left half-written)", AsItWas,
+     "a file cannot be opened, read, written or created, or the memory for the patch cannot be had (also a "
+     "write that failed before any byte reached the file)",
+     "a file cannot be opened, read, written, flushed to the disk or created (no patch is left half-written)",
+     AsItWas,
      "a file could not be opened, read or written", "a file could not be read or written"},
     {Status::BadPatch,
      "not a valid PPF patch (bad magic, truncated or malformed header, record or file-id area), or a patch "
@@ -33,9 +35,13 @@ constexpr std::array<StatusRow, 9> table{{
      "the map does not hold this patch's data", ""},
     {Status::Declined, "the question on the terminal was answered no", "", AsItWas, "the question was answered no",
      ""},
-    {Status::PartlyWritten, "a write failed or was cut short once writing had begun", "", PartlyWritten, "", ""},
+    {Status::PartlyWritten,
+     "a write, or the flush of the file to the disk, failed or was cut short once bytes had been written", "",
+     PartlyWritten, "", ""},
     {Status::AlreadyDone, "nothing to do: the patch is already applied (a, t), or already undone (u)", "",
      AlreadyHeld, "", ""},
+    {Status::PartlyApplied, "t: the file holds part of the patch (a run of a or u was cut short)", "", PartlyHeld,
+     "the map holds part of this patch already (a run was cut short)", ""},
 }};
 
 std::string_view targetWords(TargetAfter target)
@@ -45,6 +51,7 @@ std::string_view targetWords(TargetAfter target)
     case AsItWas: return "nothing was changed";
     case PartlyWritten: return "the file is partly patched (or partly undone): apply again to finish, or undo to go back";
     case AlreadyHeld: return "nothing was written";
+    case PartlyHeld: return "nothing was written; apply to finish, or undo to go back";
     }
     return "";
 }

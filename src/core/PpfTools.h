@@ -43,6 +43,7 @@ enum class Status {
     Declined = 6,
     PartlyWritten = 7,
     AlreadyDone = 8,
+    PartlyApplied = 9,
 };
 
 // What the file ApplyPPF3 works on holds after a run that ended with a status.
@@ -51,6 +52,7 @@ enum class TargetAfter {
     AsItWas,       // nothing was written
     PartlyWritten, // writing stopped part-way: it is partly patched (or partly undone)
     AlreadyHeld,   // it already held what the command would write; nothing was written
+    PartlyHeld,    // t: it holds part of the patch (a run was cut short); nothing was written
 };
 
 struct StatusRow {

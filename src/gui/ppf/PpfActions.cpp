@@ -97,6 +97,7 @@ ToolEnd toolEnd(const steps::CommandRun& run)
     case TargetAfter::AlreadyHeld: return ToolEnd::NothingToDo;
     case TargetAfter::AsItWas: return ToolEnd::NothingChanged;
     case TargetAfter::PartlyWritten: return ToolEnd::PartlyWritten;
+    case TargetAfter::PartlyHeld: return ToolEnd::NothingChanged; // t only: it writes nothing
     }
     return ToolEnd::CutShort;
 }

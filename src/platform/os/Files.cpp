@@ -106,6 +106,21 @@ void ExistingFile::close()
         host::closeFile(std::exchange(m_handle, noHandle));
 }
 
+Result<> ExistingFile::writeAt(std::uint64_t offset, const void* buffer, std::size_t n)
+{
+    std::uint64_t written = 0;
+    return writeAt(offset, buffer, n, written);
+}
+
+Result<> ExistingFile::flushAndClose()
+{
+    if (m_handle == noHandle)
+        return {};
+    Result<> flushed = host::flushFile(m_handle);
+    Result<> closed = host::closeFile(std::exchange(m_handle, noHandle));
+    return flushed ? closed : flushed;
+}
+
 NewFile::NewFile(NewFile&& other) noexcept
     : m_handle(std::exchange(other.m_handle, noHandle)), m_final(std::move(other.m_final)),
       m_temporary(std::exchange(other.m_temporary, {}))
@@ -141,7 +156,11 @@ void NewFile::discard()
 
 Result<> NewFile::commit()
 {
-    Result<> done = closeHandle();
+    // The bytes reach the disk before the name does: after a power loss the
+    // final name holds the old file or the whole new one.
+    Result<> done = m_handle == noHandle ? Result<>() : host::flushFile(m_handle);
+    if (Result<> closed = closeHandle(); done && !closed)
+        done = closed;
     if (done)
         done = host::replaceFile(m_temporary, m_final);
     if (!done) {
@@ -149,7 +168,9 @@ Result<> NewFile::commit()
         return done;
     }
     m_temporary.clear();
-    return {};
+    // The new name itself: a failure here is reported, though the file
+    // stands complete under its final name.
+    return host::flushFolder(std::string(folderOf(m_final)));
 }
 
 } // namespace ozo::os

@@ -36,8 +36,14 @@ public:
     std::uint64_t size() const { return m_size; }
     // Exactly n bytes at the offset; a file that ends before them fails.
     Result<> readAt(std::uint64_t offset, void* buffer, std::size_t n) const;
-    // Exactly n bytes at the offset.
+    // Exactly n bytes at the offset. `written` grows by the bytes that
+    // reached the file, also when the write fails part-way.
     Result<> writeAt(std::uint64_t offset, const void* buffer, std::size_t n);
+    Result<> writeAt(std::uint64_t offset, const void* buffer, std::size_t n, std::uint64_t& written);
+    // Flushes what was written to the disk and closes the file; a failure of
+    // either (a delayed write error, a full disk on a network share) is
+    // reported. The file is closed afterwards in any case.
+    Result<> flushAndClose();
 
 private:
     friend class NewFile;
@@ -55,7 +61,10 @@ private:
 // never leaves a half-written file under the final name. The temporary name
 // is short (".ozo-<process>-<n>.tmp"), so that any legal final name works;
 // such a file that a process which has ended left behind (killed, or the
-// power lost) is removed by the next NewFile made in that folder. On POSIX a
+// power lost) is removed by the next NewFile made in that folder. commit()
+// flushes the new file to the disk before it takes the final name, and on
+// POSIX the folder after it, so that a commit that succeeded survives a power
+// loss right after it. On POSIX a
 // file it replaces passes its permission bits on, and a symbolic link at the
 // final path stays: the file it names is replaced.
 class NewFile {
@@ -78,7 +87,7 @@ public:
     // Gives the new file the permissions of another, less those the process
     // does not grant new files (nothing to do on Windows).
     Result<> takePermissionsOf(const ExistingFile& source);
-    // Closes the file and gives it the final name.
+    // Flushes and closes the file and gives it the final name.
     Result<> commit();
 
 private:

@@ -18,6 +18,12 @@ Failure lastSystemFailure();
 // Closes a file handle of ExistingFile or NewFile (a descriptor on POSIX, a
 // HANDLE on Windows); a write the system had delayed may fail here.
 Result<> closeFile(std::intptr_t handle);
+// Flushes what was written to an open file to the disk.
+Result<> flushFile(std::intptr_t handle);
+// Flushes a folder's entries (a new name put there; "" is the current
+// folder) to the disk where the system needs it (POSIX; nothing to do on
+// Windows, whose move writes through).
+Result<> flushFolder(const std::string& folder);
 void removeFile(const std::string& path);
 // Puts a file in the place of another in one step, replacing it.
 Result<> replaceFile(const std::string& from, const std::string& to);

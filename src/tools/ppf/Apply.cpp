@@ -137,7 +137,6 @@ Halves halves(const Plan& plan, const SpanTuning& tuning)
 struct WriteResult {
     Result<> outcome;
     std::size_t failedAt = 0; // the span that failed; spans before it are written
-    bool began = false;       // a write was begun (it may have put bytes in even when it failed)
 };
 
 // Writes the new data (original == false) or the original data of the
@@ -150,27 +149,24 @@ WriteResult writeSpans(const Patch& patch, const Plan& plan, std::size_t from, s
     std::vector<std::uint32_t> scratch;
     const std::uint64_t total = patch.records.size();
     std::uint64_t reported = 0;
-    bool began = false;
     for (std::size_t s = from; s < to; ++s) {
         const Span& span = plan.spans[s];
         const std::size_t length = static_cast<std::size_t>(span.end - span.offset);
         if (span.first == span.last) {
             const Record& r = patch.records[plan.order[span.first]];
             const std::uint8_t* data = original ? patch.originalData(r) : patch.newData(r);
-            began = true;
             if (Result<> written = target.write(r.offset, data, length); !written)
-                return {writeFailure(r.offset, written), s, began};
+                return {writeFailure(r.offset, written), s};
         } else {
             if (buffer.size() < length)
                 buffer.resize(length);
             if (!span.covered) {
                 if (Result<> read = target.read(span.offset, buffer.data(), length); !read)
-                    return {readFailure(span.offset, read), s, began};
+                    return {readFailure(span.offset, read), s};
             }
             overlay(patch, plan, span, original, buffer.data(), scratch);
-            began = true;
             if (Result<> written = target.write(span.offset, buffer.data(), length); !written)
-                return {writeFailure(span.offset, written), s, began};
+                return {writeFailure(span.offset, written), s};
         }
         const std::uint64_t done = recordsDone += span.last + 1 - span.first;
         if (hooks && hooks->progress && done - reported >= 4096) {
@@ -178,15 +174,14 @@ WriteResult writeSpans(const Patch& patch, const Plan& plan, std::size_t from, s
             hooks->progress(done, total);
         }
     }
-    return {Result<>(), to, began};
+    return {Result<>(), to};
 }
 
 // Writes every span, in two halves at once where the plan is large. On a
 // failure, written holds for each half the spans that were written or may be
-// written in part, and began whether any write was begun.
+// written in part (the target's bytesWritten() tells whether any byte was).
 Result<> writeAll(const Patch& patch, const Plan& plan, Target& target, bool original, const Hooks& hooks,
-                  const SpanTuning& tuning, std::vector<std::pair<std::size_t, std::size_t>>& written,
-                  bool& began)
+                  const SpanTuning& tuning, std::vector<std::pair<std::size_t, std::size_t>>& written)
 {
     const Halves h = halves(plan, tuning);
     std::atomic<std::uint64_t> recordsDone{0};
@@ -206,7 +201,6 @@ Result<> writeAll(const Patch& patch, const Plan& plan, Target& target, bool ori
     written.emplace_back(0, first.outcome.ok() ? firstEnd : std::min(first.failedAt + 1, firstEnd));
     if (h.second < plan.spans.size())
         written.emplace_back(h.second, second.outcome.ok() ? plan.spans.size() : second.failedAt + 1);
-    began = first.began || second.began;
     if (!first.outcome.ok())
         return first.outcome;
     if (!second.outcome.ok())
@@ -221,13 +215,16 @@ Result<> writeAll(const Patch& patch, const Plan& plan, Target& target, bool ori
 // the patch's order: a cluster holds a run up to its k-th record when its
 // bytes are what applying its first k records to the original data leaves.
 // k is the cluster's size when it holds the patch's data; 0 when it holds
-// the original data (known from the undo data only). A cluster that holds
-// neither is known only where the patch carries undo data.
+// the original data (known from the undo data only). A write cut short
+// (a full disk, a kill) leaves a cluster torn: each byte holds either the
+// patch's data or the original data; it counts as partly applied, which undo
+// takes back and apply finishes. Only a byte that holds neither (known
+// where the patch carries undo data) is a file the patch is not applied to.
 struct Holding {
-    std::vector<std::uint8_t> applied; // per record: 1 when it counts as applied (set through a pointer)
     bool allApplied = true;            // every cluster holds the patch's data
     bool noneApplied = true;           // every cluster holds the original data (undo data only)
-    std::optional<std::uint64_t> neither; // undo data only: where a cluster first holds neither
+    bool someHeld = false;             // some cluster holds the patch's data, wholly or in part
+    std::optional<std::uint64_t> neither; // undo data only: where a byte first holds neither
 };
 
 // Records in the order of the patch.
@@ -243,15 +240,29 @@ std::size_t firstDifference(const std::uint8_t* a, const std::uint8_t* b, const 
     return n;
 }
 
+// Whether a cluster's records write what the original data holds already
+// (known from the undo data only): holding their data tells nothing.
+bool sameData(const Patch& patch, const std::vector<std::uint32_t>& cluster)
+{
+    if (!patch.undoData)
+        return false;
+    for (std::uint32_t index : cluster) {
+        const Record& r = patch.records[index];
+        if (std::memcmp(patch.newData(r), patch.originalData(r), patch.count(r)) != 0)
+            return false;
+    }
+    return true;
+}
+
 // Judges one cluster (records of the patch in patch order) whose bytes
 // [offset, offset + length) are held in current.
 void judgeCluster(const Patch& patch, const std::vector<std::uint32_t>& cluster, std::uint64_t offset,
-                  const std::uint8_t* current, std::size_t length, Holding& holding, std::uint8_t* applied,
-                  Bytes& after, Bytes& before)
+                  const std::uint8_t* current, std::size_t length, Holding& holding, Bytes& after, Bytes& before)
 {
     const bool undo = patch.undoData;
     std::size_t k = 0;
     bool known = true;
+    bool torn = false; // every byte holds the patch's data or the original data, in no one run
     std::optional<std::size_t> strange; // a byte of the cluster that holds neither
     if (cluster.size() == 1) {
         const Record& r = patch.records[cluster[0]];
@@ -260,8 +271,11 @@ void judgeCluster(const Patch& patch, const std::vector<std::uint32_t>& cluster,
         } else if (!undo || std::memcmp(current, patch.originalData(r), length) != 0) {
             known = false;
             if (undo) {
-                std::size_t at = firstDifference(current, patch.newData(r), patch.originalData(r), length);
-                strange = at < length ? at : firstDifference(current, patch.newData(r), nullptr, length);
+                const std::size_t at = firstDifference(current, patch.newData(r), patch.originalData(r), length);
+                if (at < length)
+                    strange = at;
+                else
+                    torn = true;
             }
         }
     } else {
@@ -284,8 +298,11 @@ void judgeCluster(const Patch& patch, const std::vector<std::uint32_t>& cluster,
                 const Record& r = patch.records[*it];
                 std::memcpy(before.data() + (r.offset - offset), patch.originalData(r), patch.count(r));
             }
-            std::size_t at = firstDifference(current, after.data(), before.data(), length);
-            strange = at < length ? at : firstDifference(current, after.data(), nullptr, length);
+            const std::size_t at = firstDifference(current, after.data(), before.data(), length);
+            if (at < length)
+                strange = at;
+            else
+                torn = true;
             // A run in the patch's order: the bytes that differ from the
             // current ones, counted as each record is put in.
             std::size_t differing = 0;
@@ -309,10 +326,11 @@ void judgeCluster(const Patch& patch, const std::vector<std::uint32_t>& cluster,
             }
         }
     }
-    if (known)
+    if (known) {
         strange.reset();
-    for (std::size_t j = 0; j < k; ++j)
-        applied[cluster[j]] = 1;
+        torn = false;
+    }
+    holding.someHeld = holding.someHeld || torn || (known && k > 0 && !sameData(patch, cluster));
     holding.allApplied = holding.allApplied && known && k == cluster.size();
     holding.noneApplied = holding.noneApplied && undo && known && k == 0;
     if (strange && !holding.neither)
@@ -320,10 +338,9 @@ void judgeCluster(const Patch& patch, const std::vector<std::uint32_t>& cluster,
 }
 
 // Judges the clusters in the spans [from, to) (a cluster never crosses a
-// span: overlapping records share one). applied is shared; each call sets
-// the entries of its own records only.
+// span: overlapping records share one).
 Result<> judgeSpans(const Patch& patch, const Plan& plan, std::size_t from, std::size_t to, Target& target,
-                    Holding& holding, std::uint8_t* applied)
+                    Holding& holding)
 {
     Bytes current, after, before;
     std::vector<std::uint32_t> cluster;
@@ -346,7 +363,7 @@ Result<> judgeSpans(const Patch& patch, const Plan& plan, std::size_t from, std:
             if (cluster.size() > 1)
                 sortByPatchOrder(cluster);
             judgeCluster(patch, cluster, head.offset, current.data() + (head.offset - span.offset),
-                         static_cast<std::size_t>(end - head.offset), holding, applied, after, before);
+                         static_cast<std::size_t>(end - head.offset), holding, after, before);
         }
     }
     return {};
@@ -357,28 +374,24 @@ Result<> judgeSpans(const Patch& patch, const Plan& plan, std::size_t from, std:
 Result<Holding> judge(const Patch& patch, const Plan& plan, const SpanTuning& tuning, Target& target)
 {
     Holding whole;
-    whole.applied.assign(patch.records.size(), 0);
     const Halves h = halves(plan, tuning);
     if (h.second == plan.spans.size()) {
-        if (Result<> judged = judgeSpans(patch, plan, 0, plan.spans.size(), target, whole, whole.applied.data());
-            !judged)
+        if (Result<> judged = judgeSpans(patch, plan, 0, plan.spans.size(), target, whole); !judged)
             return judged.failure();
         return whole;
     }
-    // Each half sets the entries of its own records only.
+    // Each half judges into a Holding of its own.
     Holding second;
     Result<> firstJudged, secondJudged;
-    runBoth([&] { firstJudged = judgeSpans(patch, plan, 0, h.second, target, whole, whole.applied.data()); },
-            [&] {
-                secondJudged =
-                    judgeSpans(patch, plan, h.second, plan.spans.size(), target, second, whole.applied.data());
-            });
+    runBoth([&] { firstJudged = judgeSpans(patch, plan, 0, h.second, target, whole); },
+            [&] { secondJudged = judgeSpans(patch, plan, h.second, plan.spans.size(), target, second); });
     if (!firstJudged)
         return firstJudged.failure();
     if (!secondJudged)
         return secondJudged.failure();
     whole.allApplied = whole.allApplied && second.allApplied;
     whole.noneApplied = whole.noneApplied && second.noneApplied;
+    whole.someHeld = whole.someHeld || second.someHeld;
     if (!whole.neither)
         whole.neither = second.neither;
     return whole;
@@ -402,26 +415,29 @@ Result<> checkEnd(const Plan& plan, const Target& target)
     return {};
 }
 
-// Compares the target's validation block with expected (1024 bytes): empty
-// when they agree, else what differs.
-Result<std::string> compareBlock(Target& target, std::uint64_t offset, const std::uint8_t* expected)
+// Compares the target's validation block (1024 bytes at offset) byte by
+// byte with the original bytes and the patched ones: empty when each byte
+// is one of the two, else what differs.
+Result<std::string> compareBlock(Target& target, std::uint64_t offset, const std::uint8_t* original,
+                                 const std::uint8_t* patched)
 {
     if (target.size() < offset + kBlockSize)
         return "the file is too short to hold the validation block (1024 bytes at " + hex(offset) + ")";
     std::uint8_t block[kBlockSize];
     if (Result<> read = target.read(offset, block, kBlockSize); !read)
         return failure("cannot read the file's validation block: " + read.reason(), Status::FileError);
-    if (std::memcmp(block, expected, kBlockSize) != 0)
+    if (firstDifference(block, original, patched, kBlockSize) < kBlockSize)
         return "the file's validation block (1024 bytes at " + hex(offset) + ") differs from the patch's";
     return std::string();
 }
 
 // What the patch's validation block says of a file (PPF 2.0, 3.0 with
 // validation) and, for 2.0, its size: empty when they fit, else the
-// concern. The block holds the original bytes; where records count as
-// applied it is compared as they left it, so that the block fits the file
-// before, after and part-way through the records' data being put in.
-Result<std::string> validationConcern(const Patch& patch, Target& target, const Holding& holding)
+// concern. The block holds the original bytes; where records fall inside
+// it, each of its bytes may also hold what the records put there, so that
+// the block fits the file before, after and part-way through the records'
+// data being put in, also where a write was cut short inside the block.
+Result<std::string> validationConcern(const Patch& patch, Target& target)
 {
     std::string concern;
     if (patch.version == Version::Ppf2 && target.size() != patch.originalSize)
@@ -429,21 +445,20 @@ Result<std::string> validationConcern(const Patch& patch, Target& target, const 
                   + std::to_string(patch.originalSize) + " bytes";
     if (!patch.validation)
         return concern;
-    std::uint8_t expected[kBlockSize];
-    std::memcpy(expected, patch.block(), kBlockSize);
+    // The records in the patch's order: a later one wins where they overlap,
+    // as when they are written.
+    std::uint8_t patched[kBlockSize];
+    std::memcpy(patched, patch.block(), kBlockSize);
     const std::uint64_t blockStart = patch.blockOffset;
     const std::uint64_t blockEnd = blockStart + kBlockSize;
-    for (std::size_t i = 0; i < patch.records.size(); ++i) {
-        if (!holding.applied[i])
-            continue;
-        const Record& r = patch.records[i];
+    for (const Record& r : patch.records) {
         const std::uint64_t from = std::max(r.offset, blockStart);
         const std::uint64_t to = std::min(patch.end(r), blockEnd);
         if (from < to)
-            std::memcpy(expected + (from - blockStart), patch.newData(r) + (from - r.offset),
+            std::memcpy(patched + (from - blockStart), patch.newData(r) + (from - r.offset),
                         static_cast<std::size_t>(to - from));
     }
-    Result<std::string> block = compareBlock(target, blockStart, expected);
+    Result<std::string> block = compareBlock(target, blockStart, patch.block(), patched);
     if (!block)
         return block.failure();
     if (!block->empty())
@@ -466,25 +481,33 @@ Result<> apply(const Patch& patch, Target& target, const Hooks& hooks, const Spa
         return failure("the patch is already applied (the file holds its data at every record); nothing was written",
                        Status::AlreadyDone);
 
-    Result<std::string> concern = validationConcern(patch, target, *holding);
+    Result<std::string> concern = validationConcern(patch, target);
     if (!concern)
         return concern.failure();
     if (!concern->empty()) {
         if (Result<> answer = ask(hooks, *concern, "patching"); !answer)
             return answer;
     }
-    if (run == Run::CheckOnly)
+    if (run == Run::CheckOnly) {
+        if (holding->someHeld)
+            return failure("the patch is partly applied (the file holds part of its data, as a run that was cut "
+                           "short leaves it): apply the patch to finish"
+                               + (patch.undoData ? std::string(", or undo it to go back") : std::string()),
+                           Status::PartlyApplied);
         return {};
+    }
 
     // Every record is written, those that hold their data already too: a
     // partly applied patch is finished.
     std::vector<std::pair<std::size_t, std::size_t>> written;
-    bool began = false;
-    Result<> outcome = writeAll(patch, plan, target, false, hooks, tuning, written, began);
-    if (!outcome && began)
-        return failure(outcome.reason() + " (the file is partly patched: apply the patch again to finish"
-                           + (patch.undoData ? std::string(", or undo it to go back)") : std::string(")")),
-                       Status::PartlyWritten);
+    Result<> outcome = writeAll(patch, plan, target, false, hooks, tuning, written);
+    if (!outcome)
+        return failure(outcome.reason()
+                           + (target.bytesWritten() == 0
+                                  ? std::string(" (nothing was changed)")
+                                  : " (the file is partly patched: apply the patch again to finish"
+                                        + (patch.undoData ? std::string(", or undo it to go back)") : std::string(")"))),
+                       target.bytesWritten() == 0 ? Status::FileError : Status::PartlyWritten);
     return outcome;
 }
 
@@ -528,7 +551,7 @@ Result<> undoPatch(const Patch& patch, Target& target, const Hooks& hooks, const
 
     // The block holds original bytes: compare it as the file holds it.
     if (patch.validation) {
-        Result<std::string> concern = validationConcern(patch, target, *holding);
+        Result<std::string> concern = validationConcern(patch, target);
         if (!concern)
             return concern.failure();
         if (!concern->empty()) {
@@ -538,9 +561,10 @@ Result<> undoPatch(const Patch& patch, Target& target, const Hooks& hooks, const
     }
 
     std::vector<std::pair<std::size_t, std::size_t>> written;
-    bool began = false;
-    Result<> outcome = writeAll(patch, plan, target, true, hooks, tuning, written, began);
-    if (!outcome && began) {
+    Result<> outcome = writeAll(patch, plan, target, true, hooks, tuning, written);
+    if (!outcome && target.bytesWritten() == 0)
+        return failure(outcome.reason() + " (nothing was changed)", Status::FileError);
+    if (!outcome) {
         // A file that held the whole patch is put back where undo wrote (a
         // partly applied one is left partly undone: undo again finishes).
         bool back = holding->allApplied;

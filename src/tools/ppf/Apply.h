@@ -4,14 +4,17 @@
 // nothing.
 //
 // Both finish what an interrupted run left (a kill, a power loss, a failed
-// write): each record counts as applied where the target holds its new data
-// and as not applied where it holds its undo data, judged in the patch's
-// order where records overlap, and the validation block is compared as the
-// records that count as applied left it. Apply writes every record (also one
-// that holds neither); undo refuses a target where a record holds neither
-// (Status::NotApplied). Where there is nothing to do (every record applied,
-// or for undo every record holding its undo data) they write nothing and end
-// with Status::AlreadyDone.
+// write, cut at any byte): each record counts as applied where the target
+// holds its new data, as not applied where it holds its undo data, and as
+// partly applied where each of its bytes holds one or the other (a write
+// torn inside it), judged in the patch's order where records overlap. The
+// validation block is compared byte by byte the same way: each byte must
+// hold the original byte or the one the records put there. Apply writes
+// every record (also one that holds neither); undo refuses a target where a
+// byte of a record holds neither (Status::NotApplied). Where there is nothing
+// to do (every record applied, or for undo every record holding its undo
+// data) they write nothing and end with Status::AlreadyDone. A check of a
+// target that holds part of the patch ends with Status::PartlyApplied.
 #include "tools/ppf/PpfFormat.h"
 #include "core/PpfTools.h"
 #include "tools/ppf/Target.h"
@@ -42,9 +45,11 @@ struct SpanTuning {
 };
 
 // A failure carries its Status as its code and one line without the
-// program's name. A write that fails once writing has begun ends with
+// program's name. A write that fails before any byte reached the target ends
+// with Status::FileError; once bytes were written, with
 // Status::PartlyWritten (the target may be partly patched or undone), unless
 // undo could put back a target that held the whole patch (Status::FileError).
+// The caller flushes the target before it reports success.
 Result<> applyPatch(const Patch& patch, Target& target, const Hooks& hooks = {}, const SpanTuning& tuning = {});
 // Every check of applyPatch, with the same outcome, but nothing is written
 // (the target may be open for reading only).

@@ -30,12 +30,15 @@ const char* const kAbout =
     "  ApplyPPF3 u <file> <patch>   undo the patch (PPF 3.0 with undo data)\n"
     "\n"
     "The file is changed in place. The patch is read and checked whole before the\n"
-    "file is opened for writing. A record counts as applied where the file holds\n"
-    "its new data and as not applied where it holds its undo data: a and u finish\n"
-    "or take back a patch that an interrupted run left partly applied; u refuses a\n"
-    "file where a record holds neither. When a validation block or a PPF 2.0 file\n"
-    "size does not match, the tool asks whether to go on if it runs on a terminal,\n"
-    "and refuses if not.\n"
+    "file is opened for writing, and success is reported only once the file is\n"
+    "flushed to the disk. A record counts as applied where the file holds its new\n"
+    "data, as not applied where it holds its undo data, and as partly applied\n"
+    "where each byte holds one or the other: a and u finish or take back a patch\n"
+    "that an interrupted run left partly applied, wherever it was cut; u refuses\n"
+    "a file where a byte of a record holds neither. t tells a partly applied\n"
+    "patch by its own status. When a validation block or a PPF 2.0 file size does\n"
+    "not match, the tool asks whether to go on if it runs on a terminal, and\n"
+    "refuses if not.\n"
     "\n";
 
 void printUsage() { std::fputs((kAbout + exitStatusUsage(Tool::ApplyPPF3)).c_str(), stdout); }
@@ -100,6 +103,14 @@ int run(int argc, char** argv)
                             : test ? checkPatch(*patch, *target, hooks)
                                    : applyPatch(*patch, *target, hooks);
     progress.finish();
+    // Success is reported only once the work is on the disk.
+    if (outcome && !test) {
+        if (ozo::Result<> flushed = target->flushAndClose(); !flushed)
+            outcome = ozo::failure("cannot flush the file to the disk: " + flushed.reason()
+                                       + (undo ? " (the file may be partly undone: undo again to finish)"
+                                               : " (the file may be partly patched: apply the patch again to finish)"),
+                                   Status::PartlyWritten);
+    }
     if (!outcome)
         outcome = ozo::failure("\"" + file + "\": " + outcome.reason(), outcome.code());
     else if (ozo::os::standardOutputIsTerminal())

@@ -17,6 +17,7 @@ class FileTarget : public Target {
 public:
     using Mode = ozo::os::ExistingFile::Access;
     static Result<FileTarget> open(const std::string& path, Mode mode);
+    FileTarget(FileTarget&& other) noexcept : m_file(std::move(other.m_file)), m_written(other.m_written.load()) {}
 
     std::uint64_t size() const override { return m_file.size(); }
     Result<> read(std::uint64_t offset, void* buffer, std::size_t n) override
@@ -25,12 +26,20 @@ public:
     }
     Result<> write(std::uint64_t offset, const void* buffer, std::size_t n) override
     {
-        return m_file.writeAt(offset, buffer, n);
+        std::uint64_t put = 0;
+        Result<> written = m_file.writeAt(offset, buffer, n, put);
+        m_written += put;
+        return written;
     }
+    std::uint64_t bytesWritten() const override { return m_written; }
+    // Flushes what was written to the disk and closes the file: a tool
+    // reports success only after this succeeded.
+    Result<> flushAndClose() { return m_file.flushAndClose(); }
 
 private:
     explicit FileTarget(ozo::os::ExistingFile file) : m_file(std::move(file)) {}
     ozo::os::ExistingFile m_file;
+    std::atomic<std::uint64_t> m_written{0};
 };
 
 // The whole content of a regular file.
@@ -45,7 +54,7 @@ public:
     static Result<OutputFile> create(const std::string& path);
 
     Result<> append(const void* buffer, std::size_t n) override { return m_file.append(buffer, n); }
-    // Closes the new file and gives it the final name.
+    // Flushes and closes the new file and gives it the final name.
     Result<> commit() { return m_file.commit(); }
 
 private:

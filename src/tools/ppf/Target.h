@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <climits>
 #include <cstring>
 #include <string>
 
@@ -21,6 +22,9 @@ public:
     virtual Result<> read(std::uint64_t offset, void* buffer, std::size_t n) = 0;
     // Writes exactly n bytes at offset.
     virtual Result<> write(std::uint64_t offset, const void* buffer, std::size_t n) = 0;
+    // The bytes that reached the target so far, counting those of a write
+    // that failed part-way: 0 tells that nothing was changed.
+    virtual std::uint64_t bytesWritten() const = 0;
 };
 
 // Where a created patch goes: bytes appended in order.
@@ -47,17 +51,24 @@ public:
         const long number = ++writes;
         if (offset > bytes.size() || n > bytes.size() - offset)
             return failure("memory target: write past its end"); // a target never grows
-        if (number == failWrite) {
-            std::memcpy(bytes.data() + offset, buffer, n / 2); // a write that stops half-way
-            return failure("memory target: write " + std::to_string(number) + " failed half-way");
+        if (number == failWrite) { // a write that stops part-way
+            const std::size_t kept = failingWriteKeeps < n ? failingWriteKeeps : n / 2;
+            std::memcpy(bytes.data() + offset, buffer, kept);
+            written += kept;
+            return failure("memory target: write " + std::to_string(number) + " failed after "
+                           + std::to_string(kept) + " bytes");
         }
         std::memcpy(bytes.data() + offset, buffer, n);
+        written += n;
         return {};
     }
+    std::uint64_t bytesWritten() const override { return written; }
 
     std::string bytes;
     std::atomic<long> writes{0};
-    long failWrite = -1; // the write with this number (from 1) fails half-way
+    std::atomic<std::uint64_t> written{0};
+    long failWrite = -1; // the write with this number (from 1) fails part-way
+    std::size_t failingWriteKeeps = SIZE_MAX; // the bytes it puts in first (too many: half of them)
 };
 
 // A sink held in memory; the append with the number failAppend (from 1)

@@ -380,8 +380,10 @@ TEST(PpfApply, OverlappingRecordsAreJudgedInThePatchsOrder)
     b.replace(10, 2, "CC");
     std::string firstOnly = a; // a run in the patch's order cut after record 1
     firstOnly.replace(100, 10, "AAAAAAAAAA");
-    std::string secondOnly = a; // never left by a run: record 2 without record 1
+    std::string secondOnly = a; // record 2 without record 1: each byte new or old, as a torn write leaves it
     secondOnly.replace(105, 10, "BBBBBBBBBB");
+    std::string neither = firstOnly; // one byte that no run leaves
+    neither[107] = 'Z';
     struct Case {
         const char* name;
         std::string start;
@@ -392,7 +394,8 @@ TEST(PpfApply, OverlappingRecordsAreJudgedInThePatchsOrder)
              {"the first record only", firstOnly, Status::Ok, Status::Ok},
              {"the first and the third", withRecords(firstOnly, p, 0, 50), Status::Ok, Status::Ok},
              {"all", b, Status::AlreadyDone, Status::Ok},
-             {"the second without the first", secondOnly, Status::Ok, Status::NotApplied},
+             {"the second without the first", secondOnly, Status::Ok, Status::Ok},
+             {"a byte that holds neither", neither, Status::Ok, Status::NotApplied},
          }) {
         for (const SpanTuning& tuning : kTunings) {
             MemoryTarget applied(c.start), undone(c.start);
@@ -430,24 +433,106 @@ TEST(PpfApply, ACheckEndsAsApplyWouldAndWritesNothing)
     const std::string a = pattern(0x9320 + 2000);
     std::string b = a;
     b.replace(0x9320 + 8, 3, "new");
+    b.replace(0x9320 + 1500, 3, "two");
     std::string otherBlock = a;
     otherBlock[0x9320 + 900] = 'Z';
+    std::string oneOfTwo = a; // a run cut short between the two records
+    oneOfTwo.replace(0x9320 + 8, 3, "new");
+    std::string torn = a; // a write cut inside the second record
+    torn.replace(0x9320 + 1500, 1, "t");
     struct Case {
         const char* name;
         Patch patch;
         std::string target;
-        Status status;
+        Status check, apply;
     };
     for (const Case& c : std::vector<Case>{
-             {"fits", parse(makePatch(a, b, true)), a, Status::Ok},
-             {"already applied", parse(makePatch(a, b, true)), b, Status::AlreadyDone},
-             {"another block", parse(makePatch(a, b, true)), otherBlock, Status::Mismatch},
-             {"past the end", parse(ppf1({{a.size(), "x", ""}})), a, Status::Mismatch},
+             {"fits", parse(makePatch(a, b, true)), a, Status::Ok, Status::Ok},
+             {"already applied", parse(makePatch(a, b, true)), b, Status::AlreadyDone, Status::AlreadyDone},
+             {"another block", parse(makePatch(a, b, true)), otherBlock, Status::Mismatch, Status::Mismatch},
+             {"past the end", parse(ppf1({{a.size(), "x", ""}})), a, Status::Mismatch, Status::Mismatch},
+             {"one record of two", parse(makePatch(a, b, true)), oneOfTwo, Status::PartlyApplied, Status::Ok},
+             {"one record of two, without undo data", parse(makePatch(a, b, false)), oneOfTwo, Status::PartlyApplied,
+              Status::Ok},
+             {"a record torn", parse(makePatch(a, b, true)), torn, Status::PartlyApplied, Status::Ok},
          }) {
         MemoryTarget checked(c.target), applied(c.target);
-        EXPECT_EQ(statusOf(checkPatch(c.patch, checked)), c.status) << c.name;
-        EXPECT_EQ(statusOf(applyPatch(c.patch, applied)), c.status) << c.name;
+        EXPECT_EQ(statusOf(checkPatch(c.patch, checked)), c.check) << c.name;
+        EXPECT_EQ(statusOf(applyPatch(c.patch, applied)), c.apply) << c.name;
         EXPECT_EQ(checked.writes, 0) << c.name;
         EXPECT_TRUE(sameBytes(checked.bytes, c.target)) << c.name;
+    }
+}
+
+namespace {
+
+// A memory target that keeps a copy of every write, in order.
+class RecordingTarget : public MemoryTarget {
+public:
+    using MemoryTarget::MemoryTarget;
+    Result<> write(std::uint64_t offset, const void* buffer, std::size_t n) override
+    {
+        log.push_back({offset, std::string(static_cast<const char*>(buffer), n)});
+        return MemoryTarget::write(offset, buffer, n);
+    }
+    struct Write {
+        std::uint64_t offset;
+        std::string bytes;
+    };
+    std::vector<Write> log;
+};
+
+// What a file holds when a run's writes stop at byte `cut` of write number
+// `index` (a kill, a full disk): the writes before it whole, that one's
+// first bytes, nothing after.
+std::string cutAt(std::string start, const std::vector<RecordingTarget::Write>& log, std::size_t index,
+                  std::size_t cut)
+{
+    for (std::size_t i = 0; i < index; ++i)
+        start.replace(log[i].offset, log[i].bytes.size(), log[i].bytes);
+    start.replace(log[index].offset, cut, log[index].bytes.substr(0, cut));
+    return start;
+}
+
+} // namespace
+
+TEST(PpfApply, AWriteCutAtAnyByteIsFinishedByApplyAndTakenBackByUndo)
+{
+    // Records inside the validation block and around it, close enough to be
+    // written as one stretch, and scattered ones: a cut inside a record (its
+    // first bytes new, the rest old) and inside the block.
+    std::mt19937_64 random(21);
+    const std::string a = randomBytes(random, 0x9320 + 300000);
+    std::string b = scatter(random, a, 40, 200);
+    for (std::uint64_t at : {0x9300u, 0x93F0u, 0x9600u, 0x9710u})
+        for (std::size_t i = 0; i < 40; ++i)
+            b[at + i] = static_cast<char>(~a[at + i]);
+    const Patch p = parse(makePatch(a, b, true));
+    ASSERT_TRUE(p.validation);
+    struct Direction {
+        const char* name;
+        const std::string& from;
+        bool undo;
+    };
+    for (const Direction& d : {Direction{"apply", a, false}, Direction{"undo", b, true}}) {
+        for (const SpanTuning& tuning : {SpanTuning{}, SpanTuning{0, 1}, SpanTuning{16384, 4096, 0}}) {
+            RecordingTarget run(d.from);
+            ASSERT_TRUE((d.undo ? undoPatch(p, run, {}, tuning) : applyPatch(p, run, {}, tuning)).ok());
+            for (std::size_t w = 0; w < run.log.size(); ++w) {
+                const std::size_t n = run.log[w].bytes.size();
+                for (std::size_t cut : {std::size_t{1}, n / 2, n - 1}) {
+                    const std::string state = cutAt(d.from, run.log, w, cut);
+                    MemoryTarget finished(state), back(state);
+                    const Result<> again = d.undo ? undoPatch(p, finished, {}, tuning) : applyPatch(p, finished, {}, tuning);
+                    ASSERT_TRUE(again.ok()) << d.name << " again after write " << w << " cut at " << cut << ": "
+                                            << reasonOf(again);
+                    EXPECT_TRUE(sameBytes(finished.bytes, d.undo ? a : b)) << d.name << " " << w << " " << cut;
+                    const Result<> reverse = d.undo ? applyPatch(p, back, {}, tuning) : undoPatch(p, back, {}, tuning);
+                    ASSERT_TRUE(reverse.ok()) << d.name << " reversed after write " << w << " cut at " << cut << ": "
+                                              << reasonOf(reverse);
+                    EXPECT_TRUE(sameBytes(back.bytes, d.undo ? b : a)) << d.name << " " << w << " " << cut;
+                }
+            }
+        }
     }
 }

@@ -128,6 +128,7 @@ TEST(PpfFailure, ApplyAndUndoSayWhereTheFileCouldNotBeReadOrWritten)
         long failWrite;
         Status status;
         const char* reason; // how the reason begins
+        std::size_t keeps = SIZE_MAX; // the bytes the failing write puts in (SIZE_MAX: half)
     };
     for (const Case& c : std::vector<Case>{
              {"the validation block", ppf3(validated, {{100, "ab", ""}}), false, a, 0x9320 + 1, -1, Status::FileError,
@@ -139,18 +140,30 @@ TEST(PpfFailure, ApplyAndUndoSayWhereTheFileCouldNotBeReadOrWritten)
               "cannot read the file at offset 0x64: bad sector"},
              // Once writing has begun the file may be partly patched.
              {"a write", ppf1({{10, "abc", ""}}), false, a, ~std::uint64_t{0}, 1, Status::PartlyWritten,
-              "cannot write the file at offset 0xA: memory target: write 1 failed half-way (the file is partly "
+              "cannot write the file at offset 0xA: memory target: write 1 failed after 1 bytes (the file is partly "
               "patched: apply the patch again to finish)"},
+             // A write that failed before any byte reached the file changed nothing.
+             {"a write that put nothing in", ppf1({{10, "abc", ""}}), false, a, ~std::uint64_t{0}, 1,
+              Status::FileError, "cannot write the file at offset 0xA: memory target: write 1 failed after 0 bytes "
+              "(nothing was changed)", 0},
+             {"an undo's write that put nothing in", ppf3(undo, {{100, "ab", a.substr(100, 2)}}), true, applied,
+              ~std::uint64_t{0}, 1, Status::FileError,
+              "cannot write the file at offset 0x64: memory target: write 1 failed after 0 bytes (nothing was "
+              "changed)", 0},
          }) {
         FailingTarget target(c.target);
         target.failAt = c.failAt;
         target.failWrite = c.failWrite;
+        target.failingWriteKeeps = c.keeps;
         const Patch patch = parse(c.patch);
         const Result<> result = c.undo ? undoPatch(patch, target) : applyPatch(patch, target);
         EXPECT_EQ(statusOf(result), c.status) << c.name;
         EXPECT_EQ(reasonOf(result).rfind(c.reason, 0), 0u) << c.name << ": " << reasonOf(result);
         if (c.failWrite < 0) {
             EXPECT_EQ(target.writes, 0) << c.name;
+        }
+        if (c.status != Status::PartlyWritten) {
+            EXPECT_TRUE(sameBytes(target.bytes, c.target)) << c.name;
         }
     }
 }

@@ -327,11 +327,16 @@ TEST_F(Tools, TestModeEndsAsApplyWouldAndWritesNothing)
     otherBlock[0x9320 + 3] = static_cast<char>(~otherBlock[0x9320 + 3]);
     if (b[0x9320 + 3] != a[0x9320 + 3])
         otherBlock[0x9320 + 3] = static_cast<char>(~b[0x9320 + 3] ^ 0x55);
+    // Half of the changes put in, as a run cut short leaves them.
+    std::string half = a;
+    for (std::size_t i = 0; i < half.size() / 2; ++i)
+        half[i] = b[i];
     struct Case {
         const char* name;
         std::string target;
         std::string patch;
         int status;
+        int applyStatus = -1; // when a ends otherwise than t
     };
     for (const Case& c : std::vector<Case>{
              {"fits", a, patch, 0},
@@ -339,6 +344,7 @@ TEST_F(Tools, TestModeEndsAsApplyWouldAndWritesNothing)
              {"another validation block", otherBlock, patch, 4},
              {"a record past the end", a, write("far.ppf", ppf1({{a.size(), "x", ""}})), 4},
              {"not a patch", a, write("bad.ppf", "PPF30 truncated"), 3},
+             {"partly applied", half, patch, 9, 0},
          }) {
         const std::string target = write("t.map", c.target);
         ToolRun tested = apply({"t", target, c.patch});
@@ -348,7 +354,7 @@ TEST_F(Tools, TestModeEndsAsApplyWouldAndWritesNothing)
             expectOneLineError(tested, "ApplyPPF3");
         EXPECT_TRUE(sameBytes(read("t.map"), c.target)) << c.name;
         ToolRun applied = apply({"a", target, c.patch});
-        EXPECT_EQ(applied.status, c.status) << c.name << ": " << applied.err;
+        EXPECT_EQ(applied.status, c.applyStatus < 0 ? c.status : c.applyStatus) << c.name << ": " << applied.err;
     }
 
     // The file is not even opened for writing: a read-only file is tested.
@@ -575,6 +581,39 @@ TEST_F(Tools, AFileSizeLimitLeavesAPartlyPatchedFileThatAnotherRunFinishesOrUndo
         EXPECT_TRUE(sameBytes(read("t.map"), std::string(next) == "a" ? b : a)) << next;
         ToolRun nothingLeft = apply({next, target, patch});
         EXPECT_EQ(nothingLeft.status, 8) << next << ": " << nothingLeft.err;
+    }
+}
+
+TEST_F(Tools, AWriteCutInsideARecordOrTheValidationBlockIsFinishedOrUndone)
+{
+    // One change runs across the validation block's sector boundary at
+    // 0x9400 and one across 0x20000: a file-size limit there cuts the write
+    // inside them, leaving their first bytes new and the rest old.
+    std::mt19937_64 random(14);
+    const std::string a = makeFile(random, 0x9320 + 300000);
+    std::string b = scatter(random, a, 40, 100);
+    for (std::uint64_t from : {std::uint64_t{0x9400 - 30}, std::uint64_t{0x20000 - 30}})
+        for (std::uint64_t i = from; i < from + 60; ++i)
+            b[i] = static_cast<char>(~a[i]);
+    const std::string patch = dir / "p.ppf";
+    ASSERT_EQ(make({"c", "-u", write("a", a), write("b", b), patch}).status, 0);
+    for (const std::uint64_t limit : {std::uint64_t{0x9400}, std::uint64_t{0x20000}}) {
+        for (const char* next : {"a", "u"}) {
+            const std::string target = write("t.map", a);
+            ozo::testing::ProgramRun cut =
+                ozo::testing::runProgramDirectly({OZO_APPLYPPF3, "a", target, patch}, dir.str(), limit);
+            ASSERT_EQ(cut.signal, 0) << "ended by signal " << cut.signal;
+            EXPECT_EQ(cut.status, 7) << cut.errors;
+            const std::string torn = read("t.map");
+            ASSERT_EQ(torn.substr(limit - 30, 30), b.substr(limit - 30, 30)) << "the record's first bytes are new";
+            ASSERT_EQ(torn.substr(limit, 30), a.substr(limit, 30)) << "and the rest old";
+
+            ToolRun tested = apply({"t", target, patch});
+            EXPECT_EQ(tested.status, 9) << limit << ": " << tested.err;
+            ToolRun again = apply({next, target, patch});
+            EXPECT_EQ(again.status, 0) << limit << " " << next << ": " << again.err;
+            EXPECT_TRUE(sameBytes(read("t.map"), std::string(next) == "a" ? b : a)) << limit << " " << next;
+        }
     }
 }
 

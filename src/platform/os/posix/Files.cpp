@@ -38,6 +38,30 @@ Result<> closeFile(std::intptr_t handle)
     return {};
 }
 
+Result<> flushFile(std::intptr_t handle)
+{
+    if (::fsync(static_cast<int>(handle)) != 0)
+        return lastSystemFailure();
+    return {};
+}
+
+Result<> flushFolder(const std::string& folder)
+{
+    int fd;
+    do
+        fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return lastSystemFailure();
+    // Some file systems cannot flush a folder (EINVAL): their names need no flush.
+    const bool flushed = ::fsync(fd) == 0 || errno == EINVAL;
+    const int error = errno;
+    ::close(fd);
+    if (!flushed)
+        return systemFailure(error);
+    return {};
+}
+
 void removeFile(const std::string& path) { ::unlink(path.c_str()); }
 
 Result<> replaceFile(const std::string& from, const std::string& to)
@@ -87,7 +111,8 @@ mode_t processUmask()
     return mask;
 }
 
-Result<> writeAllAt(int fd, const char* p, std::size_t n, std::uint64_t offset, bool positioned)
+Result<> writeAllAt(int fd, const char* p, std::size_t n, std::uint64_t offset, bool positioned,
+                    std::uint64_t* written = nullptr)
 {
     while (n > 0) {
         ssize_t put = positioned ? ::pwrite(fd, p, n, static_cast<off_t>(offset)) : ::write(fd, p, n);
@@ -101,6 +126,8 @@ Result<> writeAllAt(int fd, const char* p, std::size_t n, std::uint64_t offset, 
         p += put;
         n -= static_cast<std::size_t>(put);
         offset += static_cast<std::uint64_t>(put);
+        if (written)
+            *written += static_cast<std::uint64_t>(put);
     }
     return {};
 }
@@ -151,9 +178,9 @@ Result<> ExistingFile::readAt(std::uint64_t offset, void* buffer, std::size_t n)
     return {};
 }
 
-Result<> ExistingFile::writeAt(std::uint64_t offset, const void* buffer, std::size_t n)
+Result<> ExistingFile::writeAt(std::uint64_t offset, const void* buffer, std::size_t n, std::uint64_t& written)
 {
-    return writeAllAt(descriptor(m_handle), static_cast<const char*>(buffer), n, offset, true);
+    return writeAllAt(descriptor(m_handle), static_cast<const char*>(buffer), n, offset, true, &written);
 }
 
 Result<NewFile> NewFile::create(std::string_view path)

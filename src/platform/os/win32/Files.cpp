@@ -39,6 +39,15 @@ Result<> closeFile(std::intptr_t handle)
     return {};
 }
 
+Result<> flushFile(std::intptr_t handle)
+{
+    if (!FlushFileBuffers(reinterpret_cast<HANDLE>(handle)))
+        return lastSystemFailure();
+    return {};
+}
+
+Result<> flushFolder(const std::string&) { return {}; }
+
 void removeFile(const std::string& path) { DeleteFileW(toPath(path).c_str()); }
 
 Result<> replaceFile(const std::string& from, const std::string& to)
@@ -84,7 +93,8 @@ OVERLAPPED at(std::uint64_t offset)
 
 // Writes every byte, at the offset or (positioned false) where the file
 // pointer stands.
-Result<> writeAll(HANDLE file, const char* p, std::size_t n, std::uint64_t offset, bool positioned)
+Result<> writeAll(HANDLE file, const char* p, std::size_t n, std::uint64_t offset, bool positioned,
+                  std::uint64_t* written = nullptr)
 {
     while (n > 0) {
         const DWORD want = n > largestPiece ? largestPiece : static_cast<DWORD>(n);
@@ -97,6 +107,8 @@ Result<> writeAll(HANDLE file, const char* p, std::size_t n, std::uint64_t offse
         p += put;
         n -= put;
         offset += put;
+        if (written)
+            *written += put;
     }
     return {};
 }
@@ -143,9 +155,9 @@ Result<> ExistingFile::readAt(std::uint64_t offset, void* buffer, std::size_t n)
     return {};
 }
 
-Result<> ExistingFile::writeAt(std::uint64_t offset, const void* buffer, std::size_t n)
+Result<> ExistingFile::writeAt(std::uint64_t offset, const void* buffer, std::size_t n, std::uint64_t& written)
 {
-    return writeAll(native(m_handle), static_cast<const char*>(buffer), n, offset, true);
+    return writeAll(native(m_handle), static_cast<const char*>(buffer), n, offset, true, &written);
 }
 
 Result<NewFile> NewFile::create(std::string_view path)
