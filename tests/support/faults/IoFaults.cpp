@@ -63,6 +63,7 @@ struct Settings {
     std::optional<std::uint64_t> cutOffset;
     std::string cutKind;
     std::optional<std::uint64_t> killAfterBytes;
+    bool skipFlush = false;
 };
 
 class State {
@@ -79,6 +80,7 @@ public:
         s.cutOffset = number(kCutOffsetVariable);
         s.cutKind = text(kCutKindVariable);
         s.killAfterBytes = number(kKillAfterBytesVariable);
+        s.skipFlush = text(kSkipFlushVariable) == "1";
     }
 
     const Settings& settings() const { return s; }
@@ -471,17 +473,19 @@ int close(int fd)
     return error ? failWith(error) : closed;
 }
 
+// A flush of a watched file that is let through reaches the disk unless the
+// test asked to skip it.
 int fsync(int fd)
 {
     if (int error = descriptorCall("fsync", fd))
         return failWith(error);
-    return REAL(fsync)(fd);
+    return state().settings().skipFlush && !state().pathOf(fd).empty() ? 0 : REAL(fsync)(fd);
 }
 int fdatasync(int fd)
 {
     if (int error = descriptorCall("fdatasync", fd))
         return failWith(error);
-    return REAL(fdatasync)(fd);
+    return state().settings().skipFlush && !state().pathOf(fd).empty() ? 0 : REAL(fdatasync)(fd);
 }
 int ftruncate(int fd, off_t length)
 {

@@ -33,6 +33,12 @@ inline constexpr const char* kCutKindVariable = "OZO_FAULTS_CUT_KIND";
 // puts its bytes up to it, then the process ends.
 inline constexpr const char* kKillAfterBytesVariable = "OZO_FAULTS_KILL_AFTER_BYTES";
 
+// "1": fsync and fdatasync of the watched files are numbered and may be
+// faulted, but one that succeeds does not reach the disk: a test that
+// checks what the files hold, not whether they survive a power cut, runs
+// many times faster on a real disk.
+inline constexpr const char* kSkipFlushVariable = "OZO_FAULTS_SKIP_FLUSH";
+
 // The faults of the numbered call.
 //   eio, enospc  the call fails with that error and does nothing (close
 //                closes the descriptor, as the system does, and then fails)

@@ -181,6 +181,7 @@ public:
         };
         set("LD_PRELOAD", OZO_IO_FAULTS_LIBRARY);
         set(kFolderVariable, work);
+        set(kSkipFlushVariable, "1"); // what the files hold is checked, not what a power cut leaves
         set(kLogVariable, logCalls ? log : "");
         set(kCallVariable, fault.kind.empty() ? "" : std::to_string(fault.call));
         set(kKindVariable, fault.kind);
