@@ -262,6 +262,10 @@ struct Scenario {
     // takes the file back to `original`, the bytes of `before`.
     std::vector<std::string> undoArgv;
     std::string original;
+    // ApplyPPF3 t with the patch, and the file unpatched and patched: t says
+    // 0 of the one, 8 of the other and 9 of a partly patched file.
+    std::vector<std::string> testArgv;
+    std::string unpatched, patched;
 };
 
 struct Figures {
@@ -374,6 +378,10 @@ private:
             break;
         case TargetAfter::PartlyWritten:
             break;
+        case TargetAfter::PartlyHeld: // t only: nothing was written
+            if (state != s.before)
+                falseSuccess(where + "the status says nothing was written, but the file holds " + stateOf(s, state));
+            break;
         }
     }
 
@@ -391,17 +399,34 @@ private:
             falseSuccess(where + "the file under the final name is the old one");
     }
 
-    // The same command without faults finishes the work; after a partly
-    // written apply (or undo), undo (or apply) takes the file back first.
+    // t says what the file holds, and writes nothing.
+    void checkTest(const Scenario& s, const std::string& where)
+    {
+        const std::string state = readWhole(s.target).value_or("");
+        const int expected = state == s.unpatched ? 0 : state == s.patched ? 8 : 9;
+        const ToolRun test = bench.run(s.testArgv);
+        if (test.status != expected)
+            falseSuccess(where + "t on the file it left says " + test.describe() + ", not status "
+                         + std::to_string(expected));
+        if (readWhole(s.target) != state)
+            falseSuccess(where + "t on the file it left wrote to it");
+    }
+
+    // t tells what the file holds; the same command without faults finishes
+    // the work; after a partly written apply (or undo), undo (or apply)
+    // takes the file back first.
     void recover(const Scenario& s, const ToolRun& faulted, const std::string& where)
     {
         const bool partly = faulted.killed() || faulted.status == static_cast<int>(ozo::ppf::Status::PartlyWritten);
+        if (!s.testArgv.empty())
+            checkTest(s, where);
         if (!s.undoArgv.empty() && partly) {
             const std::string left = readWhole(s.target).value_or("");
             const ToolRun undo = bench.run(s.undoArgv);
             const std::string state = readWhole(s.target).value_or("");
             if ((undo.status != 0 && undo.status != 8) || state != s.original)
-                unrecoverable(where + "the opposite command after it: " + undo.describe() + ", the file holds " + stateOf(s, state));
+                unrecoverable(where + "the opposite command after it: " + undo.describe() + ", the file holds "
+                              + stateOf(s, state));
             writeFile(s.target, left);
         }
         const ToolRun next = bench.run(s.argv);
@@ -450,6 +475,13 @@ Scenario scenario(std::string name, std::vector<std::string> argv, std::string t
     return s;
 }
 
+void withTest(Scenario& s, const Bench& bench, const Inputs& in)
+{
+    s.testArgv = {OZO_APPLYPPF3_BINARY, "t", bench.file("target.map"), in.patchPath};
+    s.unpatched = in.original;
+    s.patched = in.modified;
+}
+
 Scenario applyScenario(const Bench& bench, const Inputs& in, bool withUndoData = true)
 {
     const std::string target = bench.file("target.map");
@@ -459,6 +491,8 @@ Scenario applyScenario(const Bench& bench, const Inputs& in, bool withUndoData =
     if (withUndoData)
         s.undoArgv = {OZO_APPLYPPF3_BINARY, "u", target, in.patchPath};
     s.original = in.original;
+    if (withUndoData)
+        withTest(s, bench, in);
     return s;
 }
 
@@ -469,6 +503,7 @@ Scenario undoScenario(const Bench& bench, const Inputs& in)
                           in.original);
     s.undoArgv = {OZO_APPLYPPF3_BINARY, "a", target, in.patchPath};
     s.original = in.modified;
+    withTest(s, bench, in);
     return s;
 }
 
@@ -484,7 +519,8 @@ Scenario makeScenario(const Bench& bench, const Inputs& in)
 Scenario copyScenario(const Bench& bench, const Inputs& in)
 {
     const std::string target = bench.file("copy.map");
-    Scenario s = scenario("cmd /c copy", {OZO_CMD_BINARY, "/c", "copy \"" + in.modifiedPath + "\" \"" + target + "\" /Y"},
+    const std::string line = "copy \"" + in.modifiedPath + "\" \"" + target + "\" /Y";
+    Scenario s = scenario("cmd /c copy", {OZO_CMD_BINARY, "/c", line},
                           target, "an older copy", in.modified);
     s.inPlace = false;
     return s;
@@ -538,12 +574,13 @@ TEST_P(ToolCuts, EveryFaultLeavesATruthfulStatusAndTheNextRunFinishes)
     EXPECT_EQ(figures.unrecoverable, 0) << s.name << problems;
 }
 
+Scenario applyWithUndoData(const Bench& bench, const Inputs& in) { return applyScenario(bench, in, true); }
+Scenario applyWithoutUndoData(const Bench& bench, const Inputs& in) { return applyScenario(bench, in, false); }
+
 INSTANTIATE_TEST_SUITE_P(Tools, ToolCuts,
-                         ::testing::Values(CampaignCase{"ApplyWithUndoData", [](auto& b, auto& i) { return applyScenario(b, i); }},
-                                           CampaignCase{"ApplyWithoutUndoData",
-                                                        [](auto& b, auto& i) { return applyScenario(b, i, false); }},
-                                           CampaignCase{"Undo", undoScenario},
-                                           CampaignCase{"MakePatch", makeScenario},
+                         ::testing::Values(CampaignCase{"ApplyWithUndoData", applyWithUndoData},
+                                           CampaignCase{"ApplyWithoutUndoData", applyWithoutUndoData},
+                                           CampaignCase{"Undo", undoScenario}, CampaignCase{"MakePatch", makeScenario},
                                            CampaignCase{"InterpreterCopy", copyScenario}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -568,7 +605,9 @@ TEST(ToolCutsTwoThreads, ApplyAndUndoCutWhileTwoThreadsWriteLeaveATruthfulStatus
     ASSERT_GE(written, 8 * kMiB) << "the spans of apply are too short for its two threads";
 
     std::vector<Fault> faults;
-    for (std::uint64_t limit : {kBlockCut, kPageInRecord, 1 * kMiB, 4 * kMiB + 100, 6 * kMiB + 3 * kPage + 17, 9 * kMiB, 11 * kMiB + kMiB / 2}) {
+    const std::uint64_t limits[] = {kBlockCut, kPageInRecord, 1 * kMiB, 4 * kMiB + 100,
+                                    6 * kMiB + 3 * kPage + 17, 9 * kMiB, 11 * kMiB + kMiB / 2};
+    for (std::uint64_t limit : limits) {
         Fault fault;
         fault.fileSizeLimit = limit;
         faults.push_back(fault);
@@ -748,7 +787,7 @@ TEST_F(ToolFindings, ApplyTornInsideTheValidationBlockIsFinishedByApplyAndUndone
 struct NewFileCase {
     const char* name;
     std::function<Scenario(const Bench&, const Inputs&)> scenario;
-    int failedFlushStatus; // the status when the flush of the new file fails; -1: any but 0
+    int failedFlushStatus; // the status when the flush or close of the new file fails; -1: any but 0
 };
 
 // The folder path as a call named it ("<folder>", "<folder>/", "<folder>/.").
@@ -757,15 +796,17 @@ bool namesFolder(const std::string& path, const std::string& folder)
     return path == folder || path == folder + "/" || path == folder + "/.";
 }
 
-TEST_F(ToolFindings, MakeAndCopyFlushTheNewFileBeforeTheRenameAndTheFolderAfterIt)
+TEST_F(ToolFindings, MakeAndCopyFlushTheNewFileAndItsFolderAndKeepTheOldFileWhenAFlushFails)
 {
-    for (const NewFileCase& c : {NewFileCase{"MakePPF3 c", makeScenario, 2}, NewFileCase{"cmd copy", copyScenario, -1}}) {
+    for (const NewFileCase& c :
+         {NewFileCase{"MakePPF3 c", makeScenario, 2}, NewFileCase{"cmd copy", copyScenario, -1}}) {
         const Scenario s = c.scenario(bench, in);
         writeFile(s.target, s.before);
         ASSERT_EQ(bench.run(s.argv, {}, true).status, 0) << c.name;
         const auto calls = bench.calls();
-        const auto rename = std::find_if(calls.begin(), calls.end(),
-                                         [&](const LoggedCall& call) { return call.isRename() && call.secondPath == s.target; });
+        const auto rename = std::find_if(calls.begin(), calls.end(), [&](const LoggedCall& call) {
+            return call.isRename() && call.secondPath == s.target;
+        });
         ASSERT_NE(rename, calls.end()) << c.name << ": no rename to the final name";
         const std::string temporary = rename->path;
         const long write = lastCall(calls, temporary, isWrite);
@@ -780,16 +821,22 @@ TEST_F(ToolFindings, MakeAndCopyFlushTheNewFileBeforeTheRenameAndTheFolderAfterI
                 folderFlushed = true;
         EXPECT_TRUE(folderFlushed) << c.name << ": the folder is not flushed after the rename";
 
-        if (sync == 0)
-            continue;
-        writeFile(s.target, s.before);
-        const ToolRun failed = bench.run(s.argv, atCall(kKindEio, sync));
-        if (c.failedFlushStatus < 0)
-            EXPECT_GT(failed.status, 0) << c.name << " whose flush fails: " << failed.describe();
-        else
-            EXPECT_EQ(failed.status, c.failedFlushStatus) << c.name << " whose flush fails: " << failed.describe();
-        EXPECT_EQ(readWhole(s.target), s.before) << c.name << " whose flush fails replaced the file";
-        bench.removeTemporaryFiles();
+        // A failed flush, and a failed close, of the new file: the old file
+        // keeps the name.
+        const long close = nextCall(calls, temporary, isClose, write);
+        for (const auto& [what, call] : {std::pair{"flush", sync}, std::pair{"close", close}}) {
+            if (call == 0)
+                continue;
+            writeFile(s.target, s.before);
+            const ToolRun failed = bench.run(s.argv, atCall(kKindEio, call));
+            if (c.failedFlushStatus < 0)
+                EXPECT_GT(failed.status, 0) << c.name << " whose " << what << " fails: " << failed.describe();
+            else
+                EXPECT_EQ(failed.status, c.failedFlushStatus)
+                    << c.name << " whose " << what << " fails: " << failed.describe();
+            EXPECT_EQ(readWhole(s.target), s.before) << c.name << " whose " << what << " fails replaced the file";
+            bench.removeTemporaryFiles();
+        }
     }
 }
 
