@@ -233,8 +233,11 @@ WritePlan planWrite(long n, std::uint64_t at, std::size_t bytes)
         if (s.kind == kKindKill)
             killProcess();
         if (s.kind == kKindHalf || s.kind == kKindPage) {
+            const std::size_t allow = s.kind == kKindHalf ? bytes / 2 : toPageBoundary(at, bytes);
+            if (allow == 0)
+                return {0, ENOSPC}; // a write of one byte cannot be cut
             st.failNextWrite = true;
-            return {s.kind == kKindHalf ? bytes / 2 : toPageBoundary(at, bytes)};
+            return {allow};
         }
         if (s.kind == kKindKillPage)
             return {toPageBoundary(at, bytes), 0, true};

@@ -50,7 +50,12 @@ inline constexpr const char* kSkipFlushVariable = "OZO_FAULTS_SKIP_FLUSH";
 //   kill         the process is killed before the call
 //   kill-page    a write puts its bytes up to the next 4 KiB boundary (as
 //                page), then the process is killed; other calls: as kill
-// half and page leave calls other than writes alone.
+// half and page leave calls other than writes alone, and fail a write of one
+// byte with ENOSPC.
+//
+// A program whose threads share the work makes the same calls run after run,
+// but not always in the same order: there a number may name another call of
+// the same run than it named in the counting run.
 inline constexpr std::string_view kKindEio = "eio";
 inline constexpr std::string_view kKindEnospc = "enospc";
 inline constexpr std::string_view kKindHalf = "half";
