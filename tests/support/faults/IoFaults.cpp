@@ -205,8 +205,8 @@ int faultOf(long n)
 
 // How a write of `bytes` at file offset `at` goes.
 struct WritePlan {
-    std::size_t allow;     // bytes to let through (all: no fault)
-    int error = 0;         // with allow == 0: the error to fail with
+    std::size_t allow;      // bytes to let through (all: no fault)
+    int error = 0;          // with allow == 0: the error to fail with
     bool killAfter = false; // end the process once the allowed bytes are written
 };
 
