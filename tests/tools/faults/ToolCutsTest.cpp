@@ -113,6 +113,11 @@ std::string modifyMap(const std::string& map, unsigned seed, bool everywhere = f
 struct Fault {
     std::string kind;       // one of IoFaults.h's kinds, with call
     long call = 0;
+    std::string callName;   // what the call did in the counting run ("close of target.map")
+    // The call writes, flushes, closes or renames the file the command
+    // changes or makes (a counting run with one thread names its calls the
+    // same way every time): when it fails, status 0 is a false success.
+    bool mustBeReported = false;
     std::optional<std::uint64_t> cutOffset;
     std::string cutKind;
     std::optional<std::uint64_t> killAfterBytes;
@@ -122,7 +127,7 @@ struct Fault {
     {
         std::ostringstream text;
         if (!kind.empty())
-            text << kind << " at call " << call;
+            text << kind << " at call " << call << (callName.empty() ? "" : " (" + callName + ")");
         if (cutOffset)
             text << "cut at offset 0x" << std::hex << *cutOffset << std::dec << " (" << cutKind << ")";
         if (killAfterBytes)
@@ -331,6 +336,8 @@ public:
             figures.report(where + "the tool hung");
             ++figures.unrecoverable;
         }
+        if (fault.mustBeReported && !run.killed() && run.status == 0)
+            falseSuccess(where + "the call failed, yet the status says the work is done");
         if (s.inPlace)
             checkInPlace(s, run, state.value_or(""), where);
         else
@@ -441,21 +448,32 @@ private:
     }
 };
 
-// The faults of the campaign for a run's numbered calls.
-std::vector<Fault> plannedFaults(const std::vector<LoggedCall>& calls, bool full)
+// The faults of the campaign for a run's numbered calls; target is the file
+// the command changes or makes (made under a temporary name first).
+std::vector<Fault> plannedFaults(const std::vector<LoggedCall>& calls, bool full, const std::string& target)
 {
     std::vector<Fault> faults;
     for (const LoggedCall& call : calls) {
-        faults.push_back(atCall(kKindEio, call.number));
+        const std::string name = fs::path(call.path).filename().string();
+        const bool written = call.path == target || (name.starts_with(".ozo-") && name.ends_with(".tmp"));
+        const bool failureCounts =
+            !full && written && (call.isWrite() || call.isSync() || call.isRename() || call.function == "close");
+        auto add = [&](std::string_view kind) {
+            Fault fault = atCall(kind, call.number);
+            fault.callName = call.function + " of " + name;
+            fault.mustBeReported = failureCounts && (kind == kKindEio || kind == kKindEnospc);
+            faults.push_back(fault);
+        };
+        add(kKindEio);
         if (full)
-            faults.push_back(atCall(kKindEnospc, call.number));
+            add(kKindEnospc);
         if (call.isWrite()) {
             for (std::string_view kind : {kKindPage, kKindKillPage, kKindKill})
-                faults.push_back(atCall(kind, call.number));
+                add(kind);
             if (full)
-                faults.push_back(atCall(kKindHalf, call.number));
+                add(kKindHalf);
         } else if (full) {
-            faults.push_back(atCall(kKindKill, call.number));
+            add(kKindKill);
         }
     }
     for (std::string_view kind : {kCutEnospc, kCutKill})
@@ -555,7 +573,7 @@ TEST_P(ToolCuts, EveryFaultLeavesATruthfulStatusAndTheNextRunFinishes)
 
     Figures figures;
     Campaign campaign(bench, figures);
-    const std::vector<Fault> faults = plannedFaults(calls, full);
+    const std::vector<Fault> faults = plannedFaults(calls, full, s.target);
     figures.cutPoints = static_cast<long>(faults.size());
     for (const Fault& fault : faults)
         campaign.faultedRun(s, fault);
