@@ -14,6 +14,22 @@ std::string offsetsPageAddress(std::string_view offsetsIniText, std::string_view
     return address;
 }
 
+std::string offsetsPageMapName(std::string_view fileName)
+{
+    constexpr std::string_view suffix = ".retail.html";
+    if (fileName.size() <= suffix.size())
+        return {};
+    const std::string_view end = fileName.substr(fileName.size() - suffix.size());
+    for (std::size_t i = 0; i < suffix.size(); ++i) {
+        char c = end[i];
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+        if (c != suffix[i])
+            return {};
+    }
+    return std::string(fileName.substr(0, fileName.size() - suffix.size()));
+}
+
 bool namesNetworkPath(std::string_view path)
 {
     auto separator = [](char c) { return c == '/' || c == '\\'; };

@@ -10,6 +10,10 @@ namespace ozo {
 // file holding only a line break gives "<map>.retail.html".
 std::string offsetsPageAddress(std::string_view offsetsIniText, std::string_view mapName);
 
+// The map whose page a file name is ("<map>.retail.html", the suffix in
+// any case); empty for any other name.
+std::string offsetsPageMapName(std::string_view fileName);
+
 // Whether a path names a file through another machine: it starts with two
 // separators, "/" or "\" in any mix ("\\host\share\x", "//host/x",
 // "\\?\UNC\host\x"). Windows opens a network connection for such a path,

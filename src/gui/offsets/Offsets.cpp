@@ -6,14 +6,17 @@
 #include "gui/offsets/OffsetsBrowser.h"
 
 #include "core/MapNames.h"
+#include "core/OffsetsPage.h"
 #include "gui/common/Controls.h"
 #include "gui/common/Fonts.h"
 #include "gui/common/Twips.h"
 #include "platform/Platform.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QSignalBlocker>
 
 namespace ozo {
 
@@ -47,6 +50,17 @@ Offsets::Offsets(Platform& platform, QWidget* owner) : QWidget(owner, Qt::Window
     brwWebBrowser->setObjectName(QStringLiteral("brwWebBrowser"));
     brwWebBrowser->setAccessibleName(QStringLiteral("Offsets page"));
     Twips::place(brwWebBrowser, 0, 720, 5400, 4215);
+    connect(brwWebBrowser, &OffsetsBrowser::pageShown, this, &Offsets::showPagesMap);
+}
+
+void Offsets::showPagesMap(const QString& file)
+{
+    // The list names the map of the page shown (a link may lead to another
+    // map's page), or none for a page of no map; quietly: the page is shown.
+    const std::string map = offsetsPageMapName(toNative(QFileInfo(file).fileName()));
+    const int index = map.empty() ? -1 : cboAddress->findText(fromNative(map), Qt::MatchFixedString);
+    const QSignalBlocker quiet(cboAddress);
+    cboAddress->setCurrentIndex(index);
 }
 
 SecondaryWindow<Offsets>::Factory Offsets::factory(Platform& platform)

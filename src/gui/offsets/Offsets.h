@@ -42,6 +42,8 @@ private:
     void Form_Resize();
     // Shows the page of the map chosen.
     void cboAddress_Click();
+    // The list follows the page shown.
+    void showPagesMap(const QString& file);
     // Enter does what a change of choice does, for the entry now chosen.
     void cboAddress_KeyPress(int KeyAscii);
 

@@ -71,6 +71,7 @@ void OffsetsBrowser::showFile(const QString& file)
         reload();
     else
         setSource(url, QTextDocument::HtmlResource);
+    emit pageShown(file);
 }
 
 void OffsetsBrowser::followLink(const QUrl& link)
@@ -92,8 +93,16 @@ QVariant OffsetsBrowser::loadResource(int, const QUrl& name)
     const std::optional<QString> local = localFileOf(url);
     if (!local)
         return {};
-    const Result<std::string> bytes = m_platform.readFile(toNative(QDir::toNativeSeparators(absoluteFile(*local))));
-    if (!bytes)
+    // A page may name any local file as its picture: only a regular file
+    // (the platform reads nothing else: no device, no named pipe) of a
+    // page's or a picture's size is read, so that a map of a gigabyte named
+    // as a picture does not take the program's memory.
+    const std::string path = toNative(QDir::toNativeSeparators(absoluteFile(*local)));
+    const std::optional<FileFacts> facts = m_platform.fileFacts(path);
+    if (!facts || facts->length > maxResourceBytes)
+        return {};
+    const Result<std::string> bytes = m_platform.readFile(path);
+    if (!bytes || bytes->size() > maxResourceBytes)
         return {};
     return QByteArray(bytes->data(), static_cast<qsizetype>(bytes->size()));
 }

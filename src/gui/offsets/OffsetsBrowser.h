@@ -8,6 +8,8 @@
 // platform, where names compare without regard to case.
 #include <QTextBrowser>
 
+#include <cstdint>
+
 namespace ozo {
 
 class Platform;
@@ -29,7 +31,15 @@ public:
     // absolute); empty when the view is empty.
     QString pageFile() const { return m_pageFile; }
 
+    // A page or a resource it names (a picture, a style sheet): the bytes
+    // of a local regular file of at most maxResourceBytes; nothing for
+    // anything else.
     QVariant loadResource(int type, const QUrl& name) override;
+    static constexpr std::uint64_t maxResourceBytes = 16u << 20;
+
+signals:
+    // A page was shown: by navigate() or by following a link.
+    void pageShown(const QString& file);
 
 private:
     void followLink(const QUrl& link);

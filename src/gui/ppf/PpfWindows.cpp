@@ -6,9 +6,11 @@
 #include "platform/desktop/NativeText.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QSignalBlocker>
 
 namespace ozo {
 
@@ -49,6 +51,35 @@ void fillFileList(Platform& platform, QListWidget* list, const std::string& list
 {
     if (!listFolder.empty())
         controls::fillList(list, platform.listFiles(listFolder, pattern).value_or(std::vector<std::string>{}));
+}
+
+// The list filled again from its folder as it is now (a patch or a map made
+// meanwhile shows, one removed goes), keeping the entry chosen while it is
+// still there. Quietly: refilling is not the user's choice, so no box is
+// filled.
+void refreshFileList(Platform& platform, QListWidget* list, const std::string& listFolder, const char* pattern)
+{
+    if (listFolder.empty())
+        return;
+    const QSignalBlocker quiet(list);
+    QListWidgetItem* chosen = chosenEntry(list);
+    const QString chosenText = chosen ? chosen->text() : QString();
+    const int current = list->currentRow();
+    const QString currentText = current >= 0 ? list->item(current)->text() : QString();
+    fillFileList(platform, list, listFolder, pattern);
+    for (int row = 0; row < list->count(); ++row) {
+        QListWidgetItem* entry = list->item(row);
+        if (!currentText.isEmpty() && entry->text() == currentText)
+            list->setCurrentRow(row, QItemSelectionModel::NoUpdate);
+        if (!chosenText.isEmpty() && entry->text() == chosenText)
+            entry->setSelected(true);
+    }
+}
+
+// Whether an event tells that the window has just become the active one.
+bool becameActive(QWidget* window, QEvent* event)
+{
+    return event->type() == QEvent::ActivationChange && window->isActiveWindow();
 }
 
 // The load of a window with a file list: the list's folder is remembered
@@ -101,6 +132,13 @@ frmppf::frmppf(Platform& platform, QWidget* owner) : QWidget(owner), m_platform(
 }
 
 void frmppf::Form_Load() { loadFileList(m_platform, File1, ppf::ppfListFolder(m_platform), "*.ppf", m_listFolder); }
+
+void frmppf::changeEvent(QEvent* event)
+{
+    if (becameActive(this, event))
+        refreshFileList(m_platform, File1, m_listFolder, "*.ppf");
+    QWidget::changeEvent(event);
+}
 
 void frmppf::File1_Click() { putChoiceInto(m_platform, File1, m_listFolder, Text1); }
 
@@ -158,6 +196,13 @@ frmMakePPF::frmMakePPF(Platform& platform, QWidget* owner) : QWidget(owner), m_p
 void frmMakePPF::Form_Load()
 {
     loadFileList(m_platform, File1, ppf::mapsListFolder(m_platform), "*.map", m_listFolder);
+}
+
+void frmMakePPF::changeEvent(QEvent* event)
+{
+    if (becameActive(this, event))
+        refreshFileList(m_platform, File1, m_listFolder, "*.map");
+    QWidget::changeEvent(event);
 }
 
 void frmMakePPF::File1_Click() { putChoiceInto(m_platform, File1, m_listFolder, Text1); }

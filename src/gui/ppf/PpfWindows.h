@@ -25,6 +25,10 @@ public:
     // The load step: the patches of the PPF folder in the list.
     void Form_Load();
 
+protected:
+    // The list shows the folder as it is whenever the window becomes active.
+    void changeEvent(QEvent* event) override;
+
 private:
     QLabel* Label1;
     QLineEdit* Text1;
@@ -56,6 +60,10 @@ public:
 
     // The load step: the maps folder's files in the list.
     void Form_Load();
+
+protected:
+    // The list shows the folder as it is whenever the window becomes active.
+    void changeEvent(QEvent* event) override;
 
 private:
     QLabel* Label2;

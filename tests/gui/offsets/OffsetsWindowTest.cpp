@@ -205,6 +205,42 @@ TEST_F(OffsetsWindow, LoadsLocalFilesOnlyAndFollowsOnlyLocalLinks)
     EXPECT_EQ(comparable(browser->pageFile()), comparable(offsetsFolder + "d40.retail.html"));
 }
 
+TEST_F(OffsetsWindow, TheListNamesTheMapOfThePageALinkLeadsTo)
+{
+    writePage("c10.retail.html", "<a href=\"D40.Retail.html\">d40</a> <a href=\"notes.html\">notes</a>");
+    writePage("notes.html", "<a href=\"A10.Retail.HTML\">a10</a>");
+    Offsets* w = open();
+    choose(w, "c10");
+    auto* list = control<QComboBox>(*w, "cboAddress");
+    OffsetsBrowser* browser = control<OffsetsBrowser>(*w, "brwWebBrowser");
+    struct Step {
+        const char* link;
+        const char* page;
+        const char* listed; // "": no map
+    };
+    for (const Step& step : {Step{"D40.Retail.html", "d40.retail.html", "d40"}, Step{"notes.html", "notes.html", ""},
+                             Step{"A10.Retail.HTML", "A10.Retail.HTML", "a10"}}) {
+        emit browser->anchorClicked(QUrl(QString::fromLatin1(step.link)));
+        EXPECT_EQ(comparable(browser->pageFile()), comparable(offsetsFolder + step.page)) << step.link;
+        EXPECT_EQ(list->currentText().toStdString(), step.listed) << step.link;
+    }
+    // Following the list is no choice of the player's: the page stays.
+    EXPECT_EQ(comparable(browser->pageFile()), comparable(offsetsFolder + "A10.Retail.HTML"));
+}
+
+TEST_F(OffsetsWindow, APictureLargerThanAPagesPictureIsLeftOut)
+{
+    // A page may name a map (hundreds of MiB) as its picture.
+    writePage("c10.retail.html", "<img src=\"big.map\"><img src=\"small.png\">");
+    writePage("big.map", std::string(OffsetsBrowser::maxResourceBytes + 1, 'm'));
+    writePage("small.png", "png bytes");
+    Offsets* w = open();
+    choose(w, "c10");
+    OffsetsBrowser* browser = control<OffsetsBrowser>(*w, "brwWebBrowser");
+    EXPECT_FALSE(browser->loadResource(QTextDocument::ImageResource, QUrl("big.map")).isValid());
+    EXPECT_EQ(browser->loadResource(QTextDocument::ImageResource, QUrl("small.png")).toByteArray(), "png bytes");
+}
+
 // An address with a host, or a path through another machine, reaches the
 // network on Windows (a UNC path): it is refused like a web page, on every
 // platform. On POSIX "//<folder>" and "file:////<folder>" name the local

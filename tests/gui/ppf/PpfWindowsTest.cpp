@@ -189,3 +189,65 @@ TEST(PpfWindow, ATypedPatchStaysUntilTheUserPicksAListEntry)
     EXPECT_TRUE(p.messages().empty());
     closeWindow(window);
 }
+
+namespace {
+
+// Another window takes the activation, then the window gets it back, as when
+// the player made a patch in Make PPF (or copied a map) and comes back.
+void activateAgain(QWidget* window)
+{
+    QWidget other;
+    other.resize(100, 100);
+    other.show();
+    other.activateWindow();
+    if (!QTest::qWaitForWindowActive(&other))
+        ADD_FAILURE() << "the other window did not become active";
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window))
+        ADD_FAILURE() << "the window did not become active again";
+    QApplication::processEvents();
+}
+
+// The list of a window, filled from `folder`, shows a file added meanwhile
+// once the window is activated again; the entry chosen stays chosen and the
+// box keeps its text.
+template <class Window>
+void expectListFollowsTheDisk(FakePlatform& p, const std::string& folder, const char* added)
+{
+    SecondaryWindow<Window> holder{[&p](QWidget*) { return new Window(p); }};
+    Window* window = openAndActivate(holder);
+    ASSERT_NE(window, nullptr);
+    auto* list = control<QListWidget>(*window, "File1");
+    auto* box = control<QLineEdit>(*window, "Text1");
+    ASSERT_EQ(list->count(), 2);
+    clickEntry(list, 1);
+    const QString chosen = box->text();
+    box->setText("typed by the player");
+
+    p.addFile(folder + "\\" + added, "new");
+    activateAgain(window);
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_EQ(list->findItems(QString::fromLatin1(added), Qt::MatchExactly).size(), 1);
+    ASSERT_EQ(list->selectedItems().size(), 1);
+    EXPECT_TRUE(chosen.endsWith(list->selectedItems().front()->text())) << chosen.toStdString();
+    EXPECT_EQ(box->text().toStdString(), "typed by the player");
+    closeWindow(window);
+}
+
+} // namespace
+
+TEST(PpfWindow, TheListsShowWhatIsOnDiskWhenTheirWindowIsActivated)
+{
+    {
+        FakePlatform p(app);
+        p.addFile(app + "\\ppf\\mod.ppf", "p");
+        p.addFile(app + "\\ppf\\other.ppf", "p");
+        expectListFollowsTheDisk<frmppf>(p, app + "\\ppf", "made meanwhile.ppf");
+    }
+    {
+        FakePlatform p(app);
+        p.addFile("C:\\Games\\Halo\\maps\\bloodgulch.map", "m");
+        p.addFile("C:\\Games\\Halo\\maps\\mymod.map", "m");
+        expectListFollowsTheDisk<frmMakePPF>(p, "C:\\Games\\Halo\\maps", "copied meanwhile.map");
+    }
+}
