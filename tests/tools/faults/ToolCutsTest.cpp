@@ -279,6 +279,10 @@ struct Figures {
     long cutPoints = 0;
     long falseSuccesses = 0;
     long unrecoverable = 0;
+    // Failures reported when the new file had taken its final name already
+    // (a failed flush of the folder after the rename): not counted against
+    // the tool, but shown in the figures.
+    long failedAfterTheRename = 0;
     std::vector<std::string> problems;
 
     std::string outcomeList() const
@@ -404,6 +408,8 @@ private:
             return;
         if (run.status == 0 && *state != s.done)
             falseSuccess(where + "the file under the final name is the old one");
+        if (run.status != 0 && *state == s.done)
+            ++figures.failedAfterTheRename;
     }
 
     // t says what the file holds, and writes nothing.
@@ -583,7 +589,8 @@ TEST_P(ToolCuts, EveryFaultLeavesATruthfulStatusAndTheNextRunFinishes)
         / 1000.0;
     std::cout << s.name << ": " << calls.size() << " numbered calls, " << figures.cutPoints << " cut points, "
               << figures.runs << " faulted runs, " << figures.falseSuccesses << " false successes, "
-              << figures.unrecoverable << " unrecoverable states, " << seconds << " s (" << figures.outcomeList()
+              << figures.unrecoverable << " unrecoverable states, " << figures.failedAfterTheRename
+              << " failures reported with the new file in place, " << seconds << " s (" << figures.outcomeList()
               << ")\n";
     std::string problems;
     for (const auto& p : figures.problems)
