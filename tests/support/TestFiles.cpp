@@ -228,10 +228,15 @@ namespace fs = std::filesystem;
 
 std::optional<std::string> readFile(const std::string& path)
 {
+    // In large pieces: the fault tests read maps thousands of times.
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return std::nullopt;
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes;
+    char buffer[1 << 16];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
+        bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
+    return bytes;
 }
 
 std::string writeFile(const std::string& path, std::string_view bytes)

@@ -15,7 +15,6 @@
 #include "support/faults/IoFaults.h"
 
 #include "core/PpfTools.h"
-#include "platform/os/Files.h"
 
 #include <gtest/gtest.h>
 
@@ -50,16 +49,6 @@ constexpr std::uint64_t kBlockCut = 0x9400;
 // A record that crosses a 4 KiB boundary, and the boundary.
 constexpr std::uint64_t kRecordOverPage = 0x20FF0;
 constexpr std::uint64_t kPageInRecord = 0x21000;
-
-// The whole file at once (TestFiles.h's readFile goes byte by byte, too slow
-// for thousands of reads of a map).
-std::optional<std::string> readWhole(const std::string& path)
-{
-    std::string bytes;
-    if (!ozo::os::readWholeFileInto(path, bytes))
-        return std::nullopt;
-    return bytes;
-}
 
 bool fullMatrix()
 {
@@ -335,7 +324,7 @@ public:
         ++figures.runs;
         ++figures.outcomes[run.killed() ? "killed" : "status " + std::to_string(run.status)];
         const std::string where = s.name + ", " + fault.describe() + ": " + run.describe() + ": ";
-        const std::optional<std::string> state = readWhole(s.target);
+        const std::optional<std::string> state = readFile(s.target);
         if (run.errors.starts_with("still running")) {
             figures.report(where + "the tool hung");
             ++figures.unrecoverable;
@@ -415,13 +404,13 @@ private:
     // t says what the file holds, and writes nothing.
     void checkTest(const Scenario& s, const std::string& where)
     {
-        const std::string state = readWhole(s.target).value_or("");
+        const std::string state = readFile(s.target).value_or("");
         const int expected = state == s.unpatched ? 0 : state == s.patched ? 8 : 9;
         const ToolRun test = bench.run(s.testArgv);
         if (test.status != expected)
             falseSuccess(where + "t on the file it left says " + test.describe() + ", not status "
                          + std::to_string(expected));
-        if (readWhole(s.target) != state)
+        if (readFile(s.target) != state)
             falseSuccess(where + "t on the file it left wrote to it");
     }
 
@@ -434,16 +423,16 @@ private:
         if (!s.testArgv.empty())
             checkTest(s, where);
         if (!s.undoArgv.empty() && partly) {
-            const std::string left = readWhole(s.target).value_or("");
+            const std::string left = readFile(s.target).value_or("");
             const ToolRun undo = bench.run(s.undoArgv);
-            const std::string state = readWhole(s.target).value_or("");
+            const std::string state = readFile(s.target).value_or("");
             if ((undo.status != 0 && undo.status != 8) || state != s.original)
                 unrecoverable(where + "the opposite command after it: " + undo.describe() + ", the file holds "
                               + stateOf(s, state));
             writeFile(s.target, left);
         }
         const ToolRun next = bench.run(s.argv);
-        const std::string state = readWhole(s.target).value_or("");
+        const std::string state = readFile(s.target).value_or("");
         const bool finished = next.status == 0 || (s.inPlace && next.status == 8);
         if (!finished || state != s.done)
             unrecoverable(where + "the next run: " + next.describe() + ", the file holds " + stateOf(s, state));
@@ -572,7 +561,7 @@ TEST_P(ToolCuts, EveryFaultLeavesATruthfulStatusAndTheNextRunFinishes)
     writeFile(s.target, s.before);
     const ToolRun counted = bench.run(s.argv, {}, true);
     ASSERT_EQ(counted.status, 0) << s.name << " without faults: " << counted.describe();
-    ASSERT_EQ(readWhole(s.target), s.done) << s.name << " without faults did not do its work";
+    ASSERT_EQ(readFile(s.target), s.done) << s.name << " without faults did not do its work";
     const std::vector<LoggedCall> calls = bench.calls();
     ASSERT_FALSE(calls.empty()) << "the fault library numbered none of " << s.name << "'s calls";
     bench.removeTemporaryFiles();
@@ -689,7 +678,7 @@ protected:
         return bench.run(argv, fault);
     }
 
-    std::string targetBytes() const { return readWhole(target).value_or(""); }
+    std::string targetBytes() const { return readFile(target).value_or(""); }
 };
 
 // The number of the last call of a kind on a path before the call `before`
@@ -859,7 +848,7 @@ TEST_F(ToolFindings, MakeAndCopyFlushTheNewFileAndItsFolderAndKeepTheOldFileWhen
             else
                 EXPECT_EQ(failed.status, c.failedFlushStatus)
                     << c.name << " whose " << what << " fails: " << failed.describe();
-            EXPECT_EQ(readWhole(s.target), s.before) << c.name << " whose " << what << " fails replaced the file";
+            EXPECT_EQ(readFile(s.target), s.before) << c.name << " whose " << what << " fails replaced the file";
             bench.removeTemporaryFiles();
         }
     }
