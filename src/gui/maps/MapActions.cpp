@@ -90,7 +90,7 @@ std::optional<std::string> checkProblem(Platform& platform, const std::string& n
     if (mapProblem)
         return "Error: " + *mapProblem + ".";
     if (backupProblem)
-        return "Error: " + *backupProblem + ". Use \"Backup All Maps\" first.";
+        return "Error: " + *backupProblem + (platform.pathExists(backup) ? "." : ". Use \"Backup All Maps\" first.");
     return std::nullopt;
 }
 

@@ -148,7 +148,7 @@ TEST_F(MapsFixture, CheckNamesWhatIsMissing)
         {false, true, false, "Error: there is no dangercanyon.map in the maps folder (" + mapPath + ")."},
         {false, false, false, "Error: there is no dangercanyon.map in the maps folder (" + mapPath
                                   + "), and there is no backup copy of dangercanyon.map (" + backupPath + ")."},
-        {true, false, true, "Error: \"" + backupPath + "\" is not a regular file. Use \"Backup All Maps\" first."},
+        {true, false, true, "Error: \"" + backupPath + "\" is not a regular file."},
     };
     for (const auto& c : cases) {
         FakePlatform q(app);
