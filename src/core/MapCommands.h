@@ -13,7 +13,8 @@ namespace ozo {
 
 // The rule of Check: two files differ when their last-modified times differ
 // (in whole seconds) or, with equal times, when their lengths differ.
-// Contents are never read.
+// Contents are not read here; Check itself then compares the bytes of files
+// whose lengths agree and whose times alone differ.
 bool filesDiffer(long long modifiedSeconds1, unsigned long long length1, long long modifiedSeconds2,
                  unsigned long long length2);
 

@@ -7,6 +7,7 @@
 #include "core/Result.h"
 #include "core/WindowStyle.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -110,6 +111,21 @@ public:
     Result<std::string> readSettingFile(std::string_view fileName);
     // Writes the value and CR LF, whole or not at all.
     Result<> writeSettingFile(std::string_view fileName, std::string_view value);
+
+    // --- What files hold ---
+
+    // Whether two regular files hold the same bytes: read in large blocks,
+    // stopping at the first difference. The desktop program reads them off
+    // the window's thread while it shows that it is busy, keeps painting and
+    // takes no other input, as while it waits for a command. A failure names
+    // the file that could not be read and why.
+    virtual Result<bool> sameBytes(const std::string& a, const std::string& b) = 0;
+    // The first `count` bytes of a regular file (the whole file when it is shorter).
+    virtual Result<std::string> readFileStart(const std::string& path, std::size_t count) = 0;
+    // Whether anything at all lies at the path: a file, a folder, or another
+    // kind of entry such as a named pipe or a device (fileExists is true for
+    // regular files only).
+    virtual bool pathExists(const std::string& path) = 0;
 };
 
 } // namespace ozo

@@ -77,4 +77,13 @@ Result<> SystemPlatform::writeFile(const std::string& path, std::string_view byt
 
 bool SystemPlatform::sameFile(const std::string& a, const std::string& b) { return os::sameFile(a, b); }
 
+Result<bool> SystemPlatform::sameBytes(const std::string& a, const std::string& b) { return os::sameContent(a, b); }
+
+Result<std::string> SystemPlatform::readFileStart(const std::string& path, std::size_t count)
+{
+    return os::readFileStart(path, count);
+}
+
+bool SystemPlatform::pathExists(const std::string& path) { return os::existsAtAll(path); }
+
 } // namespace ozo

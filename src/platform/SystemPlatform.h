@@ -32,6 +32,9 @@ public:
     bool canWriteIn(const std::string& folder) override;
     Result<> renameFile(const std::string& from, const std::string& to) override;
     bool sameFile(const std::string& a, const std::string& b) override;
+    Result<bool> sameBytes(const std::string& a, const std::string& b) override;
+    Result<std::string> readFileStart(const std::string& path, std::size_t count) override;
+    bool pathExists(const std::string& path) override;
 
 private:
     std::string m_applicationFolder;

@@ -93,6 +93,12 @@ void FakePlatform::addFile(const std::string& path, std::string bytes, std::int6
     m_files[key(path)] = File{std::move(bytes), modifiedSeconds, std::string(lastComponent(m_style, path))};
 }
 
+void FakePlatform::addOtherEntry(const std::string& path)
+{
+    addFolder(std::string(parentPath(m_style, path)));
+    m_otherEntries.insert(key(path));
+}
+
 bool FakePlatform::hasFile(const std::string& path) const { return m_files.count(key(path)) != 0; }
 
 std::string FakePlatform::fileBytes(const std::string& path) const
@@ -303,6 +309,36 @@ void FakePlatform::endProgram()
 {
     ended = true;
     events.push_back(Event{Event::Kind::End, {}, WindowStyle::Hidden, {}, false, {}});
+}
+
+Result<bool> FakePlatform::sameBytes(const std::string& a, const std::string& b)
+{
+    byteComparisons.emplace_back(a, b);
+    for (const std::string& path : {a, b}) {
+        if (!hasFile(path))
+            return failure("\"" + path + "\": no such file");
+        for (const std::string& unreadable : unreadableFiles)
+            if (key(unreadable) == key(path))
+                return failure("\"" + path + "\": Access is denied");
+    }
+    return fileBytes(a) == fileBytes(b);
+}
+
+Result<std::string> FakePlatform::readFileStart(const std::string& path, std::size_t count)
+{
+    for (const std::string& unreadable : unreadableFiles)
+        if (key(unreadable) == key(path))
+            return failure("Access is denied");
+    auto bytes = readFile(path);
+    if (!bytes)
+        return bytes;
+    return bytes->substr(0, count);
+}
+
+bool FakePlatform::pathExists(const std::string& path)
+{
+    const std::string k = key(path);
+    return m_files.count(k) || m_folders.count(k) || m_otherEntries.count(k);
 }
 
 } // namespace ozo::testing

@@ -14,6 +14,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ozo::testing {
@@ -65,6 +66,11 @@ public:
     // user without elevation under "Program Files").
     std::set<std::string> readOnlyFolders;
     std::string fileBytes(const std::string& path) const;
+    // An entry that is neither a file nor a folder (a named pipe, a device):
+    // pathExists sees it, fileExists and folderExists do not.
+    void addOtherEntry(const std::string& path);
+    // Files whose bytes cannot be read (sameBytes and readFileStart fail on them).
+    std::set<std::string> unreadableFiles;
 
     // --- What happened ---
     std::vector<Event> events;
@@ -72,6 +78,8 @@ public:
     std::vector<Event> commands() const;
     std::vector<std::string> messages() const;
     std::vector<std::string> commandLines() const;
+    // Every pair of files whose bytes sameBytes compared, in order.
+    std::vector<std::pair<std::string, std::string>> byteComparisons;
 
     // --- Platform ---
     PathStyle pathStyle() const override { return m_style; }
@@ -97,6 +105,9 @@ public:
     bool askYesNo(const std::string& text) override;
     std::optional<std::string> openFileDialog(const FileDialogRequest& request) override;
     void endProgram() override;
+    Result<bool> sameBytes(const std::string& a, const std::string& b) override;
+    Result<std::string> readFileStart(const std::string& path, std::size_t count) override;
+    bool pathExists(const std::string& path) override;
 
     // Sets the current drive and folder directly (Windows style: "C:\x").
     void setCurrent(const std::string& folder);
@@ -116,6 +127,7 @@ private:
     std::string m_applicationFolder;
     std::map<std::string, File> m_files;   // by key
     std::set<std::string> m_folders;       // by key
+    std::set<std::string> m_otherEntries;  // by key
     char m_currentDrive = 'C';
     std::map<char, std::string> m_driveFolders; // Windows style; POSIX uses drive 0
 };

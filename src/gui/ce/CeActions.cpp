@@ -50,7 +50,8 @@ bool installMap(Platform& platform, const std::string& CEdir, const std::string&
     if (!steps::requireCommandFolder(platform, CEdir))
         return false;
     if (!platform.fileExists(mapFile)) {
-        platform.showMessage("Can't find the map file \"" + mapFile + "\".");
+        platform.showMessage(platform.pathExists(mapFile) ? steps::notARegularFileMessage(mapFile)
+                                                          : "Can't find the map file \"" + mapFile + "\".");
         return false;
     }
     const std::string mapsFolder = ceMapsFolder(style, CEdir);

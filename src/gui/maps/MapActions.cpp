@@ -70,6 +70,32 @@ CompareResult Compare(Platform& platform, const std::string& map1, const std::st
         : CompareResult::Same;
 }
 
+namespace {
+
+// Why Check cannot compare the map with its backup copy, beginning with
+// "Error" and naming what is missing (or is not a regular file); nothing
+// when both are there.
+std::optional<std::string> checkProblem(Platform& platform, const std::string& name, const std::string& map,
+                                        const std::string& backup)
+{
+    const auto problemWith = [&](const std::string& path, const std::string& missing) -> std::optional<std::string> {
+        if (platform.fileExists(path))
+            return std::nullopt;
+        return platform.pathExists(path) ? "\"" + path + "\" is not a regular file" : missing + " (" + path + ")";
+    };
+    const auto mapProblem = problemWith(map, "there is no " + name + ".map in the maps folder");
+    const auto backupProblem = problemWith(backup, "there is no backup copy of " + name + ".map");
+    if (mapProblem && backupProblem)
+        return "Error: " + *mapProblem + ", and " + *backupProblem + ".";
+    if (mapProblem)
+        return "Error: " + *mapProblem + ".";
+    if (backupProblem)
+        return "Error: " + *backupProblem + (platform.pathExists(backup) ? "." : ". Use \"Backup All Maps\" first.");
+    return std::nullopt;
+}
+
+} // namespace
+
 void checkMap(Platform& platform, const std::string& name)
 {
     auto mapsFolder = platform.mapsFolderOrEnd();
@@ -81,11 +107,30 @@ void checkMap(Platform& platform, const std::string& name)
     }
     const std::string map = *mapsFolder + name + ".map";
     const std::string backup = backupCopyPath(platform.pathStyle(), platform.applicationFolder(), name);
-    switch (Compare(platform, map, backup)) {
-    case CompareResult::Differ: platform.showMessage(name + " is modded"); break;
-    case CompareResult::Same: platform.showMessage(name + " is original"); break;
-    case CompareResult::Error: break; // Compare has said "Error"
+    if (auto problem = checkProblem(platform, name, map, backup)) {
+        platform.showMessage(*problem);
+        return;
     }
+    const auto mapFacts = platform.fileFacts(map);
+    const auto backupFacts = platform.fileFacts(backup);
+    if (!mapFacts || !backupFacts) {
+        platform.showMessage("Error: \"" + (mapFacts ? backup : map) + "\" could not be read.");
+        return;
+    }
+    bool modded = filesDiffer(mapFacts->modifiedSeconds, mapFacts->length, backupFacts->modifiedSeconds,
+                              backupFacts->length);
+    // Equal lengths and only the times differ (after Undo, whose write gives
+    // the map a new time): the bytes tell.
+    if (modded && mapFacts->length == backupFacts->length) {
+        const Result<bool> same = platform.sameBytes(map, backup);
+        if (!same) {
+            platform.showMessage("Error: " + name + ".map could not be compared with its backup copy ("
+                                 + same.reason() + ").");
+            return;
+        }
+        modded = !*same;
+    }
+    platform.showMessage(name + (modded ? " is modded" : " is original"));
 }
 
 void saveMap(Platform& platform, const std::string& name, const std::string& newName)

@@ -27,7 +27,9 @@ enum class CompareResult { Same, Differ, Error };
 // when a file cannot be queried.
 CompareResult Compare(Platform& platform, const std::string& map1, const std::string& Map2);
 
-// "Check": "<name> is modded" or "<name> is original".
+// "Check": "<name> is modded" or "<name> is original". Where the lengths
+// agree and only the times differ, the bytes decide. A missing map or backup
+// copy gives a message that begins with "Error" and names what is missing.
 void checkMap(Platform& platform, const std::string& name);
 
 // "Save" of the Save window: a copy of the stock map under a new name in the

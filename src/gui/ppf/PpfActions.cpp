@@ -4,6 +4,7 @@
 #include "core/CommandLines.h"
 #include "core/InputChecks.h"
 #include "core/MapCommands.h"
+#include "core/PatchKind.h"
 #include "core/PpfCommands.h"
 #include "core/PpfTools.h"
 #include "gui/steps/Steps.h"
@@ -131,6 +132,91 @@ std::string partlyPatchedAdvice(const std::string& name)
                   "put the map's backup copy back.";
 }
 
+// --- What a map holds of a patch, when the run that changed it did not say ---
+
+enum class MapHolds { None, Whole, Part, Unknown };
+
+// The answer of ApplyPPF3 t on the map.
+struct Probe {
+    steps::CommandRun test;
+    MapHolds holds = MapHolds::Unknown;
+
+    // Why the state is unknown, as " (...)" after a sentence; the reason a
+    // test that could not start gives follows the whole message (explained).
+    std::string unknownWhy() const
+    {
+        if (test.notStarted)
+            return " (the test could not start)";
+        const StatusRow* row = statusRow(test.status);
+        if (row && !row->applyWhy.empty())
+            return " (the test found that " + std::string(row->applyWhy) + ")";
+        return " (the test ended with exit status " + std::to_string(test.status) + ")";
+    }
+};
+
+// After a write that failed part-way or a run that was killed (or ended with
+// a status the tools never give), the tool's status cannot say how far it
+// came: the map is tested with the patch (still beside it), which writes
+// nothing.
+Probe probeMap(Platform& platform, const std::string& name, const std::string& ppfName)
+{
+    Probe probe{steps::runAndWait(platform, applyPatchCommand(platform.pathStyle(), PatchMode::Test, name, ppfName),
+                                  WindowStyle::NormalFocus)};
+    if (probe.test.notStarted)
+        return probe;
+    switch (static_cast<Status>(probe.test.status)) {
+    case Status::Ok: probe.holds = MapHolds::None; break;
+    case Status::AlreadyDone: probe.holds = MapHolds::Whole; break;
+    case Status::PartlyApplied: probe.holds = MapHolds::Part; break;
+    default: break;
+    }
+    return probe;
+}
+
+// The first sentence about a run that did not end well: how it ended.
+std::string howItEnded(const std::string& doing, ToolEnd end, int status)
+{
+    return end == ToolEnd::PartlyWritten ? doing + " stopped part-way (a write failed). "
+                                         : doing + " was cut short (exit status " + std::to_string(status) + "). ";
+}
+
+// What the map holds after an Apply or Undo that did not end well, as the
+// test found it, and what the player can do about it.
+std::string mapStateAfterCut(PatchMode mode, const std::string& ppfName, const std::string& name, const Probe& probe)
+{
+    const std::string map = name + ".map";
+    const bool apply = mode == PatchMode::Apply;
+    switch (probe.holds) {
+    case MapHolds::None:
+        return apply ? map + " holds none of " + ppfName + ": it is as it was."
+                     : map + " holds none of " + ppfName + " now: the patch is undone.";
+    case MapHolds::Whole:
+        return apply ? map + " holds the whole of " + ppfName + ": the patch is applied."
+                     : map + " still holds the whole of " + ppfName + ": nothing was undone.";
+    case MapHolds::Part: return partlyPatchedAdvice(name);
+    case MapHolds::Unknown: break;
+    }
+    return "What " + map + " holds of " + ppfName + " now could not be learned" + probe.unknownWhy()
+        + ": it may be partly patched. Apply the patch again to finish, undo it to go back, or use Restore to put "
+          "the map's backup copy back.";
+}
+
+// Why ApplyPPF3 refused to undo a patch as "not a PPF patch that can do
+// this", from the patch's first bytes; nothing when they do not tell (the
+// patch is damaged).
+std::optional<std::string> whyNoUndoData(Platform& platform, const std::string& patchPath, const std::string& ppfName)
+{
+    auto start = platform.readFileStart(patchPath, patchKindBytes);
+    switch (start ? patchKind(*start) : PatchKind::NotAPatch) {
+    case PatchKind::Ppf1: return ppfName + " is a PPF 1.0 patch, and this format holds no undo data";
+    case PatchKind::Ppf2: return ppfName + " is a PPF 2.0 patch, and this format holds no undo data";
+    case PatchKind::Ppf3WithoutUndoData: return ppfName + " was made without undo data";
+    case PatchKind::Ppf3WithUndoData:
+    case PatchKind::NotAPatch: break;
+    }
+    return std::nullopt;
+}
+
 // --- The steps of Apply, Undo and Add Undo Data ---
 
 // The patch and the map, checked before anything runs: the map is chosen and
@@ -143,30 +229,41 @@ std::optional<FileBeside> checkPatchAndMap(Platform& platform, const std::string
         || !steps::requireCommandFolder(platform, mapsFolder))
         return std::nullopt;
     if (!platform.fileExists(mapsFolder + name + ".map")) {
-        platform.showMessage(name + ".map is not in the maps folder (" + mapsFolder + ").");
+        platform.showMessage(platform.pathExists(mapsFolder + name + ".map")
+                                 ? steps::notARegularFileMessage(mapsFolder + name + ".map")
+                                 : name + ".map is not in the maps folder (" + mapsFolder + ").");
         return std::nullopt;
     }
     return planFileBeside(platform, ppfPath, mapsFolder, "patch", "maps folder");
 }
 
-// The message after ApplyPPF3 applied (or undid) the patch on the map.
-std::string applyOutcome(PatchMode mode, const std::string& ppfName, const std::string& name,
+// The message after ApplyPPF3 applied (or undid) the patch beside the map;
+// after a run that did not say how far it came, the map is tested first.
+std::string applyOutcome(Platform& platform, PatchMode mode, const FileBeside& patch, const std::string& name,
                          const steps::CommandRun& run)
 {
+    const std::string& ppfName = patch.name;
     const bool apply = mode == PatchMode::Apply;
     const std::string doing = std::string(apply ? "Applying " : "Undoing ") + ppfName + (apply ? " to " : " on ") + name
         + ".map";
-    switch (toolEnd(run)) {
+    const ToolEnd end = toolEnd(run);
+    switch (end) {
     case ToolEnd::Done: return apply ? "Patch successfully applied" : "Patch successfully Undone";
     case ToolEnd::NothingToDo:
         return ppfName + (apply ? " is already applied to " : " is already undone on ") + name
             + ".map. Nothing was changed.";
     case ToolEnd::NothingChanged:
+        if (!apply && run.status == static_cast<int>(Status::BadPatch))
+            if (auto why = whyNoUndoData(platform, patch.inFolder, ppfName))
+                return doing + " failed: " + *why + ", so it cannot be undone. The map was left as it was; use "
+                                                    "Restore to put its backup copy back.";
         return doing + " failed (" + whyNothingChanged(run.status) + "). The map was left as it was.";
     case ToolEnd::NotStarted: return run.explained(doing + " failed. The map was left as it was.");
-    case ToolEnd::PartlyWritten: return doing + " stopped part-way (a write failed). " + partlyPatchedAdvice(name);
-    case ToolEnd::CutShort:
-        return doing + " was cut short (exit status " + std::to_string(run.status) + "). " + partlyPatchedAdvice(name);
+    case ToolEnd::PartlyWritten:
+    case ToolEnd::CutShort: {
+        const Probe probe = probeMap(platform, name, ppfName);
+        return probe.test.explained(howItEnded(doing, end, run.status) + mapStateAfterCut(mode, ppfName, name, probe));
+    }
     }
     return doing + " failed.";
 }
@@ -184,7 +281,7 @@ void applyOrUndo(Platform& platform, const std::string& typedPpf, const std::str
         return;
     const steps::CommandRun run = steps::runAndWait(
         platform, applyPatchCommand(platform.pathStyle(), mode, name, patch->name), WindowStyle::NormalFocus);
-    platform.showMessage(applyOutcome(mode, patch->name, name, run));
+    platform.showMessage(applyOutcome(platform, mode, *patch, name, run));
     removeCopy(platform, *patch);
 }
 
@@ -213,16 +310,23 @@ std::optional<std::string> newPatchPath(Platform& platform, std::string_view fol
 }
 
 // Tries the patch on the map's backup copy without writing it: true when it
-// fits (or is already in it); otherwise says why and gives false.
+// would apply; otherwise says why and gives false. A backup copy that holds
+// the patch already (made after patching) is no base for undo data.
 bool patchFitsBackup(Platform& platform, const std::string& name, const std::string& ppfName)
 {
     const steps::CommandRun test = steps::runAndWait(
         platform, testPatchOnBackupCommand(platform.pathStyle(), name, ppfName), WindowStyle::NormalFocus);
     const ToolEnd tested = toolEnd(test);
-    if (tested == ToolEnd::Done || tested == ToolEnd::NothingToDo)
+    if (tested == ToolEnd::Done)
         return true;
+    const std::string backup = "The backup copy of " + name + ".map";
+    const std::string noUndoData = ", so no undo data can be made from it. Nothing was changed.";
     const std::string trying = "Trying " + ppfName + " on the backup copy of " + name + ".map";
-    if (tested == ToolEnd::NothingChanged)
+    if (tested == ToolEnd::NothingToDo)
+        platform.showMessage(backup + " already holds " + ppfName + noUndoData);
+    else if (!test.notStarted && test.status == static_cast<int>(Status::PartlyApplied))
+        platform.showMessage(backup + " already holds part of " + ppfName + noUndoData);
+    else if (tested == ToolEnd::NothingChanged)
         platform.showMessage(ppfName + " does not fit the backup copy of " + name + ".map ("
                              + whyNothingChanged(test.status) + "). Nothing was changed.");
     else if (tested == ToolEnd::NotStarted)
@@ -231,6 +335,22 @@ bool patchFitsBackup(Platform& platform, const std::string& name, const std::str
         platform.showMessage(trying + " was cut short (exit status " + std::to_string(test.status)
                              + "). Nothing was changed.");
     return false;
+}
+
+// Asks before a map that differs from its backup copy (by last-modified time
+// or length, as Check first judges) is replaced by it; true when it does not
+// differ or the player answers Yes.
+bool mayReplaceMapByBackup(Platform& platform, const std::string& mapsFolder, const std::string& name,
+                           const std::string& ppfName)
+{
+    const std::string backup = backupCopyPath(platform.pathStyle(), platform.applicationFolder(), name);
+    const auto map = platform.fileFacts(mapsFolder + name + ".map");
+    const auto original = platform.fileFacts(backup);
+    if (map && original && !filesDiffer(map->modifiedSeconds, map->length, original->modifiedSeconds, original->length))
+        return true;
+    return platform.askYesNo(name + ".map differs from its backup copy (" + backup + "). Add Undo Data replaces "
+                             + name + ".map by its backup copy before it applies " + ppfName + ", so the changes in "
+                             + name + ".map will be lost. Replace " + name + ".map by its backup copy?");
 }
 
 // The map becomes its backup copy again; false after a message when the copy fails.
@@ -248,6 +368,26 @@ bool restoreFromBackup(Platform& platform, const std::string& mapsFolder, const 
     return false;
 }
 
+// What the map that held its backup copy holds after the patch's apply did
+// not end well, as the test found it.
+std::string restoredMapStateAfterCut(const std::string& name, const std::string& ppfName, const Probe& probe)
+{
+    const std::string holdsBackup = name + ".map now holds its backup copy";
+    switch (probe.holds) {
+    case MapHolds::None: return holdsBackup + ", without " + ppfName + ".";
+    case MapHolds::Whole:
+        return holdsBackup + " with " + ppfName + " applied, but new" + ppfName
+            + " was not made: press Add Undo Data again to make it.";
+    case MapHolds::Part:
+        return holdsBackup + ", partly patched: apply the patch again to finish, or use Restore to put the backup "
+                             "copy back whole.";
+    case MapHolds::Unknown: break;
+    }
+    return holdsBackup + "; what it holds of " + ppfName + " could not be learned" + probe.unknownWhy()
+        + ": it may be partly patched. Apply the patch again to finish, or use Restore to put the backup copy back "
+          "whole.";
+}
+
 // Applies the patch to the map that now holds its backup copy; false after a
 // message when it did not end applied.
 bool applyToRestoredMap(Platform& platform, const std::string& name, const std::string& ppfName)
@@ -256,7 +396,8 @@ bool applyToRestoredMap(Platform& platform, const std::string& name, const std::
         platform, applyPatchCommand(platform.pathStyle(), PatchMode::Apply, name, ppfName), WindowStyle::NormalFocus);
     const std::string applying = "Applying " + ppfName + " to " + name + ".map";
     const std::string holdsBackup = name + ".map now holds its backup copy";
-    switch (toolEnd(apply)) {
+    const ToolEnd end = toolEnd(apply);
+    switch (end) {
     case ToolEnd::Done:
     case ToolEnd::NothingToDo: return true;
     case ToolEnd::NothingChanged:
@@ -264,10 +405,12 @@ bool applyToRestoredMap(Platform& platform, const std::string& name, const std::
         return false;
     case ToolEnd::NotStarted: platform.showMessage(apply.explained(applying + " failed. " + holdsBackup + ".")); return false;
     case ToolEnd::PartlyWritten:
-    case ToolEnd::CutShort:
-        platform.showMessage(applying + " stopped part-way. " + holdsBackup + ", partly patched: apply the patch "
-                             "again to finish, or use Restore to put the backup copy back whole.");
+    case ToolEnd::CutShort: {
+        const Probe probe = probeMap(platform, name, ppfName);
+        platform.showMessage(probe.test.explained(howItEnded(applying, end, apply.status)
+                                                  + restoredMapStateAfterCut(name, ppfName, probe)));
         return false;
+    }
     }
     return false;
 }
@@ -288,6 +431,28 @@ void makeUndoDataPatch(Platform& platform, const std::string& name, const std::s
 
 // --- The steps of Make PPF ---
 
+// True when the modified map differs from the stock map's backup copy;
+// otherwise false after a message, since a patch from one to the other
+// would change nothing. Files of equal length are compared byte by byte;
+// MakePPF3 itself refuses files of different lengths and says so.
+bool differsFromBackup(Platform& platform, const std::string& modifiedPath, const std::string& name)
+{
+    const std::string backup = backupCopyPath(platform.pathStyle(), platform.applicationFolder(), name);
+    const auto modified = platform.fileFacts(modifiedPath);
+    const auto original = platform.fileFacts(backup);
+    if (!modified || !original || modified->length != original->length)
+        return true;
+    const std::string modifiedName(lastComponent(platform.pathStyle(), modifiedPath));
+    const Result<bool> same = platform.sameBytes(modifiedPath, backup);
+    if (!same)
+        platform.showMessage("Comparing " + modifiedName + " with the backup copy of " + name + ".map failed ("
+                             + same.reason() + "). No patch was made.");
+    else if (*same)
+        platform.showMessage(modifiedName + " holds the same bytes as the backup copy of " + name
+                             + ".map, so a patch from one to the other would change nothing. No patch was made.");
+    return same && !*same;
+}
+
 // The choices of the make window, checked before anything runs.
 bool checkMakeChoices(Platform& platform, const std::string& modifiedPath, const std::string& name,
                       const std::string& outputName)
@@ -300,7 +465,7 @@ bool checkMakeChoices(Platform& platform, const std::string& modifiedPath, const
         return false;
     }
     return steps::requireCommandFolder(platform, platform.applicationFolder())
-        && steps::requireBackupCopy(platform, name);
+        && steps::requireBackupCopy(platform, name) && differsFromBackup(platform, modifiedPath, name);
 }
 
 // Runs MakePPF3 from the backup copy to the modified map beside it; true
@@ -365,8 +530,10 @@ void addUndoData(Platform& platform, const std::string& typedPpf, const std::str
     if (!output || !enterApplicationFolderOrSay(platform) || !putBeside(platform, *patch))
         return;
     // The patch is tried on the backup copy first: the map is replaced by the
-    // backup copy only when the patch fits it.
+    // backup copy only when the patch fits it (and is not in it yet), and
+    // only after a Yes when the map differs from it.
     const bool applied = patchFitsBackup(platform, name, patch->name)
+        && mayReplaceMapByBackup(platform, *mapsFolder, name, patch->name)
         && restoreFromBackup(platform, *mapsFolder, name) && applyToRestoredMap(platform, name, patch->name);
     removeCopy(platform, *patch);
     if (applied)

@@ -27,17 +27,23 @@ std::string listChoice(Platform& platform, const std::string& listFolder, const 
 inline const FileDialogRequest patchFileDialog{"PPF (*.ppf)", {"*.ppf"}};
 inline const FileDialogRequest modifiedMapFileDialog{"Halo Map file (*.map)", {"*.map"}};
 
-// "Apply" and "Undo": the patch named by the box, applied to (or removed from) the map.
+// "Apply" and "Undo": the patch named by the box, applied to (or removed from)
+// the map. When the tool's end does not say how far it came (a write that
+// failed part-way, a kill), the map is tested with the patch and the message
+// says what it holds.
 void applyPatch(Platform& platform, const std::string& ppfPath, const std::string& name);
 void undoPatch(Platform& platform, const std::string& ppfPath, const std::string& name);
 
 // "Add Undo Data": the map is first replaced by its backup copy, the patch is
 // applied to it, and "PPF\new<ppf name>" is made from the backup copy to the
-// patched map, with undo data.
+// patched map, with undo data. Nothing changes when the patch does not fit
+// the backup copy or the backup copy holds it already; a map that differs
+// from its backup copy is replaced only after the player says Yes.
 void addUndoData(Platform& platform, const std::string& ppfPath, const std::string& name);
 
 // "Make PPF": "ppf\<output name>.ppf" from the backup copy of the stock map to
-// the modified map, with undo data. Silent on success.
+// the modified map, with undo data. Silent on success. A modified map that
+// holds the same bytes as the backup copy is refused before anything runs.
 void makePatch(Platform& platform, const std::string& modifiedPath, const std::string& name,
                const std::string& outputName);
 

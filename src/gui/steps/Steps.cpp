@@ -16,8 +16,13 @@ std::optional<std::string> chosenFileProblem(Platform& platform, const std::stri
     if (auto problem = commandNameProblem(text))
         return problem;
     if (!platform.fileExists(text))
-        return "Can't find the file \"" + text + "\".";
+        return platform.pathExists(text) ? notARegularFileMessage(text) : "Can't find the file \"" + text + "\".";
     return std::nullopt;
+}
+
+std::string notARegularFileMessage(const std::string& path)
+{
+    return "Can't use \"" + path + "\": it is not a regular file.";
 }
 
 bool requireCommandFolder(Platform& platform, const std::string& folder)

@@ -15,10 +15,13 @@ inline constexpr const char* unknownErrorMessage = "Unknown Error";
 
 // Why the text of a box that should name an existing file cannot be used
 // (empty, a placeholder, a text that cannot go into a copy or a command line
-// as commandNameProblem tells, a file that does not exist), or nothing when
-// it can. `what` names the file for
+// as commandNameProblem tells, a file that does not exist, something that is
+// not a regular file), or nothing when it can. `what` names the file for
 // the message, e.g. "the map file".
 std::optional<std::string> chosenFileProblem(Platform& platform, const std::string& text, const std::string& what);
+
+// The message for a path that names something other than a regular file.
+std::string notARegularFileMessage(const std::string& path);
 
 // True when a map is chosen (`name` is not empty) and the file named in a
 // box can be used (chosenFileProblem); otherwise shows the first message

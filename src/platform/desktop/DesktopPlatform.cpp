@@ -13,6 +13,8 @@
 #include <QWidget>
 
 #include <atomic>
+#include <functional>
+#include <optional>
 #include <thread>
 
 namespace ozo {
@@ -24,28 +26,43 @@ QWidget* activeParent()
     return QApplication::activeWindow();
 }
 
+// Runs the work on a worker thread while the program keeps painting and
+// answering the accessibility bus and shows that it is busy; user input, and
+// presses through that bus, are held back until the work is done.
+void whileBusy(const std::function<void()>& work)
+{
+    const heldInput::Waiting waiting;
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        work();
+        done = true;
+    });
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // The events waiting already are handled at least once, also when the
+    // work is done at once: what the program shows is what it is doing.
+    do {
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+        if (!done)
+            QThread::msleep(10);
+    } while (!done);
+    worker.join();
+    QApplication::restoreOverrideCursor();
+}
+
 } // namespace
 
 int DesktopPlatform::waitFor(CommandHandle& command)
 {
-    // The command is waited for on a worker thread while the program keeps
-    // painting and answering the accessibility bus; user input, and presses
-    // through that bus, are held back until it has ended.
-    const heldInput::Waiting waiting;
-    std::atomic<bool> done{false};
     int status = 1;
-    std::thread waiter([&] {
-        status = command.wait();
-        done = true;
-    });
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    while (!done) {
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
-        QThread::msleep(10);
-    }
-    waiter.join();
-    QApplication::restoreOverrideCursor();
+    whileBusy([&] { status = command.wait(); });
     return status;
+}
+
+Result<bool> DesktopPlatform::sameBytes(const std::string& a, const std::string& b)
+{
+    std::optional<Result<bool>> same;
+    whileBusy([&] { same = SystemPlatform::sameBytes(a, b); });
+    return std::move(*same);
 }
 
 void DesktopPlatform::showMessage(const std::string& text)

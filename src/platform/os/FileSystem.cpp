@@ -8,8 +8,10 @@
 #include "core/PathStyle.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -120,6 +122,62 @@ bool wildcardMatch(std::string_view pattern, std::string_view name)
     while (p < pattern.size() && pattern[p] == '*')
         ++p;
     return p == pattern.size();
+}
+
+bool existsAtAll(std::string_view path)
+{
+    std::error_code ec;
+    return fs::exists(toPath(resolvePath(path)), ec) && !ec;
+}
+
+namespace {
+
+// The failure of a step on a file, naming the file.
+Failure failureOn(std::string_view path, const Failure& why)
+{
+    return failure("\"" + std::string(path) + "\": " + why.reason, why.code);
+}
+
+} // namespace
+
+Result<bool> sameContent(std::string_view a, std::string_view b)
+{
+    auto first = ExistingFile::open(a, ExistingFile::Access::Read);
+    if (!first)
+        return failureOn(a, first.failure());
+    auto second = ExistingFile::open(b, ExistingFile::Access::Read);
+    if (!second)
+        return failureOn(b, second.failure());
+    if (first->size() != second->size())
+        return false;
+    // Large blocks keep the reads at the disk's pace; two buffers of this
+    // size are all the memory the comparison takes.
+    constexpr std::size_t blockSize = std::size_t{4} << 20;
+    const std::uint64_t length = first->size();
+    std::vector<char> blockA(static_cast<std::size_t>(std::min<std::uint64_t>(length, blockSize)));
+    std::vector<char> blockB(blockA.size());
+    for (std::uint64_t offset = 0; offset < length; offset += blockSize) {
+        const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(length - offset, blockSize));
+        if (auto read = first->readAt(offset, blockA.data(), n); !read)
+            return failureOn(a, read.failure());
+        if (auto read = second->readAt(offset, blockB.data(), n); !read)
+            return failureOn(b, read.failure());
+        if (std::memcmp(blockA.data(), blockB.data(), n) != 0)
+            return false;
+    }
+    return true;
+}
+
+Result<std::string> readFileStart(std::string_view path, std::size_t count)
+{
+    auto file = ExistingFile::open(path, ExistingFile::Access::Read);
+    if (!file)
+        return file.failure();
+    std::string bytes(static_cast<std::size_t>(std::min<std::uint64_t>(file->size(), count)), '\0');
+    if (!bytes.empty())
+        if (auto read = file->readAt(0, bytes.data(), bytes.size()); !read)
+            return read.failure();
+    return bytes;
 }
 
 std::optional<std::vector<std::string>> listFiles(std::string_view folder, std::string_view pattern)

@@ -65,4 +65,18 @@ std::optional<std::vector<std::string>> listFiles(std::string_view folder, std::
 // Wildcard match with * and ?, without regard to ASCII case.
 bool wildcardMatch(std::string_view pattern, std::string_view name);
 
+// Whether anything at all lies at the path (resolved, links followed): a
+// file, a folder, or another kind of entry such as a named pipe or a device.
+bool existsAtAll(std::string_view path);
+
+// Whether two regular files hold the same bytes: the lengths first, then the
+// contents in large blocks from the start, stopping at the first difference.
+// A failure when either file cannot be opened or read; its reason names the
+// file ("\"<path>\": <reason>").
+Result<bool> sameContent(std::string_view a, std::string_view b);
+
+// The first bytes of a regular file: `count`, or the whole file when it is
+// shorter.
+Result<std::string> readFileStart(std::string_view path, std::size_t count);
+
 } // namespace ozo::os

@@ -102,17 +102,23 @@ TEST_F(MapsFixture, RestoreRefusesWithoutChoiceOrBackup)
     EXPECT_NE(p.messages()[1].find("no backup copy of dangercanyon.map"), std::string::npos);
 }
 
-TEST_F(MapsFixture, CheckComparesTimeThenLength)
+// Check's rule: another length is modded; the same time and length is
+// original; the same length with another time (a map that Undo wrote back,
+// for one) is decided by the bytes, read only then.
+TEST_F(MapsFixture, CheckComparesTimeThenLengthThenTheBytes)
 {
     struct Case {
         std::string mapBytes;
         std::int64_t mapTime;
         const char* message;
+        bool bytesRead;
     } cases[] = {
-        {"stock bloodgulch", 1000, "bloodgulch is original"},
-        {"STOCK BLOODGULCH", 1000, "bloodgulch is original"}, // contents are never read
-        {"stock bloodgulch", 1001, "bloodgulch is modded"},
-        {"stock bloodgulch!", 1000, "bloodgulch is modded"},
+        {"stock bloodgulch", 1000, "bloodgulch is original", false},
+        {"STOCK BLOODGULCH", 1000, "bloodgulch is original", false}, // same time and length: not read
+        {"stock bloodgulch", 1001, "bloodgulch is original", true},
+        {"STOCK BLOODGULCH", 1001, "bloodgulch is modded", true},
+        {"stock bloodgulch!", 1000, "bloodgulch is modded", false},
+        {"stock bloodgulch!", 1001, "bloodgulch is modded", false},
     };
     for (const auto& c : cases) {
         FakePlatform q(app);
@@ -120,14 +126,54 @@ TEST_F(MapsFixture, CheckComparesTimeThenLength)
         q.addFile(app + "\\mapsbackup\\bloodgulch.map", "stock bloodgulch", 1000);
         maps::checkMap(q, "bloodgulch");
         EXPECT_EQ(q.messages(), std::vector<std::string>{c.message}) << c.mapBytes << " " << c.mapTime;
+        EXPECT_EQ(q.byteComparisons.size(), c.bytesRead ? 1u : 0u) << c.mapBytes << " " << c.mapTime;
         EXPECT_TRUE(q.commands().empty());
     }
 }
 
-TEST_F(MapsFixture, CheckWithAMissingBackupSaysErrorOnly)
+// A missing map or backup copy: one message that begins with "Error" and
+// names what is missing (or is no regular file), and no verdict after it.
+TEST_F(MapsFixture, CheckNamesWhatIsMissing)
 {
-    maps::checkMap(p, "dangercanyon");
-    EXPECT_EQ(p.messages(), std::vector<std::string>{"Error"});
+    const std::string mapPath = mapsDir + "dangercanyon.map";
+    const std::string backupPath = app + "\\mapsbackup\\dangercanyon.map";
+    struct Case {
+        bool map;
+        bool backup;
+        bool backupIsAPipe;
+        std::string message;
+    } cases[] = {
+        {true, false, false, "Error: there is no backup copy of dangercanyon.map (" + backupPath
+                                 + "). Use \"Backup All Maps\" first."},
+        {false, true, false, "Error: there is no dangercanyon.map in the maps folder (" + mapPath + ")."},
+        {false, false, false, "Error: there is no dangercanyon.map in the maps folder (" + mapPath
+                                  + "), and there is no backup copy of dangercanyon.map (" + backupPath + ")."},
+        {true, false, true, "Error: \"" + backupPath + "\" is not a regular file."},
+    };
+    for (const auto& c : cases) {
+        FakePlatform q(app);
+        q.addFolder(mapsDir);
+        q.addFolder(app + "\\mapsbackup");
+        if (c.map)
+            q.addFile(mapPath, "stock dangercanyon");
+        if (c.backup)
+            q.addFile(backupPath, "stock dangercanyon");
+        if (c.backupIsAPipe)
+            q.addOtherEntry(backupPath);
+        maps::checkMap(q, "dangercanyon");
+        EXPECT_EQ(q.messages(), std::vector<std::string>{c.message});
+        EXPECT_TRUE(q.byteComparisons.empty());
+    }
+}
+
+TEST_F(MapsFixture, CheckThatCannotReadTheBytesSaysErrorAndWhy)
+{
+    p.addFile(mapsDir + "bloodgulch.map", "stock bloodgulch", 1500);
+    p.unreadableFiles.insert(app + "\\mapsbackup\\bloodgulch.map");
+    maps::checkMap(p, "bloodgulch");
+    EXPECT_EQ(p.messages(), std::vector<std::string>{"Error: bloodgulch.map could not be compared with its backup "
+                                                     "copy (\"C:\\Games\\Halo\\ozo\\mapsbackup\\bloodgulch.map\": "
+                                                     "Access is denied)."});
 }
 
 TEST_F(MapsFixture, CheckWithNothingChosenSaysSo)

@@ -93,15 +93,30 @@ TEST_F(MapsEndToEnd, BackupKeepsTimesSoCheckSaysOriginalUntilTheMapChanges)
     maps::checkMap(p, "bloodgulch");
     EXPECT_EQ(p.messages, std::vector<std::string>{"bloodgulch is original"});
 
-    // A changed time, then a changed length.
+    // Only the time changed: the bytes are the backup's (as after Undo).
+    p.messages.clear();
     g.setModifiedTime(g.maps + "bloodgulch.map", 1200000000);
     maps::checkMap(p, "bloodgulch");
+    // A byte changed, same length, another time.
+    std::string wizard = g.read(g.maps + "wizard.map");
+    wizard.back() ^= 1;
+    g.write("maps/wizard.map", wizard);
+    g.setModifiedTime(g.maps + "wizard.map", 1200000000);
+    maps::checkMap(p, "wizard");
+    // Another length, the same time.
     std::string bytes = g.read(g.maps + "dangercanyon.map") + "x";
     g.write("maps/dangercanyon.map", bytes);
     g.setModifiedTime(g.maps + "dangercanyon.map", g.modifiedTime(backupOf("dangercanyon")));
     maps::checkMap(p, "dangercanyon");
-    EXPECT_EQ(p.messages, (std::vector<std::string>{"bloodgulch is original", "bloodgulch is modded",
+    EXPECT_EQ(p.messages, (std::vector<std::string>{"bloodgulch is original", "wizard is modded",
                                                     "dangercanyon is modded"}));
+}
+
+TEST_F(MapsEndToEnd, CheckNamesAMissingBackupCopy)
+{
+    maps::checkMap(p, "wizard");
+    EXPECT_EQ(p.messages, std::vector<std::string>{"Error: there is no backup copy of wizard.map (" + backupOf("wizard")
+                                                   + "). Use \"Backup All Maps\" first."});
 }
 
 TEST_F(MapsEndToEnd, RestoreBringsAMapBackFromItsBackup)

@@ -1,6 +1,7 @@
 // The PPF windows' steps through real processes: the command interpreter
 // (the stand-in on POSIX, cmd.exe on Windows) copies, our ApplyPPF3 and
 // MakePPF3 patch, on a temporary game folder.
+#include "gui/maps/MapActions.h"
 #include "gui/ppf/PpfActions.h"
 #include "support/GameFolder.h"
 #include "support/ProcessRuns.h"
@@ -10,12 +11,14 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #endif
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 using namespace ozo;
@@ -61,6 +64,13 @@ TEST_F(PpfEndToEnd, MakeApplyAndUndoThroughTheHandlers)
     EXPECT_EQ(p.messages.back(), "Patch successfully Undone");
     EXPECT_EQ(g.read(g.maps + "bloodgulch.map"), stock);
 
+    // Undo wrote the map back (a new time) with its backup's bytes: Check
+    // compares the bytes and calls it original.
+    p.messages.clear();
+    g.setModifiedTime(g.maps + "bloodgulch.map", g.modifiedTime(pathIn(g.app, "mapsbackup/bloodgulch.map")) + 60);
+    maps::checkMap(p, "bloodgulch");
+    EXPECT_EQ(p.messages, std::vector<std::string>{"bloodgulch is original"});
+
     // Undoing again finds the map without the patch: nothing to do, and the
     // handler says so instead of reporting success.
     p.messages.clear();
@@ -80,7 +90,9 @@ TEST_F(PpfEndToEnd, AddUndoDataRecreatesAPatchThatCanBeUndone)
     ASSERT_EQ(*made, 0);
 
     g.write("maps/bloodgulch.map", "something else entirely");
+    p.answers = {true}; // the map differs from its backup copy: replace it
     ppf::addUndoData(p, plain, "bloodgulch");
+    EXPECT_EQ(p.questions.size(), 1u);
     EXPECT_EQ(p.messages, std::vector<std::string>{"Successfully created to PPF folder in OZO folder"});
     EXPECT_EQ(g.read(g.maps + "bloodgulch.map"), modified) << "the backup copy with the patch applied";
     const std::string recreated = pathIn(g.app, "ppf/newplain.ppf");
@@ -167,5 +179,125 @@ TEST_F(PpfEndToEnd, AnApplyCutShortIsReportedAndFinishedByApplyingAgain)
     p.messages.clear();
     ppf::applyPatch(p, patch, "bloodgulch");
     EXPECT_EQ(p.messages, std::vector<std::string>{"my mod.ppf is already applied to bloodgulch.map. Nothing was changed."});
+}
+#endif
+
+TEST_F(PpfEndToEnd, AddUndoDataAsksAndNoKeepsTheMapsOwnChanges)
+{
+    const std::string modifiedMap = g.write("Work/modified.map", modified);
+    ppf::makePatch(p, modifiedMap, "bloodgulch", "my mod");
+    ASSERT_TRUE(p.messages.empty()) << p.messages.front();
+    std::string edited = stock;
+    edited.replace(300, 9, "MY OWN ED");
+    g.write("maps/bloodgulch.map", edited);
+    g.setModifiedTime(g.maps + "bloodgulch.map", g.modifiedTime(pathIn(g.app, "mapsbackup/bloodgulch.map")) + 60);
+
+    ppf::addUndoData(p, pathIn(g.app, "ppf/my mod.ppf"), "bloodgulch"); // answered No
+    ASSERT_EQ(p.questions.size(), 1u);
+    EXPECT_NE(p.questions[0].find("bloodgulch.map will be lost"), std::string::npos) << p.questions[0];
+    EXPECT_TRUE(p.messages.empty());
+    EXPECT_EQ(g.read(g.maps + "bloodgulch.map"), edited);
+    EXPECT_FALSE(g.exists(pathIn(g.app, "ppf/newmy mod.ppf")));
+    EXPECT_FALSE(g.exists(g.maps + "my mod.ppf")) << "the patch's copy is removed";
+}
+
+// A player who backed up after patching: the backup copy holds the patch, and
+// undo data made from it would undo nothing.
+TEST_F(PpfEndToEnd, AddUndoDataRefusesABackupCopyThatHoldsThePatch)
+{
+    const std::string modifiedMap = g.write("Work/modified.map", modified);
+    ppf::makePatch(p, modifiedMap, "bloodgulch", "my mod");
+    const std::string patch = pathIn(g.app, "ppf/my mod.ppf");
+    ppf::applyPatch(p, patch, "bloodgulch");
+    ASSERT_EQ(p.messages, std::vector<std::string>{"Patch successfully applied"});
+    copyFile(g.maps + "bloodgulch.map", pathIn(g.app, "mapsbackup/bloodgulch.map"));
+
+    p.messages.clear();
+    p.answers = {true};
+    ppf::addUndoData(p, patch, "bloodgulch");
+    EXPECT_EQ(p.messages, std::vector<std::string>{"The backup copy of bloodgulch.map already holds my mod.ppf, so no "
+                                                   "undo data can be made from it. Nothing was changed."});
+    EXPECT_TRUE(p.questions.empty());
+    EXPECT_EQ(g.read(g.maps + "bloodgulch.map"), modified);
+    EXPECT_FALSE(g.exists(pathIn(g.app, "ppf/newmy mod.ppf")));
+}
+
+TEST_F(PpfEndToEnd, MakePpfRefusesAMapThatHoldsTheBackupsBytes)
+{
+    const std::string copy = g.write("Work/copy of bloodgulch.map", stock);
+    g.setModifiedTime(copy, 1300000000); // another time, the same bytes
+    ppf::makePatch(p, copy, "bloodgulch", "nothing");
+    EXPECT_EQ(p.messages, std::vector<std::string>{"copy of bloodgulch.map holds the same bytes as the backup copy of "
+                                                   "bloodgulch.map, so a patch from one to the other would change "
+                                                   "nothing. No patch was made."});
+    EXPECT_FALSE(g.exists(pathIn(g.app, "ppf/nothing.ppf")));
+    EXPECT_FALSE(g.exists(pathIn(g.app, "ppf/copy of bloodgulch.map")));
+}
+
+// ApplyPPF3 refuses to undo a PPF 1.0 patch (the format holds no undo data)
+// with the status of a damaged patch: the message says which it is.
+TEST_F(PpfEndToEnd, UndoOfAPpf1PatchSaysThatTheFormatHoldsNoUndoData)
+{
+    std::string patch = std::string("PPF10") + '\0' + std::string(50, ' ');
+    const char record[] = {100, 0, 0, 0, 7}; // offset 100, 7 bytes
+    patch.append(record, sizeof record);
+    patch += "CHANGED";
+    const std::string path = g.write("Work/old.ppf", patch);
+    ppf::applyPatch(p, path, "bloodgulch");
+    ASSERT_EQ(p.messages, std::vector<std::string>{"Patch successfully applied"});
+    const std::string patched = g.read(g.maps + "bloodgulch.map");
+    ASSERT_EQ(patched.substr(100, 7), "CHANGED");
+
+    p.messages.clear();
+    ppf::undoPatch(p, path, "bloodgulch");
+    EXPECT_EQ(p.messages, std::vector<std::string>{"Undoing old.ppf on bloodgulch.map failed: old.ppf is a PPF 1.0 "
+                                                   "patch, and this format holds no undo data, so it cannot be "
+                                                   "undone. The map was left as it was; use Restore to put its "
+                                                   "backup copy back."});
+    EXPECT_EQ(g.read(g.maps + "bloodgulch.map"), patched);
+}
+
+#ifndef _WIN32
+TEST_F(PpfEndToEnd, ANamedPipeChosenAsThePatchIsNotARegularFile)
+{
+    const std::string pipe = pathIn(g.temp.path(), "mod.ppf");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    ppf::applyPatch(p, pipe, "bloodgulch");
+    EXPECT_EQ(p.messages, std::vector<std::string>{"Can't use \"" + pipe + "\": it is not a regular file."});
+    EXPECT_EQ(g.read(g.maps + "bloodgulch.map"), stock);
+}
+
+// ApplyPPF3 killed (here by a stand-in that kills itself, before or after the
+// real tool's run): its status says nothing of the map, so the map is tested
+// with the real tool and the message says what it holds.
+TEST_F(PpfEndToEnd, AKilledApplySaysWhatTheTestFindsInTheMap)
+{
+    const std::string modifiedMap = g.write("Work/my bloodgulch.map", modified);
+    ppf::makePatch(p, modifiedMap, "bloodgulch", "my mod");
+    const std::string patch = pathIn(g.app, "ppf/my mod.ppf");
+    ASSERT_TRUE(g.exists(patch));
+    const std::string tool = pathIn(g.app, "ApplyPPF3");
+    const std::string real = pathIn(g.app, "ApplyPPF3.real");
+    std::filesystem::rename(tool, real);
+    const auto killedTool = [&](const std::string& beforeTheKill) {
+        writeFile(tool, "#!/bin/sh\ncase \"$1\" in\n  t) exec \"" + real + "\" \"$@\" ;;\nesac\n" + beforeTheKill
+                            + "kill -9 $$\n");
+        std::filesystem::permissions(tool, std::filesystem::perms::owner_all);
+    };
+
+    killedTool("");
+    ppf::applyPatch(p, patch, "bloodgulch");
+    EXPECT_EQ(p.messages, std::vector<std::string>{"Applying my mod.ppf to bloodgulch.map was cut short (exit status "
+                                                   "137). bloodgulch.map holds none of my mod.ppf: it is as it was."});
+    EXPECT_EQ(g.read(g.maps + "bloodgulch.map"), stock);
+
+    p.messages.clear();
+    killedTool("\"" + real + "\" \"$@\"\n");
+    ppf::applyPatch(p, patch, "bloodgulch");
+    EXPECT_EQ(p.messages, std::vector<std::string>{"Applying my mod.ppf to bloodgulch.map was cut short (exit status "
+                                                   "137). bloodgulch.map holds the whole of my mod.ppf: the patch is "
+                                                   "applied."});
+    EXPECT_EQ(g.read(g.maps + "bloodgulch.map"), modified);
+    EXPECT_FALSE(g.exists(g.maps + "my mod.ppf")) << "the temporary copy is removed";
 }
 #endif

@@ -194,3 +194,36 @@ TEST(ChosenNames, AWildcardInAChosenFileIsRefusedNamingItBeforeAnythingRuns)
         }
     }
 }
+
+// A named pipe or a device chosen as a map or a patch is there, but it is no
+// regular file: every handler that takes a chosen file says so, instead of
+// calling it missing, before anything runs.
+TEST(ChosenNames, AChosenEntryThatIsNotARegularFileIsCalledSoBeforeAnythingRuns)
+{
+    const std::string pipe = "/home/u/Downloads/pipe";
+    const std::function<void(Platform&)> handlers[] = {
+        [&](Platform& p) { maps::setMap(p, pipe, "bloodgulch"); },
+        [&](Platform& p) { ppf::applyPatch(p, pipe, "bloodgulch"); },
+        [&](Platform& p) { ppf::undoPatch(p, pipe, "bloodgulch"); },
+        [&](Platform& p) { ppf::addUndoData(p, pipe, "bloodgulch"); },
+        [&](Platform& p) { ppf::makePatch(p, pipe, "bloodgulch", "mymod"); },
+        [&](Platform& p) { ce::installMap(p, "/home/u/Halo CE", pipe); },
+    };
+    for (std::size_t i = 0; i < std::size(handlers); ++i) {
+        SCOPED_TRACE("handler " + std::to_string(i));
+        FakePlatform p("/home/u/Halo/ozo", PathStyle::Posix);
+        for (const char* folder : {"ppf", "PPF", "mapsbackup"})
+            p.addFolder(std::string("/home/u/Halo/ozo/") + folder);
+        p.addFolder("/home/u/Halo CE/maps");
+        p.addFile("/home/u/Halo/maps/bloodgulch.map", "stock");
+        p.addFile("/home/u/Halo/ozo/mapsbackup/bloodgulch.map", "stock");
+        p.addOtherEntry(pipe);
+        handlers[i](p);
+        EXPECT_TRUE(p.commands().empty());
+        EXPECT_EQ(p.messages(), std::vector<std::string>{"Can't use \"" + pipe + "\": it is not a regular file."});
+    }
+    // A file that is not there at all is still missing.
+    FakePlatform p("/home/u/Halo/ozo", PathStyle::Posix);
+    EXPECT_EQ(steps::chosenFileProblem(p, "/home/u/Downloads/none.ppf", "a PPF"),
+              "Can't find the file \"/home/u/Downloads/none.ppf\".");
+}

@@ -6,8 +6,11 @@
 #include "platform/desktop/HeldInput.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -94,6 +97,40 @@ TEST(AccessiblePressTiming, APressOfAButtonThatIsGoneOrDisabledByThenDoesNothing
     disabled.setEnabled(false);
     QTest::qWait(100);
     EXPECT_TRUE(log.waitingWhenClicked.empty());
+}
+
+// Two maps compared byte by byte: the comparison runs off the window's
+// thread while the program shows the busy cursor, keeps handling its events
+// (painting) and holds presses until it is over, as while it waits for a command.
+TEST(BusyIndication, AComparisonOfTwoFilesShowsItAndHoldsPresses)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QByteArray bytes(4 * 1024 * 1024, 'm');
+    for (const char* name : {"a.map", "b.map"}) {
+        QFile file(folder.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+    DesktopPlatform platform(QDir::tempPath().toStdString());
+    ButtonPlus button(QStringLiteral("Check"), ButtonPlus::Look::Text);
+    ClickLog log;
+    log.watch(button);
+    bool busy = false;
+    QTimer::singleShot(0, [&] {
+        busy = heldInput::waiting() && QApplication::overrideCursor()
+            && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+        pressThroughAccessibility(button);
+    });
+    auto same = platform.sameBytes(folder.filePath(QStringLiteral("a.map")).toStdString(),
+                                   folder.filePath(QStringLiteral("b.map")).toStdString());
+    ASSERT_TRUE(same) << same.reason();
+    EXPECT_TRUE(*same);
+    EXPECT_TRUE(busy) << "the events were not handled during the comparison, or without the busy indication";
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the busy cursor stays after the comparison";
+    EXPECT_TRUE(log.waitingWhenClicked.empty()) << "a held press ran during the comparison";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !log.waitingWhenClicked.empty(); }, 1000));
+    EXPECT_EQ(log.waitingWhenClicked, std::vector<bool>{false});
 }
 
 } // namespace

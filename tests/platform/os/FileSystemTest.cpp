@@ -160,3 +160,85 @@ TEST(WholeFiles, AFailedWriteLeavesTheOldFileAndNoTemporaryFile)
     EXPECT_EQ(t.read("ozo/HMT.ini"), "D:\\HMT.exe\r\n");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(t.path() / "ozo"), {}), 2) << "no temporary file stays";
 }
+
+// Two files compared by their bytes: in blocks of some MiB, so that a
+// difference in the last byte of a later block counts as much as one in the
+// first; other lengths differ without a read.
+TEST(SameContent, ComparesTheBytesOfTheWholeFiles)
+{
+    TempFolder t;
+    std::string big(9 * 1024 * 1024 + 123, '\0');
+    for (std::size_t i = 0; i < big.size(); ++i)
+        big[i] = static_cast<char>(i * 7 + i / 4099);
+    t.write("a.map", big);
+    t.write("same.map", big);
+    std::string lastByte = big;
+    lastByte.back() ^= 1;
+    t.write("last.map", lastByte);
+    std::string firstByte = big;
+    firstByte.front() ^= 1;
+    t.write("first.map", firstByte);
+    t.write("longer.map", big + "x");
+    t.write("empty1.map", "");
+    t.write("empty2.map", "");
+
+    const struct {
+        const char* other;
+        bool same;
+    } cases[] = {{"same.map", true}, {"SAME.MAP", true}, {"last.map", false}, {"first.map", false},
+                 {"longer.map", false}, {"a.map", true}};
+    for (const auto& c : cases) {
+        auto same = os::sameContent(t / "a.map", t / c.other);
+        ASSERT_TRUE(same) << c.other << ": " << same.reason();
+        EXPECT_EQ(*same, c.same) << c.other;
+    }
+    EXPECT_TRUE(os::sameContent(t / "empty1.map", t / "empty2.map").value_or(false));
+}
+
+TEST(SameContent, AFileThatCannotBeReadIsAFailureNamingIt)
+{
+    TempFolder t;
+    t.write("a.map", "bytes");
+    auto missing = os::sameContent(t / "a.map", t / "missing.map");
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.reason().rfind("\"" + (t / "missing.map") + "\": ", 0), 0u) << missing.reason();
+    auto folder = os::sameContent(t.str(), t / "a.map");
+    ASSERT_FALSE(folder);
+    EXPECT_EQ(folder.reason().rfind("\"" + t.str() + "\": ", 0), 0u) << folder.reason();
+}
+
+TEST(ReadFileStart, GivesTheFirstBytesOrTheWholeShorterFile)
+{
+    TempFolder t;
+    t.write("p.ppf", "PPF30\x02 description");
+    EXPECT_EQ(os::readFileStart(t / "P.PPF", 6).value_or(""), "PPF30\x02");
+    EXPECT_EQ(os::readFileStart(t / "p.ppf", 100).value_or(""), "PPF30\x02 description");
+    EXPECT_FALSE(os::readFileStart(t / "missing.ppf", 6));
+}
+
+TEST(ExistsAtAll, SeesFilesAndFoldersUnderAnyCase)
+{
+    TempFolder t;
+    t.write("maps/a.map", "x");
+    EXPECT_TRUE(os::existsAtAll(t / "MAPS/A.map"));
+    EXPECT_TRUE(os::existsAtAll(t / "maps"));
+    EXPECT_FALSE(os::existsAtAll(t / "maps/b.map"));
+}
+
+#ifndef _WIN32
+// A named pipe is something, though no regular file, and comparing or reading
+// it fails at once instead of waiting for a writer.
+TEST(ExistsAtAll, ANamedPipeExistsButIsNoFileAndIsNotRead)
+{
+    TempFolder t;
+    t.write("a.map", "x");
+    const std::string pipe = t / "pipe.map";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_TRUE(os::existsAtAll(pipe));
+    EXPECT_FALSE(os::isFile(pipe));
+    auto same = os::sameContent(t / "a.map", pipe);
+    ASSERT_FALSE(same);
+    EXPECT_EQ(same.reason(), "\"" + pipe + "\": not a regular file");
+    EXPECT_FALSE(os::readFileStart(pipe, 6));
+}
+#endif

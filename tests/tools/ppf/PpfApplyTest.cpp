@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
+
 using namespace ozo::ppf;
 using namespace ozo::ppf::testing;
 using ozo::Result;
@@ -466,13 +468,18 @@ TEST(PpfApply, ACheckEndsAsApplyWouldAndWritesNothing)
 
 namespace {
 
-// A memory target that keeps a copy of every write, in order.
+// A memory target that keeps a copy of every write, in order. Two threads
+// write at once where the run is split in halves (parallelFrom): the log
+// takes one write at a time.
 class RecordingTarget : public MemoryTarget {
 public:
     using MemoryTarget::MemoryTarget;
     Result<> write(std::uint64_t offset, const void* buffer, std::size_t n) override
     {
-        log.push_back({offset, std::string(static_cast<const char*>(buffer), n)});
+        {
+            const std::lock_guard<std::mutex> lock(m_logMutex);
+            log.push_back({offset, std::string(static_cast<const char*>(buffer), n)});
+        }
         return MemoryTarget::write(offset, buffer, n);
     }
     struct Write {
@@ -480,6 +487,9 @@ public:
         std::string bytes;
     };
     std::vector<Write> log;
+
+private:
+    std::mutex m_logMutex;
 };
 
 // What a file holds when a run's writes stop at byte `cut` of write number
