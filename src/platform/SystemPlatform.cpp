@@ -77,4 +77,8 @@ Result<> SystemPlatform::writeFile(const std::string& path, std::string_view byt
 
 bool SystemPlatform::sameFile(const std::string& a, const std::string& b) { return os::sameFile(a, b); }
 
+bool SystemPlatform::isReadOnly(const std::string& path) { return os::isReadOnlyFile(path); }
+
+std::optional<std::string> SystemPlatform::desktopOpenerMissing() { return os::desktopOpenerMissing(); }
+
 } // namespace ozo

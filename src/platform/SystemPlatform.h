@@ -32,6 +32,8 @@ public:
     bool canWriteIn(const std::string& folder) override;
     Result<> renameFile(const std::string& from, const std::string& to) override;
     bool sameFile(const std::string& a, const std::string& b) override;
+    bool isReadOnly(const std::string& path) override;
+    std::optional<std::string> desktopOpenerMissing() override;
 
 private:
     std::string m_applicationFolder;
