@@ -46,8 +46,12 @@ void saveMap(Platform& platform, const std::string& name, const std::string& new
 // "Set" of the Set window: the chosen file takes the stock map's place. The
 // stock map is never lost: it is renamed aside (under a name no file has)
 // before its name is taken, removed only once the chosen file stands under
-// that name, and renamed back when a step fails. Every step is checked, and
-// the message says what the maps folder holds afterwards.
+// that name, and renamed back when a step fails. Every step is checked (a
+// rename by the files it leaves, not only by its status), and the message
+// says what failed and why and what the maps folder holds afterwards. A
+// read-only stock map is refused before anything moves; the map that takes
+// its place has the stock map's name exactly ("a50.map", also for a chosen
+// "A50.map").
 void setMap(Platform& platform, const std::string& chosenFile, const std::string& name);
 
 // At start-up: the stock maps that an interrupted "Set" left aside in the
