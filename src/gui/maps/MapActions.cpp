@@ -107,10 +107,13 @@ void backupAllMaps(Platform& platform)
             differing.push_back(map);
     }
     if (!differing.empty()
-        && !platform.askYesNo("The backup copies of " + listed(differing)
-                              + " differ from the maps (by length or last-modified time). Backing up replaces "
-                                "those copies, which Restore, Check and the PPF module rely on as the originals, "
-                                "with the maps as they are now. Back up all maps anyway?"))
+        && !platform.askYesNo(
+            (differing.size() == 1 ? "The backup copy of " + differing[0] + " differs from its map"
+                                   : "The backup copies of " + listed(differing) + " differ from their maps")
+            + " (by length or last-modified time). Backing up replaces "
+            + (differing.size() == 1 ? "that copy" : "those copies")
+            + ", which Restore, Check and the PPF module rely on as the originals, with the maps as they are now. "
+              "Back up all maps anyway?"))
         return;
     auto run = runBatchFile(platform, backupAllCommand(style, platform.applicationFolder()));
     if (!run)

@@ -127,8 +127,8 @@ TEST_F(MapsFixture, BackupAllAsksBeforeReplacingBackupCopiesThatDifferFromTheirM
                 continue;
             }
             ASSERT_EQ(questions.size(), 1u);
-            EXPECT_EQ(questions[0], "The backup copies of bloodgulch.map differ from the maps (by length or "
-                                    "last-modified time). Backing up replaces those copies, which Restore, Check and "
+            EXPECT_EQ(questions[0], "The backup copy of bloodgulch.map differs from its map (by length or "
+                                    "last-modified time). Backing up replaces that copy, which Restore, Check and "
                                     "the PPF module rely on as the originals, with the maps as they are now. Back up "
                                     "all maps anyway?");
             EXPECT_EQ(q.events[0].kind, Event::Kind::Question) << "asked before anything runs";
@@ -146,7 +146,7 @@ TEST_F(MapsFixture, BackupAllNamesEveryMapThatDiffersInOneQuestion)
     maps::backupAllMaps(p);
     ASSERT_EQ(p.events.size(), 1u);
     EXPECT_EQ(p.events[0].kind, Event::Kind::Question);
-    EXPECT_EQ(p.events[0].text.rfind("The backup copies of bloodgulch.map, dangercanyon.map differ", 0), 0u)
+    EXPECT_EQ(p.events[0].text.rfind("The backup copies of bloodgulch.map, dangercanyon.map differ from their maps", 0), 0u)
         << p.events[0].text;
 }
 

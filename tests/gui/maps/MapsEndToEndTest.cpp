@@ -312,7 +312,7 @@ TEST_F(MapsEndToEnd, BackupAllAsksBeforeReplacingABackupCopyThatDiffers)
     g.write("maps/wizard.map", "a patched wizard");
     maps::backupAllMaps(p);
     ASSERT_EQ(p.questions.size(), 1u);
-    EXPECT_EQ(p.questions[0].rfind("The backup copies of wizard.map differ from the maps", 0), 0u) << p.questions[0];
+    EXPECT_EQ(p.questions[0].rfind("The backup copy of wizard.map differs from its map", 0), 0u) << p.questions[0];
     EXPECT_EQ(g.read(backupOf("wizard")), original) << "No keeps the original";
 
     p.answers = {true};
