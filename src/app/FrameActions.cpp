@@ -4,19 +4,45 @@
 #include "gui/steps/Steps.h"
 #include "platform/Platform.h"
 
+#include <string>
+
 namespace ozo {
+
+namespace {
+
+// True when the desktop can open the folder; otherwise says why it cannot
+// (nothing would happen and nothing would be said).
+bool requireDesktopOpener(Platform& platform, const std::string& what)
+{
+    const auto missing = platform.desktopOpenerMissing();
+    if (!missing)
+        return true;
+    platform.showMessage("Can't open " + what + ": " + *missing
+                         + ". Install one (the package xdg-utils on most systems) and try again.");
+    return false;
+}
+
+} // namespace
 
 void openTutorials(Platform& platform)
 {
     if (!platform.enterApplicationFolder())
         return;
-    platform.runCommand(tutorialsCommand(), WindowStyle::MinimizedFocus);
+    const std::string tutorials = platform.applicationFile("Tutorials");
+    if (!requireDesktopOpener(platform, "the Tutorials folder \"" + tutorials + "\""))
+        return;
+    const std::string commandLine = tutorialsCommand();
+    if (auto command = platform.runCommand(commandLine, WindowStyle::MinimizedFocus); !command)
+        platform.showMessage(steps::couldNotStartMessage("Can't open the Tutorials folder \"" + tutorials + "\".",
+                                                         steps::programOf(commandLine), command.failure()));
 }
 
 void openMapsFolder(Platform& platform)
 {
     const auto mapsFolder = platform.mapsFolderOrEnd();
     if (!mapsFolder || !steps::requireCommandFolder(platform, *mapsFolder))
+        return;
+    if (!requireDesktopOpener(platform, "the maps folder \"" + *mapsFolder + "\""))
         return;
     const std::string commandLine = openFolderCommand(*mapsFolder);
     if (auto command = platform.runCommand(commandLine, WindowStyle::Hidden); !command)

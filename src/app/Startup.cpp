@@ -3,6 +3,7 @@
 #include "app/MainWindows.h"
 #include "app/frmSplash.h"
 #include "core/ProgramInfo.h"
+#include "gui/maps/MapActions.h"
 #include "gui/common/Fonts.h"
 #include "gui/common/Icons.h"
 #include "platform/desktop/NativeText.h"
@@ -33,6 +34,10 @@ void setApplicationIcon()
 void startWindows(MainWindows& windows)
 {
     QObject::connect(&windows, &MainWindows::normalModeMade, &setApplicationIcon);
+    // Stock maps that a "Set" cut short left aside, before the player can
+    // press anything.
+    QObject::connect(&windows, &MainWindows::normalModeMade,
+                     [&windows] { maps::putBackMapsKeptAside(windows.platform()); });
     auto* splash = new frmSplash(windows);
     splash->Form_Load();
 }

@@ -26,7 +26,8 @@ void setUpApplication();
 void setApplicationIcon();
 
 // Start-up's windows: the splash, whose load step brings up the Normal Mode
-// window, and the program's icon once that window is made.
+// window, and the program's icon once that window is made; then the stock
+// maps that an interrupted "Set" left aside are put back or named.
 void startWindows(MainWindows& windows);
 
 // Loads the system's font configuration (fontconfig: reading and parsing the

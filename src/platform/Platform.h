@@ -80,6 +80,13 @@ public:
     virtual bool canWriteIn(const std::string& folder) = 0;
     // Two paths that name the same existing file (names compare without regard to case).
     virtual bool sameFile(const std::string& a, const std::string& b) = 0;
+    // Whether the file is marked read-only (Windows: its read-only
+    // attribute; POSIX: no write bit in its mode, whoever runs the program);
+    // false for a file that does not exist.
+    virtual bool isReadOnly(const std::string& path) = 0;
+    // Why files and folders cannot be opened with the desktop's own programs
+    // (no desktop opener installed), or nothing when they can.
+    virtual std::optional<std::string> desktopOpenerMissing() = 0;
 
     // A modal message box: caption "OZO", the text, one OK button, no icon.
     virtual void showMessage(const std::string& text) = 0;

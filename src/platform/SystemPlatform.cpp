@@ -86,4 +86,8 @@ Result<std::string> SystemPlatform::readFileStart(const std::string& path, std::
 
 bool SystemPlatform::pathExists(const std::string& path) { return os::existsAtAll(path); }
 
+bool SystemPlatform::isReadOnly(const std::string& path) { return os::isReadOnlyFile(path); }
+
+std::optional<std::string> SystemPlatform::desktopOpenerMissing() { return os::desktopOpenerMissing(); }
+
 } // namespace ozo

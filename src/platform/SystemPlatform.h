@@ -35,6 +35,8 @@ public:
     Result<bool> sameBytes(const std::string& a, const std::string& b) override;
     Result<std::string> readFileStart(const std::string& path, std::size_t count) override;
     bool pathExists(const std::string& path) override;
+    bool isReadOnly(const std::string& path) override;
+    std::optional<std::string> desktopOpenerMissing() override;
 
 private:
     std::string m_applicationFolder;

@@ -101,13 +101,42 @@ TEST(Tutorials, StartFromTheApplicationFolderMinimized)
     EXPECT_EQ(platform.currentFolder(), installedFolder);
 }
 
-TEST(Tutorials, ShowNothingWhenTheCommandCannotStart)
+TEST(Tutorials, SayWhenTheCommandCannotStart)
 {
     FakePlatform platform(installedFolder);
     platform.commandScript = always(notStarted());
     openTutorials(platform);
-    EXPECT_TRUE(platform.messages().empty());
+    EXPECT_EQ(platform.messages(),
+              std::vector<std::string>{"Can't open the Tutorials folder \"C:\\Games\\Halo\\ozo\\Tutorials\".\n"
+                                       "Could not start \"cmd\": the program cannot be found."});
     EXPECT_FALSE(platform.ended);
+}
+
+// Without a desktop opener (Linux without xdg-open) the command would start
+// and open nothing: both buttons say why instead, and start nothing.
+TEST(DesktopOpener, MissingItOpenMapsFolderAndTutorialsSayWhyAndStartNothing)
+{
+    struct Case {
+        const char* what;
+        void (*press)(Platform&);
+        const char* message;
+    } cases[] = {
+        {"Open Maps folder", openMapsFolder,
+         "Can't open the maps folder \"/home/player/Halo/maps/\": no desktop opener (xdg-open) is installed. Install "
+         "one (the package xdg-utils on most systems) and try again."},
+        {"Tutorials", openTutorials,
+         "Can't open the Tutorials folder \"/home/player/Halo/ozo/Tutorials\": no desktop opener (xdg-open) is "
+         "installed. Install one (the package xdg-utils on most systems) and try again."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakePlatform platform("/home/player/Halo/ozo", PathStyle::Posix);
+        platform.openerMissing = "no desktop opener (xdg-open) is installed";
+        c.press(platform);
+        EXPECT_TRUE(platform.commands().empty());
+        EXPECT_EQ(platform.messages(), std::vector<std::string>{c.message});
+        EXPECT_FALSE(platform.ended);
+    }
 }
 
 TEST(Tutorials, AreNotStartedFromAnotherFolderWhenTheApplicationFolderCannotBeEntered)

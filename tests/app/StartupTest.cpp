@@ -11,6 +11,8 @@
 #include <QPointer>
 #include <QSignalSpy>
 
+#include <algorithm>
+
 namespace ozo::testing {
 namespace {
 
@@ -146,6 +148,31 @@ TEST(StartWindows, TheProgramsIconComesOnceTheFirstWindowsAreMadeAndBeforeAnyMes
     windows.switchToCEMode();
     windows.switchToNormalMode();
     EXPECT_EQ(made.count(), 1);
+    destroyClosedWindows();
+}
+
+
+// Start-up puts back a stock map that an interrupted "Set" left aside, once,
+// before the player can press anything.
+TEST(StartWindows, AStockMapKeptAsideIsPutBackAtStartUp)
+{
+    FakePlatform platform(installedFolder);
+    platform.addFolder(std::string(installedFolder) + "\\RapidSwitch");
+    platform.addFile("C:\\Games\\Halo\\maps\\wizard.map.ozo-aside", "stock wizard");
+    MainWindows windows(platform);
+    startWindows(windows);
+    EXPECT_EQ(platform.fileBytes("C:\\Games\\Halo\\maps\\wizard.map"), "stock wizard");
+    ASSERT_EQ(platform.messages().size(), 1u);
+    EXPECT_NE(platform.messages()[0].find("wizard.map was missing: it has been put back from wizard.map.ozo-aside."),
+              std::string::npos)
+        << platform.messages()[0];
+    windows.switchToCEMode();
+    windows.switchToNormalMode();
+    const auto messages = platform.messages();
+    EXPECT_EQ(std::count_if(messages.begin(), messages.end(),
+                            [](const std::string& m) { return m.find("ozo-aside") != std::string::npos; }),
+              1)
+        << "once a run";
     destroyClosedWindows();
 }
 

@@ -99,6 +99,18 @@ void FakePlatform::addOtherEntry(const std::string& path)
     m_otherEntries.insert(key(path));
 }
 
+void FakePlatform::setReadOnly(const std::string& path, bool readOnly)
+{
+    if (auto it = m_files.find(key(path)); it != m_files.end())
+        it->second.readOnly = readOnly;
+}
+
+bool FakePlatform::isReadOnly(const std::string& path)
+{
+    auto it = m_files.find(key(path));
+    return it != m_files.end() && it->second.readOnly;
+}
+
 bool FakePlatform::hasFile(const std::string& path) const { return m_files.count(key(path)) != 0; }
 
 std::string FakePlatform::fileBytes(const std::string& path) const
@@ -231,7 +243,8 @@ Result<> FakePlatform::renameFile(const std::string& from, const std::string& to
     auto it = m_files.find(key(from));
     if (it == m_files.end())
         return failure("no such file");
-    if (m_files.count(key(to)))
+    const bool onlyTheCaseChanges = key(to) == it->first;
+    if (!onlyTheCaseChanges && m_files.count(key(to)))
         return failure("the new name is taken");
     if (!writableFolderKey(parentKey(key(to))) || !writableFolderKey(parentKey(it->first)))
         return failure("Access is denied");
@@ -264,7 +277,7 @@ bool FakePlatform::canWriteIn(const std::string& folder) { return writableFolder
 
 Result<> FakePlatform::writeFile(const std::string& path, std::string_view bytes)
 {
-    if (!writableFolderKey(parentKey(key(path))))
+    if (!writableFolderKey(parentKey(key(path))) || isReadOnly(path))
         return failure("Access is denied");
     auto& file = m_files[key(path)];
     if (file.name.empty())

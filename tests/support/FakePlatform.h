@@ -65,6 +65,11 @@ public:
     // Folders in which nothing can be written, renamed or deleted (as for a
     // user without elevation under "Program Files").
     std::set<std::string> readOnlyFolders;
+    // Marks a file read-only (or writable again): it cannot be written or
+    // copied onto.
+    void setReadOnly(const std::string& path, bool readOnly = true);
+    // Why the desktop cannot open files and folders; nothing: it can.
+    std::optional<std::string> openerMissing;
     std::string fileBytes(const std::string& path) const;
     // An entry that is neither a file nor a folder (a named pipe, a device):
     // pathExists sees it, fileExists and folderExists do not.
@@ -101,6 +106,8 @@ public:
     bool canWriteIn(const std::string& folder) override;
     Result<> renameFile(const std::string& from, const std::string& to) override;
     bool sameFile(const std::string& a, const std::string& b) override;
+    bool isReadOnly(const std::string& path) override;
+    std::optional<std::string> desktopOpenerMissing() override { return openerMissing; }
     void showMessage(const std::string& text) override;
     bool askYesNo(const std::string& text) override;
     std::optional<std::string> openFileDialog(const FileDialogRequest& request) override;
@@ -117,6 +124,7 @@ private:
         std::string bytes;
         std::int64_t modifiedSeconds;
         std::string name; // the file's name as first written
+        bool readOnly = false;
     };
     std::string key(const std::string& path) const;
     std::string parentKey(const std::string& key) const;

@@ -8,8 +8,10 @@ namespace ozo::testing {
 
 ScriptedInterpreter::Rule& ScriptedInterpreter::Rule::copies(std::string from, std::string to)
 {
-    m_steps.push_back(Step{[from](FakePlatform& files) { return files.hasFile(from); },
+    m_steps.push_back(Step{[from, to](FakePlatform& files) { return files.hasFile(from) && !files.isReadOnly(to); },
                            [from, to](FakePlatform& files) {
+                               if (files.isReadOnly(to))
+                                   return; // Access is denied
                                if (auto facts = files.fileFacts(from))
                                    files.addFile(to, files.fileBytes(from), facts->modifiedSeconds);
                            }});

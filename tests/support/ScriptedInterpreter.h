@@ -23,7 +23,7 @@ public:
     public:
         // Copies the file `from` to the path `to`, keeping its bytes and its
         // last-modified time as the interpreter's copy does; exit status 1
-        // and nothing copied when `from` is not there.
+        // and nothing copied when `from` is not there or `to` is read-only.
         Rule& copies(std::string from, std::string to);
         // Renames the file `from` to the path `to`; exit status 1 and nothing
         // renamed when `from` is not there or `to` is taken.

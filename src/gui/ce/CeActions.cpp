@@ -65,6 +65,8 @@ bool installMap(Platform& platform, const std::string& CEdir, const std::string&
         platform.showMessage("The map is already in the Halo CE maps folder.");
         return true;
     }
+    if (!steps::requireWritableMaps(platform, {installed}))
+        return false;
 
     auto copy = platform.runCommand(installMapCommand(style, mapFile, CEdir), WindowStyle::NormalFocus, true);
     if (!copy) {

@@ -1,40 +1,160 @@
 #include "gui/maps/MapActions.h"
 
 #include "core/AppFolders.h"
+#include "core/AppPaths.h"
 #include "core/CommandLines.h"
 #include "core/InputChecks.h"
 #include "core/MapCommands.h"
 #include "core/SettingFiles.h"
 #include "gui/steps/Steps.h"
 
+#include <algorithm>
+#include <optional>
+#include <vector>
+
 namespace ozo::maps {
 
 namespace {
 
-
-void startBatchFile(Platform& platform, const std::string& commandLine)
+// The maps folder exists; otherwise says so (`nothingDone` tells what did
+// not happen) and gives false.
+bool requireMapsFolder(Platform& platform, const std::string& mapsFolder, const std::string& nothingDone)
 {
-    if (!steps::requireCommandFolder(platform, platform.applicationFolder()))
-        return;
+    if (platform.folderExists(mapsFolder))
+        return true;
+    platform.showMessage("Can't find the maps folder \"" + mapsFolder
+                         + "\". Make sure you have installed OZO in [Halo directory]\\ozo. " + nothingDone);
+    return false;
+}
+
+// The file names of the maps ("*.map") in a folder.
+std::vector<std::string> mapFilesIn(Platform& platform, const std::string& folder)
+{
+    return platform.listFiles(folder, "*.map").value_or(std::vector<std::string>{});
+}
+
+// Whether the file at `copy` is what `original` is by Check's rule (the same
+// last-modified time and length); false when either is missing.
+bool sameByTimeAndLength(Platform& platform, const std::string& original, const std::string& copy)
+{
+    auto a = platform.fileFacts(original);
+    auto b = a ? platform.fileFacts(copy) : std::nullopt;
+    return a && b && !filesDiffer(a->modifiedSeconds, a->length, b->modifiedSeconds, b->length);
+}
+
+std::string listed(const std::vector<std::string>& names)
+{
+    std::string text;
+    for (const std::string& name : names)
+        text += (text.empty() ? "" : ", ") + name;
+    return text;
+}
+
+// Runs a companion batch file from the application folder, minimized, and
+// waits for it; nothing after its message when it could not start.
+std::optional<steps::CommandRun> runBatchFile(Platform& platform, const std::string& commandLine)
+{
     if (!platform.enterApplicationFolder()) {
         platform.showMessage(steps::unknownErrorMessage);
-        return;
+        return std::nullopt;
     }
-    if (auto command = platform.runCommand(commandLine, WindowStyle::MinimizedFocus); !command)
-        platform.showMessage(steps::couldNotStartMessage(steps::unknownErrorMessage, steps::programOf(commandLine),
-                                                         command.failure()));
+    steps::CommandRun run = steps::runAndWait(platform, commandLine, WindowStyle::MinimizedFocus);
+    if (run.notStarted) {
+        platform.showMessage(std::string(steps::unknownErrorMessage) + "\n" + *run.notStarted);
+        return std::nullopt;
+    }
+    return run;
+}
+
+// What a batch file that copies maps from one folder to another left
+// undone: the maps whose copy is missing or not the same by Check's rule.
+// `what` names the batch file's work ("Backing up the maps"), `notDone`
+// introduces the list ("Not backed up").
+void reportBatchCopies(Platform& platform, const steps::CommandRun& run, const std::string& batchFile,
+                       const std::string& what, const std::string& notDone, const std::vector<std::string>& missed,
+                       const std::string& why)
+{
+    if (missed.empty())
+        return; // every copy is in place, whatever the status said
+    std::string said = what + " failed";
+    if (run.status != 0)
+        said += " (" + batchFile + " ended with exit status " + std::to_string(run.status) + ")";
+    platform.showMessage(said + ". " + notDone + ": " + listed(missed) + " (" + why + ").");
 }
 
 } // namespace
 
 void backupAllMaps(Platform& platform)
 {
-    startBatchFile(platform, backupAllCommand(platform.pathStyle(), platform.applicationFolder()));
+    const PathStyle style = platform.pathStyle();
+    if (!steps::requireCommandFolder(platform, platform.applicationFolder()))
+        return;
+    auto mapsFolder = platform.mapsFolderOrEnd();
+    if (!mapsFolder || !requireMapsFolder(platform, *mapsFolder, "Nothing was backed up."))
+        return;
+    const std::vector<std::string> maps = mapFilesIn(platform, *mapsFolder);
+    if (maps.empty()) {
+        platform.showMessage("The maps folder \"" + *mapsFolder + "\" holds no map to back up. Nothing was backed up.");
+        return;
+    }
+    const std::string backupFolder = platform.applicationFile(appfolders::mapsBackup);
+    // A backup copy that differs from its map is, as a rule, the original
+    // of a map patched since: replaced only when the player says so.
+    std::vector<std::string> differing;
+    for (const std::string& map : maps) {
+        const std::string copy = joinPath(style, backupFolder, map);
+        if (platform.fileExists(copy) && !sameByTimeAndLength(platform, joinPath(style, *mapsFolder, map), copy))
+            differing.push_back(map);
+    }
+    if (!differing.empty()
+        && !platform.askYesNo(
+            (differing.size() == 1 ? "The backup copy of " + differing[0] + " differs from its map"
+                                   : "The backup copies of " + listed(differing) + " differ from their maps")
+            + " (by length or last-modified time). Backing up replaces "
+            + (differing.size() == 1 ? "that copy" : "those copies")
+            + ", which Restore, Check and the PPF module rely on as the originals, with the maps as they are now. "
+              "Back up all maps anyway?"))
+        return;
+    auto run = runBatchFile(platform, backupAllCommand(style, platform.applicationFolder()));
+    if (!run)
+        return;
+    std::vector<std::string> missed;
+    for (const std::string& map : maps)
+        if (!sameByTimeAndLength(platform, joinPath(style, *mapsFolder, map), joinPath(style, backupFolder, map)))
+            missed.push_back(map);
+    reportBatchCopies(platform, *run, "backup.bat", "Backing up the maps", "Not backed up", missed,
+                      "their copies in \"" + backupFolder + "\" are missing or differ from the maps");
 }
 
 void restoreAllMaps(Platform& platform)
 {
-    startBatchFile(platform, restoreAllCommand(platform.pathStyle(), platform.applicationFolder()));
+    const PathStyle style = platform.pathStyle();
+    if (!steps::requireCommandFolder(platform, platform.applicationFolder()))
+        return;
+    auto mapsFolder = platform.mapsFolderOrEnd();
+    if (!mapsFolder || !requireMapsFolder(platform, *mapsFolder, "Nothing was restored."))
+        return;
+    const std::string backupFolder = platform.applicationFile(appfolders::mapsBackup);
+    const std::vector<std::string> copies = mapFilesIn(platform, backupFolder);
+    if (copies.empty()) {
+        platform.showMessage("There is no backup to restore in \"" + backupFolder
+                             + "\": use \"Backup All Maps\" first. Nothing was restored.");
+        return;
+    }
+    std::vector<std::string> targets;
+    for (const std::string& copy : copies)
+        targets.push_back(joinPath(style, *mapsFolder, copy));
+    if (!steps::requireWritableMaps(platform, targets))
+        return;
+    auto run = runBatchFile(platform, restoreAllCommand(style, platform.applicationFolder()));
+    if (!run)
+        return;
+    std::vector<std::string> missed;
+    for (const std::string& copy : copies)
+        if (!sameByTimeAndLength(platform, joinPath(style, backupFolder, copy), joinPath(style, *mapsFolder, copy)))
+            missed.push_back(copy);
+    reportBatchCopies(platform, *run, "restore.bat", "Restoring the maps", "Not restored", missed,
+                      "these maps are missing or differ from their backup copies");
 }
 
 void restoreMap(Platform& platform, const std::string& name)
@@ -49,12 +169,28 @@ void restoreMap(Platform& platform, const std::string& name)
     if (!steps::requireCommandFolder(platform, platform.applicationFolder())
         || !steps::requireCommandFolder(platform, *mapsFolder))
         return;
-    if (!steps::requireBackupCopy(platform, name))
+    if (!requireMapsFolder(platform, *mapsFolder, name + ".map was not restored.")
+        || !steps::requireBackupCopy(platform, name))
         return;
-    auto copy = platform.runCommand(restoreMapCommand(platform.pathStyle(), platform.applicationFolder(), *mapsFolder, name),
-                                    WindowStyle::NormalFocus);
-    if (!copy)
+    const std::string map = *mapsFolder + name + ".map";
+    if (!steps::requireWritableMaps(platform, {map}))
+        return;
+    auto copy = platform.runCommand(
+        restoreMapCommand(platform.pathStyle(), platform.applicationFolder(), *mapsFolder, name),
+        WindowStyle::NormalFocus, true);
+    if (!copy) {
         platform.showMessage("Error, could not start the copy of " + name + ".map (" + copy.reason() + ").");
+        return;
+    }
+    const int status = platform.waitFor(**copy);
+    const std::string backup = backupCopyPath(platform.pathStyle(), platform.applicationFolder(), name);
+    if (sameByTimeAndLength(platform, backup, map))
+        return;
+    const std::string why = status != 0 ? steps::whyCopyFailed(platform, backup, map, status)
+                                             : "the copy ended without an error, yet the map is not its backup copy";
+    platform.showMessage("Restoring " + name + ".map from its backup copy failed (" + why + "). "
+                         + (platform.fileExists(map) ? name + ".map is not its backup copy now."
+                                                     : "There is no " + name + ".map in the maps folder now."));
 }
 
 CompareResult Compare(Platform& platform, const std::string& map1, const std::string& Map2)
@@ -171,6 +307,10 @@ void saveMap(Platform& platform, const std::string& name, const std::string& new
 
 namespace {
 
+// What "Set" adds to a stock map's name while the map is aside (then "-2",
+// "-3" ... when that name is taken).
+constexpr const char* asideSuffix = ".ozo-aside";
+
 // The stock map while "Set" replaces it: renamed aside in the maps folder
 // (a rename keeps its bytes and its time, so a map put back is still the
 // original to "Check"), then removed once the chosen file stands in its
@@ -189,7 +329,7 @@ public:
         if (!m_platform.fileExists(m_stockMap))
             return {};
         for (int attempt = 1; attempt <= 100; ++attempt) {
-            std::string candidate = m_stockMap + ".ozo-aside";
+            std::string candidate = m_stockMap + asideSuffix;
             if (attempt > 1)
                 candidate += "-" + std::to_string(attempt);
             if (m_platform.fileExists(candidate))
@@ -296,23 +436,35 @@ std::optional<SetPlan> checkSetChoices(Platform& platform, const std::string& ch
                              + ", which the copy would overwrite. Please rename the chosen file first.");
         return std::nullopt;
     }
+    if (!steps::requireWritableMaps(platform, {plan.stockMap}))
+        return std::nullopt;
     return plan;
 }
 
-// Copies the chosen file into the maps folder under its own name and waits;
-// the run is ok only when the copy is there.
-steps::CommandRun copyIntoMaps(Platform& platform, const SetPlan& plan)
-{
-    steps::CommandRun copy =
-        steps::runAndWait(platform, setCopyCommand(plan.chosenFile, plan.mapsFolder), WindowStyle::NormalFocus);
-    if (copy.ok() && !platform.fileExists(plan.copyInMaps))
-        copy.status = -1; // ended well, yet the copy is missing
-    return copy;
-}
+// The copy of the chosen file into the maps folder: the run, and what
+// failed and why when the copy is not there (empty when it is).
+struct CopyIn {
+    steps::CommandRun run;
+    std::string failed;
+    explicit operator bool() const { return failed.empty(); }
+};
 
-std::string copyFailedSentence(const SetPlan& plan)
+// Copies the chosen file into the maps folder under its own name and waits;
+// the copy is in when the file is there after a run that ended well.
+CopyIn copyIntoMaps(Platform& platform, const SetPlan& plan)
 {
-    return "The copy of \"" + plan.chosenFile + "\" into the maps folder failed.";
+    CopyIn copy{steps::runAndWait(platform, setCopyCommand(plan.chosenFile, plan.mapsFolder), WindowStyle::NormalFocus),
+                {}};
+    if (copy.run.ok() && platform.fileExists(plan.copyInMaps))
+        return copy;
+    copy.failed = "The copy of \"" + plan.chosenFile + "\" into the maps folder failed";
+    if (!copy.run.notStarted)
+        copy.failed += " (" + (copy.run.status == 0 ? std::string("the copy ended without an error, yet left no file")
+                                                    : steps::whyCopyFailed(platform, plan.chosenFile, plan.copyInMaps,
+                                                                           copy.run.status))
+            + ")";
+    copy.failed += ".";
+    return copy;
 }
 
 // The chosen file has the stock map's name, so the copy takes that name
@@ -325,12 +477,21 @@ void setUnderTheStockName(Platform& platform, const SetPlan& plan, StockMapAside
                              + "). Nothing was changed.");
         return;
     }
-    if (const steps::CommandRun copy = copyIntoMaps(platform, plan); !copy) {
+    if (const CopyIn copy = copyIntoMaps(platform, plan); !copy) {
         const std::string leftover = removeLeftover(platform, plan.stockMap);
-        platform.showMessage(copy.explained(copyFailedSentence(plan) + leftover + " " + stock.putBack()));
+        platform.showMessage(copy.run.explained(copy.failed + leftover + " " + stock.putBack()));
         return;
     }
-    platform.showMessage("Map successfully replaced" + stock.removeAside());
+    // The copy took the chosen file's spelling ("A50.map"); the map keeps
+    // the stock map's own ("a50.map").
+    std::string spelling;
+    const std::string stockTitle = plan.name + ".map";
+    if (plan.fileTitle != stockTitle) {
+        if (auto renamed = platform.renameFile(plan.copyInMaps, plan.mapsFolder + stockTitle); !renamed)
+            spelling = ". It is named " + plan.fileTitle + " rather than " + stockTitle + " (the rename failed: "
+                + renamed.reason() + ")";
+    }
+    platform.showMessage("Map successfully replaced" + spelling + stock.removeAside());
 }
 
 // The copy goes into the maps folder under its own name, the stock map makes
@@ -339,9 +500,9 @@ void setUnderTheStockName(Platform& platform, const SetPlan& plan, StockMapAside
 void setByCopyAndRename(Platform& platform, const SetPlan& plan, StockMapAside& stock)
 {
     const std::string unchanged = " " + plan.name + ".map was not changed.";
-    if (const steps::CommandRun copy = copyIntoMaps(platform, plan); !copy) {
+    if (const CopyIn copy = copyIntoMaps(platform, plan); !copy) {
         const std::string leftover = removeLeftover(platform, plan.copyInMaps);
-        platform.showMessage(copy.explained(copyFailedSentence(plan) + leftover + unchanged));
+        platform.showMessage(copy.run.explained(copy.failed + leftover + unchanged));
         return;
     }
     if (auto aside = stock.moveAside(); !aside) {
@@ -352,13 +513,18 @@ void setByCopyAndRename(Platform& platform, const SetPlan& plan, StockMapAside& 
     }
     const steps::CommandRun rename = steps::runAndWait(
         platform, setRenameCommand(plan.mapsFolder, plan.fileTitle, plan.name), WindowStyle::Hidden);
-    if (rename.ok() && platform.fileExists(plan.stockMap) && !platform.fileExists(plan.copyInMaps)) {
+    // The files tell whether the rename happened: a rename can take place
+    // and still end with a failure status.
+    if (platform.fileExists(plan.stockMap) && !platform.fileExists(plan.copyInMaps)) {
         platform.showMessage("Map successfully replaced" + stock.removeAside());
         return;
     }
+    const std::string why = rename.notStarted ? std::string()
+        : rename.status != 0 ? " (the rename ended with exit status " + std::to_string(rename.status) + ")"
+                             : " (the rename ended without an error, yet " + plan.fileTitle + " kept its name)";
     const std::string leftover = removeLeftover(platform, plan.copyInMaps);
-    platform.showMessage(rename.explained("Renaming " + plan.fileTitle + " to " + plan.name + ".map failed." + leftover
-                                          + " " + stock.putBack()));
+    platform.showMessage(rename.explained("Renaming " + plan.fileTitle + " to " + plan.name + ".map failed" + why + "."
+                                          + leftover + " " + stock.putBack()));
 }
 
 } // namespace
@@ -377,6 +543,74 @@ void setMap(Platform& platform, const std::string& typedFile, const std::string&
         setUnderTheStockName(platform, *plan, stock);
     else
         setByCopyAndRename(platform, *plan, stock);
+}
+
+namespace {
+
+// A stock map that "Set" renamed aside ("<map>.map.ozo-aside", or with "-N"
+// after it): the stock map's file name, and its number (1 without "-N").
+struct AsideCopy {
+    std::string title; // the aside copy's file name
+    std::string stockTitle;
+    int number = 1;
+};
+
+std::optional<AsideCopy> asideCopyNamed(const std::string& title)
+{
+    const std::size_t at = title.rfind(asideSuffix);
+    if (at == std::string::npos || at < 5 || !equalsIgnoreCase(title.substr(at - 4, 4), ".map"))
+        return std::nullopt;
+    AsideCopy copy{title, title.substr(0, at), 1};
+    const std::string rest = title.substr(at + std::string_view(asideSuffix).size());
+    if (rest.empty())
+        return copy;
+    if (rest.size() < 2 || rest.size() > 4 || rest[0] != '-'
+        || rest.find_first_not_of("0123456789", 1) != std::string::npos || rest[1] == '0')
+        return std::nullopt;
+    copy.number = std::stoi(rest.substr(1));
+    return copy.number >= 2 && copy.number <= 100 ? std::optional<AsideCopy>(copy) : std::nullopt;
+}
+
+} // namespace
+
+void putBackMapsKeptAside(Platform& platform)
+{
+    const PathStyle style = platform.pathStyle();
+    const auto mapsFolder = resolveMapsFolder(style, platform.applicationFolder());
+    if (!mapsFolder || !platform.folderExists(*mapsFolder))
+        return;
+    std::vector<AsideCopy> copies;
+    for (const std::string& title : platform.listFiles(*mapsFolder, std::string("*.map") + asideSuffix + "*")
+                                        .value_or(std::vector<std::string>{}))
+        if (auto copy = asideCopyNamed(title))
+            copies.push_back(*copy);
+    // The first kept aside is, as a rule, the original: it goes back first.
+    std::sort(copies.begin(), copies.end(), [](const AsideCopy& a, const AsideCopy& b) {
+        const std::string x = asciiLower(a.stockTitle), y = asciiLower(b.stockTitle);
+        return x != y ? x < y : a.number < b.number;
+    });
+    std::vector<std::string> lines;
+    for (const AsideCopy& copy : copies) {
+        const std::string aside = *mapsFolder + copy.title;
+        const std::string stock = *mapsFolder + copy.stockTitle;
+        if (!platform.fileExists(stock)) {
+            if (auto back = platform.renameFile(aside, stock); back)
+                lines.push_back(copy.stockTitle + " was missing: it has been put back from " + copy.title + ".");
+            else
+                lines.push_back(copy.stockTitle + " is missing, and putting it back from " + copy.title
+                                + " failed (" + back.reason() + "): rename that file to " + copy.stockTitle + ".");
+            continue;
+        }
+        lines.push_back(copy.title + " is the " + copy.stockTitle + " that was in place before that \"Set\"; "
+                        + copy.stockTitle + " is there too, so both were left as they are. Rename " + copy.title
+                        + " to " + copy.stockTitle + " (in place of the map there) to undo the \"Set\", or delete it.");
+    }
+    if (lines.empty())
+        return;
+    std::string text = "An interrupted \"Set\" left maps aside in the maps folder (" + *mapsFolder + "):";
+    for (const std::string& line : lines)
+        text += "\n- " + line;
+    platform.showMessage(text);
 }
 
 void openMapInHexEditor(Platform& platform, const std::string& name)

@@ -13,12 +13,21 @@
 
 namespace ozo::maps {
 
-// "Backup All Maps": backup.bat, minimized, from the application folder.
+// "Backup All Maps": backup.bat, minimized, from the application folder,
+// waited for. When a backup copy differs from its map (by length or time, as
+// Check judges), asks first, naming those maps; No runs nothing. Afterwards
+// every map must have its copy, the same by length and time: the maps that
+// have not are named.
 void backupAllMaps(Platform& platform);
-// "Restore All Maps": restore.bat, minimized, from the application folder.
+// "Restore All Maps": restore.bat, minimized, from the application folder,
+// waited for; refused before it runs when a map it would replace is
+// read-only. Afterwards every map must be its backup copy by length and
+// time: the maps that are not are named.
 void restoreAllMaps(Platform& platform);
 
-// "Restore": the backup copy of the map back into the maps folder.
+// "Restore": the backup copy of the map back into the maps folder, waited
+// for; a read-only map is refused, and a copy that did not leave the map as
+// its backup copy is reported with the reason.
 void restoreMap(Platform& platform, const std::string& name);
 
 enum class CompareResult { Same, Differ, Error };
@@ -39,9 +48,20 @@ void saveMap(Platform& platform, const std::string& name, const std::string& new
 // "Set" of the Set window: the chosen file takes the stock map's place. The
 // stock map is never lost: it is renamed aside (under a name no file has)
 // before its name is taken, removed only once the chosen file stands under
-// that name, and renamed back when a step fails. Every step is checked, and
-// the message says what the maps folder holds afterwards.
+// that name, and renamed back when a step fails. Every step is checked (a
+// rename by the files it leaves, not only by its status), and the message
+// says what failed and why and what the maps folder holds afterwards. A
+// read-only stock map is refused before anything moves; the map that takes
+// its place has the stock map's name exactly ("a50.map", also for a chosen
+// "A50.map").
 void setMap(Platform& platform, const std::string& chosenFile, const std::string& name);
+
+// At start-up: the stock maps that an interrupted "Set" left aside in the
+// maps folder ("<map>.map.ozo-aside", "-2", ...). One whose stock map is
+// missing is renamed back; one whose stock map is there is left alone. One
+// message names them all, where they are and what they are; nothing is said
+// when there are none (or no maps folder).
+void putBackMapsKeptAside(Platform& platform);
 
 // "Open": the map in the recorded hex editor.
 void openMapInHexEditor(Platform& platform, const std::string& name);

@@ -234,6 +234,8 @@ std::optional<FileBeside> checkPatchAndMap(Platform& platform, const std::string
                                  : name + ".map is not in the maps folder (" + mapsFolder + ").");
         return std::nullopt;
     }
+    if (!steps::requireWritableMaps(platform, {mapsFolder + name + ".map"}))
+        return std::nullopt;
     return planFileBeside(platform, ppfPath, mapsFolder, "patch", "maps folder");
 }
 

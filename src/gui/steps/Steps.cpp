@@ -132,6 +132,43 @@ bool requireBackupCopy(Platform& platform, const std::string& name)
     return false;
 }
 
+bool requireWritableMaps(Platform& platform, const std::vector<std::string>& maps)
+{
+    const PathStyle style = platform.pathStyle();
+    std::vector<std::string> readOnly;
+    for (const std::string& map : maps)
+        if (platform.isReadOnly(map))
+            readOnly.emplace_back(lastComponent(style, map));
+    if (readOnly.empty())
+        return true;
+    const std::string folder(parentPath(style, maps.front()));
+    std::string names;
+    for (const std::string& name : readOnly)
+        names += (names.empty() ? "" : ", ") + name;
+    const bool one = readOnly.size() == 1;
+    platform.showMessage(names + (one ? " is" : " are") + " read-only in the folder \"" + folder + "\", which protects "
+                         + (one ? "it" : "them") + ": Ozodeck does not replace a read-only map. Nothing was changed. "
+                         + "To change " + (one ? "it" : "them") + ", make " + (one ? "it" : "them")
+                         + " writable first (on Windows, untick \"Read-only\" in the file's Properties).");
+    return false;
+}
+
+std::string whyCopyFailed(Platform& platform, const std::string& source, const std::string& target, int status)
+{
+    const PathStyle style = platform.pathStyle();
+    const std::string folder = withoutTrailingSeparator(style, std::string(parentPath(style, target)));
+    if (!platform.fileExists(source))
+        return "the file \"" + source + "\" is not there any more";
+    if (!platform.folderExists(folder))
+        return "the folder \"" + folder + "\" does not exist";
+    if (platform.isReadOnly(target))
+        return std::string(lastComponent(style, target)) + " is read-only there";
+    if (!platform.canWriteIn(folder))
+        return "Ozodeck cannot write in the folder \"" + folder + "\"";
+    return "the copy ended with exit status " + std::to_string(status)
+        + ": the file could not be read, or the disk is full";
+}
+
 bool mayReplace(Platform& platform, const std::string& path, const std::string& fileName, const std::string& where)
 {
     return !platform.fileExists(path) || platform.askYesNo(fileName + " already exists in " + where + ". Replace it?");

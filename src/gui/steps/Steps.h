@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ozo::steps {
 
@@ -77,6 +78,17 @@ CommandRun runAndWait(Platform& platform, const std::string& commandLine, Window
 
 // True when the map has its backup copy; otherwise says so and gives false.
 bool requireBackupCopy(Platform& platform, const std::string& name);
+
+// True when none of the maps (full paths, in one folder) is read-only: a
+// read-only map is the player's protection, so no step writes it. Otherwise
+// shows one message naming the read-only ones and their folder, before
+// anything runs, and gives false. A map that does not exist is not read-only.
+bool requireWritableMaps(Platform& platform, const std::vector<std::string>& maps);
+
+// Why a copy that the interpreter ran (and that ended with `status`) did not
+// leave `target`, as far as the files tell: the source is gone, the folder is
+// missing or cannot be written, the target is read-only; else the exit status.
+std::string whyCopyFailed(Platform& platform, const std::string& source, const std::string& target, int status);
 
 // True when the file may be written: it does not exist yet, or the user
 // answers Yes to replacing it (`where` names its folder for the question).

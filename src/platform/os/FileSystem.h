@@ -34,6 +34,11 @@ bool existsExactly(std::string_view path);
 // A file the system can run, by the path as given (not resolved): on POSIX a
 // regular file with its execute bit for this user, on Windows any file.
 bool isExecutableFile(std::string_view path);
+// A file marked read-only, the player's protection of it: on Windows its
+// read-only attribute, on POSIX a mode without any write bit (judged by the
+// mode alone, so that it holds for root too, whom the system lets write
+// anyway). False for a file that does not exist.
+bool isReadOnlyFile(std::string_view path);
 Result<> deleteFile(std::string_view path);
 Result<> createFolder(std::string_view path);
 // Whether a new file can be created in the folder: a probe file is made and

@@ -47,4 +47,10 @@ struct StartOptions {
 // started.
 Result<std::unique_ptr<Process>> startCommandLine(std::string_view commandLine, const StartOptions& options);
 
+// Why files and folders cannot be opened with the desktop's own programs
+// here (explorer.exe and the interpreter's start hand them to the desktop's
+// opener), or nothing when they can. On POSIX the opener is xdg-open; on
+// Windows the system itself opens them.
+std::optional<std::string> desktopOpenerMissing();
+
 } // namespace ozo::os

@@ -46,7 +46,10 @@ Result<> copyFileKeepingTime(const std::string& source, const std::string& targe
     if (targetExists) {
         if (os::sameFile(source, target))
             return failure("The file cannot be copied onto itself.");
-        if (::access(os::resolvePath(target).c_str(), W_OK) != 0)
+        // A read-only target is refused as Windows' copy refuses it: by its
+        // mode, which root too must respect here (the system would let root
+        // write it).
+        if (os::isReadOnlyFile(target) || ::access(os::resolvePath(target).c_str(), W_OK) != 0)
             return failure("Access is denied.");
     }
 

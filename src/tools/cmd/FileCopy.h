@@ -12,7 +12,8 @@ namespace ozo::cmd {
 // file beside the target first, which then takes the target's place, so a
 // copy that fails half way (a full disk, a read error) leaves an existing
 // target as it was. An existing target keeps its permissions; a symbolic
-// link is followed to the file it names. Copying a file onto itself is
+// link is followed to the file it names. Copying a file onto itself, or onto
+// a read-only file (no write bit in its mode, also when root copies), is
 // refused and leaves it untouched.
 //
 // A failure gives the reason in the interpreter's words ("The system cannot

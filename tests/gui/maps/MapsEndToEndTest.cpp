@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #ifdef _WIN32
 #include <windows.h>
 #else
@@ -220,8 +222,9 @@ TEST_F(MapsEndToEnd, SetWhoseCopyOntoTheStockNameFailsPutsTheStockMapBack)
         maps::setMap(p, chosen, "bloodgulch");
     }
     EXPECT_EQ(p.messages, std::vector<std::string>{"The copy of \"" + chosen
-                                                   + "\" into the maps folder failed. bloodgulch.map was put back as "
-                                                     "it was."});
+                                                   + "\" into the maps folder failed (the copy ended with exit status "
+                                                     "1: the file could not be read, or the disk is full). "
+                                                     "bloodgulch.map was put back as it was."});
     EXPECT_EQ(g.read(g.maps + "bloodgulch.map"), stock);
     EXPECT_EQ(g.modifiedTime(g.maps + "bloodgulch.map"), stockTime);
     EXPECT_EQ(namesIn(g.maps), (std::vector<std::string>{"bloodgulch.map", "dangercanyon.map", "wizard.map"}));
@@ -261,11 +264,125 @@ TEST_F(MapsEndToEnd, SetWhoseStockMapCannotGoAsideChangesNothing)
     maps::setMap(p, chosen, "bloodgulch");
     chmod(g.maps.c_str(), 0755);
     EXPECT_EQ(p.messages, std::vector<std::string>{"The copy of \"" + chosen
-                                                   + "\" into the maps folder failed. bloodgulch.map was not changed."});
+                                                   + "\" into the maps folder failed (Ozodeck cannot write in the "
+                                                     "folder \"" + g.maps.substr(0, g.maps.size() - 1)
+                                                   + "\"). bloodgulch.map was not changed."});
     EXPECT_EQ(namesIn(g.maps), (std::vector<std::string>{"bloodgulch.map", "dangercanyon.map", "wizard.map",
                                                          name + ".map"}));
 }
 #endif
+
+namespace {
+
+// Marks a file read-only as a player does: the read-only attribute on
+// Windows, no write bit in its mode on POSIX.
+void makeReadOnly(const std::string& path)
+{
+#ifdef _WIN32
+    ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY));
+#else
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+#endif
+}
+
+} // namespace
+
+// A read-only map is the player's protection: Set, Restore and Restore All
+// Maps refuse it, naming it, and nothing moves, also when the program runs
+// as root (whom the system would let write it).
+TEST_F(MapsEndToEnd, AReadOnlyMapIsRefusedAndLeftAsItIs)
+{
+    backUp();
+    const std::string map = g.maps + "bloodgulch.map";
+    g.write("maps/bloodgulch.map", "the player's own protected bloodgulch");
+    makeReadOnly(map);
+    const std::string chosen = g.write("Downloads/mine.map", "mine");
+    const std::string sameName = g.write("Other/bloodgulch.map", "another bloodgulch");
+    const std::function<void()> presses[] = {
+        [&] { maps::setMap(p, chosen, "bloodgulch"); },
+        [&] { maps::setMap(p, sameName, "bloodgulch"); },
+        [&] { maps::restoreMap(p, "bloodgulch"); },
+        [&] { maps::restoreAllMaps(p); },
+    };
+    for (const auto& press : presses) {
+        p.messages.clear();
+        press();
+        ASSERT_EQ(p.messages.size(), 1u);
+        EXPECT_EQ(p.messages[0].rfind("bloodgulch.map is read-only in the folder \"", 0), 0u) << p.messages[0];
+        EXPECT_EQ(g.read(map), "the player's own protected bloodgulch");
+        EXPECT_EQ(namesIn(g.maps), (std::vector<std::string>{"bloodgulch.map", "dangercanyon.map", "wizard.map"}));
+    }
+#ifdef _WIN32
+    SetFileAttributesA(map.c_str(), FILE_ATTRIBUTE_NORMAL);
+#endif
+}
+
+// Backup All Maps asks before it replaces a backup copy that differs from
+// its map (the original of a map patched since); No runs nothing.
+TEST_F(MapsEndToEnd, BackupAllAsksBeforeReplacingABackupCopyThatDiffers)
+{
+    backUp();
+    EXPECT_TRUE(p.questions.empty()) << "no question for the first backup";
+    const std::string original = g.read(backupOf("wizard"));
+    g.write("maps/wizard.map", "a patched wizard");
+    maps::backupAllMaps(p);
+    ASSERT_EQ(p.questions.size(), 1u);
+    EXPECT_EQ(p.questions[0].rfind("The backup copy of wizard.map differs from its map", 0), 0u) << p.questions[0];
+    EXPECT_EQ(g.read(backupOf("wizard")), original) << "No keeps the original";
+
+    p.answers = {true};
+    maps::backupAllMaps(p);
+    EXPECT_EQ(p.questions.size(), 2u);
+    EXPECT_EQ(g.read(backupOf("wizard")), "a patched wizard");
+    EXPECT_TRUE(p.messages.empty());
+}
+
+// Without a maps folder, Backup All Maps and Restore say so instead of
+// failing out of sight.
+TEST_F(MapsEndToEnd, WithoutAMapsFolderBackupAndRestoreSaySo)
+{
+    backUp();
+    removeTree(g.maps);
+    maps::backupAllMaps(p);
+    maps::restoreMap(p, "wizard");
+    maps::restoreAllMaps(p);
+    ASSERT_EQ(p.messages.size(), 3u);
+    for (const std::string& message : p.messages)
+        EXPECT_EQ(message.rfind("Can't find the maps folder \"" + g.maps + "\"", 0), 0u) << message;
+    EXPECT_FALSE(g.exists(g.maps));
+}
+
+// A file named like the stock map in another case takes the stock map's
+// place under the stock map's own name.
+TEST_F(MapsEndToEnd, SetOfAFileNamedLikeTheStockMapInAnotherCaseKeepsTheStockName)
+{
+    const std::string chosen = g.write("Downloads/BloodGulch.MAP", "my own bloodgulch");
+    maps::setMap(p, chosen, "bloodgulch");
+    EXPECT_EQ(p.messages, std::vector<std::string>{"Map successfully replaced"});
+    EXPECT_EQ(namesIn(g.maps), (std::vector<std::string>{"bloodgulch.map", "dangercanyon.map", "wizard.map"}));
+    EXPECT_EQ(g.read(g.maps + "bloodgulch.map"), "my own bloodgulch");
+}
+
+// What a "Set" cut short leaves (its stock map aside) is put back at the
+// next start where the stock map's place is free, and named where it is not.
+TEST_F(MapsEndToEnd, StartUpPutsBackAStockMapKeptAside)
+{
+    const std::string stock = g.read(g.maps + "wizard.map");
+    const std::int64_t stockTime = g.modifiedTime(g.maps + "wizard.map");
+    ASSERT_TRUE(p.renameFile(g.maps + "wizard.map", g.maps + "wizard.map.ozo-aside"));
+    g.write("maps/bloodgulch.map.ozo-aside", "the original bloodgulch");
+    maps::putBackMapsKeptAside(p);
+    EXPECT_EQ(g.read(g.maps + "wizard.map"), stock);
+    EXPECT_EQ(g.modifiedTime(g.maps + "wizard.map"), stockTime);
+    EXPECT_EQ(namesIn(g.maps), (std::vector<std::string>{"bloodgulch.map", "bloodgulch.map.ozo-aside",
+                                                         "dangercanyon.map", "wizard.map"}));
+    ASSERT_EQ(p.messages.size(), 1u);
+    EXPECT_NE(p.messages[0].find("wizard.map was missing: it has been put back from wizard.map.ozo-aside."),
+              std::string::npos)
+        << p.messages[0];
+    EXPECT_NE(p.messages[0].find("bloodgulch.map.ozo-aside is the bloodgulch.map that was in place"), std::string::npos)
+        << p.messages[0];
+}
 
 TEST_F(MapsEndToEnd, OpenStartsTheRecordedHexEditorWithTheMap)
 {

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <stdexcept>
 
 #ifdef _WIN32
@@ -148,7 +150,13 @@ TEST_F(EndToEnd, ASetThatFailsToWriteKeepsTheOldSettingsFileWhole)
     auto expectOldFileKept = [&](const std::string& result) {
         EXPECT_EQ(result, typed) << "the box keeps its text";
         ASSERT_EQ(platform.messages.size(), 1u);
-        EXPECT_EQ(platform.messages[0], cannotWriteMessage(settings));
+        // The file and why it could not be written.
+        const std::string& message = platform.messages[0];
+        const std::string start = "Can't write the file \"" + settings + "\" (";
+        const std::string end = "). The shortcut was not set.";
+        EXPECT_EQ(message.rfind(start, 0), 0u) << message;
+        EXPECT_GT(message.size(), start.size() + end.size()) << "a reason is given: " << message;
+        EXPECT_EQ(message.compare(message.size() - std::min(message.size(), end.size()), end.size(), end), 0) << message;
         EXPECT_EQ(readFile(settings).value_or(""), "/opt/old/halomaptools.exe\r\n");
         EXPECT_EQ(namesIn(app), std::vector<std::string>{std::string(hmt.settingFile)}) << "no temporary file is left";
         EXPECT_EQ(platform.readSettingFile(hmt.settingFile).value_or(""), "/opt/old/halomaptools.exe");

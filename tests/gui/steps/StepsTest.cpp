@@ -227,3 +227,71 @@ TEST(ChosenNames, AChosenEntryThatIsNotARegularFileIsCalledSoBeforeAnythingRuns)
     EXPECT_EQ(steps::chosenFileProblem(p, "/home/u/Downloads/none.ppf", "a PPF"),
               "Can't find the file \"/home/u/Downloads/none.ppf\".");
 }
+
+// A read-only map is the player's protection: every step that writes a map
+// refuses it with one message naming it, before anything runs.
+TEST(ReadOnlyMaps, EveryStepThatWritesAMapRefusesAReadOnlyOneBeforeAnythingRuns)
+{
+    const std::string game = "/home/u/Halo";
+    const std::string maps = game + "/maps/";
+    const std::string ceMaps = "/home/u/Halo CE/maps/";
+    struct Case {
+        const char* what;
+        std::string map; // the map the step would write
+        std::function<void(Platform&)> press;
+    };
+    const Case cases[] = {
+        {"Set", maps + "bloodgulch.map", [](Platform& p) { maps::setMap(p, "/home/u/Downloads/mine.map", "bloodgulch"); }},
+        {"Restore", maps + "bloodgulch.map", [](Platform& p) { maps::restoreMap(p, "bloodgulch"); }},
+        {"Restore All Maps", maps + "bloodgulch.map", [](Platform& p) { maps::restoreAllMaps(p); }},
+        {"Apply", maps + "bloodgulch.map",
+         [](Platform& p) { ppf::applyPatch(p, "/home/u/Downloads/mod.ppf", "bloodgulch"); }},
+        {"Undo", maps + "bloodgulch.map",
+         [](Platform& p) { ppf::undoPatch(p, "/home/u/Downloads/mod.ppf", "bloodgulch"); }},
+        {"Add Undo Data", maps + "bloodgulch.map",
+         [](Platform& p) { ppf::addUndoData(p, "/home/u/Downloads/mod.ppf", "bloodgulch"); }},
+        {"CE's install", ceMaps + "mine.map",
+         [](Platform& p) { ce::installMap(p, "/home/u/Halo CE", "/home/u/Downloads/mine.map"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakePlatform p(game + "/ozo", PathStyle::Posix);
+        for (const char* folder : {"ppf", "PPF", "mapsbackup"})
+            p.addFolder(game + "/ozo/" + folder);
+        p.addFile(maps + "bloodgulch.map", "protected", 3000);
+        p.addFile(game + "/ozo/mapsbackup/bloodgulch.map", "stock", 1000);
+        p.addFile(ceMaps + "mine.map", "protected");
+        p.addFile("/home/u/Downloads/mine.map", "mine");
+        p.addFile("/home/u/Downloads/mod.ppf", "PPF30");
+        p.setReadOnly(c.map);
+        c.press(p);
+        EXPECT_TRUE(p.commands().empty());
+        const std::string folder = c.map.substr(0, c.map.rfind('/'));
+        EXPECT_EQ(p.messages(),
+                  std::vector<std::string>{c.map.substr(c.map.rfind('/') + 1) + " is read-only in the folder \"" + folder
+                                           + "\", which protects it: Ozodeck does not replace a read-only map. Nothing "
+                                             "was changed. To change it, make it writable first (on Windows, untick "
+                                             "\"Read-only\" in the file's Properties)."});
+        EXPECT_EQ(p.fileBytes(c.map), "protected");
+
+        // Writable again, the same step goes ahead.
+        FakePlatform writable(game + "/ozo", PathStyle::Posix);
+        for (const char* f : {"ppf", "PPF", "mapsbackup"})
+            writable.addFolder(game + "/ozo/" + f);
+        writable.addFile(maps + "bloodgulch.map", "protected", 3000);
+        writable.addFile(game + "/ozo/mapsbackup/bloodgulch.map", "stock", 1000);
+        writable.addFile(ceMaps + "mine.map", "protected");
+        writable.addFile("/home/u/Downloads/mine.map", "mine");
+        writable.addFile("/home/u/Downloads/mod.ppf", "PPF30");
+        writable.answers = {true, true};
+        c.press(writable);
+        EXPECT_FALSE(writable.commands().empty());
+    }
+}
+
+TEST(ReadOnlyMaps, AMapThatDoesNotExistIsNotReadOnly)
+{
+    FakePlatform p("C:\\Games\\Halo\\ozo");
+    EXPECT_TRUE(steps::requireWritableMaps(p, {"C:\\Games\\Halo\\maps\\nothing.map"}));
+    EXPECT_TRUE(p.events.empty());
+}

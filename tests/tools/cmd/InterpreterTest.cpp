@@ -183,6 +183,32 @@ TEST(InterpreterCopy, FailuresSayWhyEndNonZeroAndLeaveFilesAlone)
     }
 }
 
+// A read-only target (no write bit in its mode) is refused as Windows' copy
+// refuses a file with the read-only attribute, whoever runs the copy: root,
+// whom the system lets write any file, too.
+TEST(InterpreterCopy, AReadOnlyTargetIsRefusedAndLeftAsItIs)
+{
+    for (bool wildcard : {false, true}) {
+        SCOPED_TRACE(wildcard ? "a wildcard copy" : "a copy of one file");
+        Game g;
+        g.file(g.ozo + "/mapsbackup/bloodgulch.map", "the backup copy");
+        g.file(g.ozo + "/mapsbackup/wizard.map", "wizard's backup copy");
+        const std::string target = g.file(g.maps + "/bloodgulch.map", "the protected map");
+        g.file(g.maps + "/wizard.map", "a modded wizard");
+        fs::permissions(target, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
+                        fs::perm_options::replace);
+        CommandLineRun r = g.cmd(wildcard ? "copy \"" + g.ozo + "/mapsbackup/*.map\" \"" + g.maps + "/\" /Y"
+                                          : "copy \"" + g.ozo + "/mapsbackup/bloodgulch.map\" \"" + g.maps + "/\" /Y");
+        EXPECT_NE(r.status, 0);
+        EXPECT_NE(r.errors.find("Access is denied."), std::string::npos) << r.errors;
+        EXPECT_EQ(g.read(target), "the protected map");
+        EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        if (wildcard)
+            EXPECT_EQ(g.read(g.maps + "/wizard.map"), "wizard's backup copy") << "the other files are copied";
+    }
+}
+
 TEST(InterpreterCopy, WithoutSlashYAFileIsNotReplacedUnlessSomeoneSaysSo)
 {
     Game g;

@@ -138,6 +138,13 @@ bool isExecutableFile(std::string_view path)
     return ::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(file.c_str(), X_OK) == 0;
 }
 
+bool isReadOnlyFile(std::string_view path)
+{
+    struct stat st;
+    return ::stat(resolvePath(path).c_str(), &st) == 0 && S_ISREG(st.st_mode)
+        && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
 bool canCreateFilesIn(std::string_view folder)
 {
     std::string probe = resolvePath(folder);

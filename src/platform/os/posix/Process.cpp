@@ -185,4 +185,11 @@ Result<std::unique_ptr<Process>> startCommandLine(std::string_view commandLine, 
     return std::unique_ptr<Process>(std::make_unique<PosixProcess>(pid));
 }
 
+std::optional<std::string> desktopOpenerMissing()
+{
+    if (findOnSearchPath("xdg-open"))
+        return std::nullopt;
+    return "no desktop opener (xdg-open) is installed";
+}
+
 } // namespace ozo::os

@@ -56,6 +56,13 @@ std::optional<FileFacts> fileFacts(std::string_view path)
 
 bool isExecutableFile(std::string_view path) { return isFile(path); }
 
+bool isReadOnlyFile(std::string_view path)
+{
+    const DWORD attributes = GetFileAttributesW(widenAnsi(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY)
+        && (attributes & FILE_ATTRIBUTE_READONLY);
+}
+
 bool existsExactly(std::string_view path)
 {
     return GetFileAttributesW(widenAnsi(path).c_str()) != INVALID_FILE_ATTRIBUTES;

@@ -213,4 +213,9 @@ Result<std::unique_ptr<Process>> startCommandLine(std::string_view commandLine, 
     return std::unique_ptr<Process>(std::make_unique<WindowsProcess>(info.hProcess));
 }
 
+std::optional<std::string> desktopOpenerMissing()
+{
+    return std::nullopt;
+}
+
 } // namespace ozo::os
