@@ -79,6 +79,11 @@ public:
     virtual bool canWriteIn(const std::string& folder) = 0;
     // Two paths that name the same existing file (names compare without regard to case).
     virtual bool sameFile(const std::string& a, const std::string& b) = 0;
+    // The path as the file or folder is spelled on disk: where the exact
+    // spelling does not exist, its names matched without regard to case (as
+    // every file access of the program matches them). A path handed to
+    // another program goes through it, so that the program finds what is there.
+    virtual std::string spellingOnDisk(const std::string& path) = 0;
 
     // A modal message box: caption "OZO", the text, one OK button, no icon.
     virtual void showMessage(const std::string& text) = 0;

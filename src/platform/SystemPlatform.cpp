@@ -2,6 +2,7 @@
 
 #include "platform/os/CurrentFolder.h"
 #include "platform/os/FileSystem.h"
+#include "platform/os/Files.h"
 #include "platform/os/Process.h"
 
 namespace ozo {
@@ -20,7 +21,10 @@ private:
 
 } // namespace
 
-SystemPlatform::SystemPlatform(std::string applicationFolder) : m_applicationFolder(std::move(applicationFolder)) {}
+SystemPlatform::SystemPlatform(std::string applicationFolder) : m_applicationFolder(std::move(applicationFolder))
+{
+    os::failWritesPastTheFileSizeLimit();
+}
 
 PathStyle SystemPlatform::pathStyle() const { return nativePathStyle(); }
 
@@ -76,5 +80,7 @@ Result<> SystemPlatform::writeFile(const std::string& path, std::string_view byt
 }
 
 bool SystemPlatform::sameFile(const std::string& a, const std::string& b) { return os::sameFile(a, b); }
+
+std::string SystemPlatform::spellingOnDisk(const std::string& path) { return os::resolvePath(path); }
 
 } // namespace ozo

@@ -8,6 +8,9 @@ namespace ozo {
 
 class SystemPlatform : public Platform {
 public:
+    // From then on a write past the process's file-size limit (ulimit -f)
+    // fails with its reason, as in the tools, instead of ending the program
+    // without a word and leaving the file it was writing.
     explicit SystemPlatform(std::string applicationFolder);
 
     PathStyle pathStyle() const override;
@@ -32,6 +35,7 @@ public:
     bool canWriteIn(const std::string& folder) override;
     Result<> renameFile(const std::string& from, const std::string& to) override;
     bool sameFile(const std::string& a, const std::string& b) override;
+    std::string spellingOnDisk(const std::string& path) override;
 
 private:
     std::string m_applicationFolder;

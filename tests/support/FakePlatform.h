@@ -93,6 +93,8 @@ public:
     bool canWriteIn(const std::string& folder) override;
     Result<> renameFile(const std::string& from, const std::string& to) override;
     bool sameFile(const std::string& a, const std::string& b) override;
+    // A file's folder as given, with the file's name as first written.
+    std::string spellingOnDisk(const std::string& path) override;
     void showMessage(const std::string& text) override;
     bool askYesNo(const std::string& text) override;
     std::optional<std::string> openFileDialog(const FileDialogRequest& request) override;

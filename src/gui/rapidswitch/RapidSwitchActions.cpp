@@ -82,14 +82,23 @@ void editMapnames(Platform& platform)
             steps::couldNotStartMessage(editMapnamesErrorMessage, steps::programOf(openLine), open.failure()));
 }
 
+std::string missingMapsFolderMessage(const std::string& mapsFolder)
+{
+    return "Can't find the maps folder \"" + mapsFolder
+        + "\", where the BSP remover works. Make sure Ozodeck is installed in the game folder, next to its maps "
+          "folder. Nothing was started.";
+}
+
 void removeBsp(Platform& platform)
 {
     auto mapsFolder = platform.mapsFolderOrEnd();
     if (!mapsFolder)
         return;
     auto commandLine = platform.readSettingFile(settingfiles::bspRemover);
-    if (!commandLine || commandLine->empty() || !platform.setCurrentFolder(*mapsFolder)) {
+    if (!commandLine || commandLine->empty()) {
         platform.showMessage(steps::setShortcutMessage);
+    } else if (!platform.setCurrentFolder(*mapsFolder)) {
+        platform.showMessage(missingMapsFolderMessage(*mapsFolder));
     } else if (auto command = platform.runCommand(*commandLine, WindowStyle::NormalFocus); !command) {
         platform.showMessage(steps::couldNotStartMessage(
             steps::setShortcutMessage, steps::recordedProgramOf(*commandLine), command.failure()));

@@ -7,9 +7,9 @@
 
 namespace ozo::shortcuts {
 
-std::string cannotWriteMessage(const std::string& path)
+std::string cannotWriteMessage(const std::string& path, const std::string& reason)
 {
-    return "Can't write the file \"" + path + "\". The shortcut was not set.";
+    return "Can't write the file \"" + path + "\" (" + reason + "). The shortcut was not set.";
 }
 
 std::map<std::string, std::string, std::less<>> loadSettingsRows(Platform& platform,
@@ -50,8 +50,8 @@ std::string storeRow(Platform& platform, const SettingsRow& row, const std::stri
         }
         value = *folder;
     }
-    if (!platform.writeSettingFile(row.settingFile, value)) {
-        platform.showMessage(cannotWriteMessage(platform.applicationFile(row.settingFile)));
+    if (auto written = platform.writeSettingFile(row.settingFile, value); !written) {
+        platform.showMessage(cannotWriteMessage(platform.applicationFile(row.settingFile), written.reason()));
         return boxText;
     }
     if (row.kind == RowKind::HaloCe)
