@@ -20,11 +20,13 @@ std::optional<ScriptList> listScripts(Platform& platform)
     return list;
 }
 
-void runScript(Platform& platform, const std::string& listFolder, const std::string& fileName, bool editMode)
+void runScript(Platform& platform, const std::string& listedFolder, const std::string& fileName, bool editMode)
 {
     if (fileName.empty())
         return;
     const PathStyle style = platform.pathStyle();
+    // The script host and the editor get the folder as it is spelled on disk.
+    const std::string listFolder = platform.spellingOnDisk(listedFolder);
     // wscript and notepad are started directly: only a double quote, which
     // would end the quotes around the script, can change their line.
     const std::string script = joinPath(style, listFolder, fileName);
