@@ -1,5 +1,6 @@
 // The shortcut steps on the real system: settings files in a temporary
 // application folder, recorded programs (stand-ins) that really start.
+#include "gui/maps/MapActions.h"
 #include "gui/shortcuts/ShortcutActions.h"
 #include "gui/shortcuts/ToolButtons.h"
 
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <stdexcept>
 
 #ifdef _WIN32
@@ -204,6 +206,24 @@ TEST_F(EndToEnd, ASetThatFailsToWriteKeepsTheOldSettingsFileWhole)
 }
 
 #ifndef _WIN32
+// The hex editor recorded in double quotes (a folder with a blank), a maps
+// folder spelled "MAPS" on disk: the editor really starts, with the map
+// under the spelling that exists.
+TEST(HexEditorEndToEnd, ARecordedPathInQuotesStartsTheEditorWithTheMapAsSpelledOnDisk)
+{
+    GameFolder g;
+    g.writeMap("bloodgulch");
+    std::filesystem::rename(g.at("maps"), g.at("MAPS"));
+    const std::string editor = installStandIn(g.temp / "Hex Ed/hexed");
+    g.write("ozo/Hex.ini", "\"" + editor + "\"\r\n");
+    RecordingPlatform platform(g.app);
+    maps::openMapInHexEditor(platform, "bloodgulch");
+    EXPECT_TRUE(platform.messages.empty()) << platform.messages.front();
+    auto start = awaitStart(editor);
+    ASSERT_TRUE(start) << "the hex editor did not start";
+    EXPECT_EQ(start->arguments, std::vector<std::string>{g.at("MAPS/bloodgulch.map")});
+}
+
 // The program started under "ulimit -f 0" from a shell, which leaves the
 // file-size signal at its default (the end of the process): a "Set" whose
 // settings file cannot grow says which file and why, leaves no temporary
