@@ -67,12 +67,19 @@ FontConfigurationLoader::~FontConfigurationLoader()
 
 std::optional<std::string> applicationFolderFrom(const QString& programFolder)
 {
+    // A name whose bytes are not text in the system's encoding (not UTF-8 on
+    // Linux) reaches Qt with replacement characters in their place, and
+    // names a folder that does not exist.
+    if (programFolder.contains(QChar::ReplacementCharacter) && !QDir(programFolder).exists())
+        return std::nullopt;
     return toNativeExact(QDir::toNativeSeparators(programFolder));
 }
 
 std::string unusableApplicationFolderMessage(const QString& programFolder)
 {
-    return "Ozodeck cannot work from the folder \"" + toNativeMarked(QDir::toNativeSeparators(programFolder))
+    QString shown = QDir::toNativeSeparators(programFolder);
+    shown.replace(QChar::ReplacementCharacter, u'?');
+    return "Ozodeck cannot work from the folder \"" + toNativeMarked(shown)
         + "\": its name holds letters that this system cannot pass on to commands (shown as ?). "
           "Rename the game folder with other letters and start Ozodeck again.";
 }

@@ -52,7 +52,9 @@ private:
 
 // The application folder for the folder that holds the program (as Qt gives
 // it): written the system's way, in its 8-bit text (the ANSI code page on
-// Windows). Nothing when that text cannot hold every letter of its name.
+// Windows). Nothing when that text cannot hold every letter of its name, or
+// when the name's bytes are no text of the system's encoding (Qt then shows
+// them as replacement characters).
 std::optional<std::string> applicationFolderFrom(const QString& programFolder);
 
 // The message shown, before the program ends, when the application folder's

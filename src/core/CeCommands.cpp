@@ -8,7 +8,7 @@ namespace ozo {
 
 std::optional<std::string> ceFolderFromSettingText(PathStyle style, std::string_view settingText)
 {
-    const std::string path = settingValueFromText(settingText);
+    const std::string path = withoutSurroundingQuotes(settingValueFromText(settingText));
     constexpr std::string_view program = "haloce.exe";
     if (path.size() <= program.size())
         return std::nullopt;

@@ -11,10 +11,11 @@
 namespace ozo {
 
 // The CE folder recorded in a CE.ini text: the text less its trailing line
-// break must be a path ending in "haloce.exe" (in any case) right after a
-// separator; the folder is everything before that separator (a path at the
-// root of a POSIX file system gives "/"). Nothing for any other text (empty,
-// another program, "haloce.exe" without a folder).
+// break (and less one pair of double quotes around it) must be a path ending
+// in "haloce.exe" (in any case) right after a separator; the folder is
+// everything before that separator (a path at the root of a POSIX file system
+// gives "/"). Nothing for any other text (empty, another program,
+// "haloce.exe" without a folder).
 std::optional<std::string> ceFolderFromSettingText(PathStyle style, std::string_view settingText);
 
 // "<CEdir>\maps"

@@ -2,6 +2,7 @@
 
 #include "core/AppFolders.h"
 #include "core/CommandLines.h"
+#include "core/Quoting.h"
 
 namespace ozo {
 
@@ -45,9 +46,9 @@ std::string setRenameCommand(std::string_view mapsFolder, std::string_view fileT
     return "cmd /c ren \"" + std::string(mapsFolder) + std::string(fileTitle) + "\" \"" + std::string(name) + ".map\"";
 }
 
-std::string hexEditorCommand(std::string_view hexEditor, std::string_view mapsFolder, std::string_view name)
+std::string hexEditorCommand(std::string_view hexEditor, std::string_view mapFile)
 {
-    return "\"" + std::string(hexEditor) + "\" \"" + std::string(mapsFolder) + std::string(name) + ".map\"";
+    return "\"" + withoutSurroundingQuotes(hexEditor) + "\" \"" + std::string(mapFile) + "\"";
 }
 
 } // namespace ozo

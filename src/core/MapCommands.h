@@ -35,7 +35,10 @@ std::string setCopyCommand(std::string_view chosenFile, std::string_view mapsFol
 // S3: cmd /c ren "<maps folder><file title>" "<name>.map"
 std::string setRenameCommand(std::string_view mapsFolder, std::string_view fileTitle, std::string_view name);
 
-// H1: "<hex editor>" "<maps folder><name>.map"
-std::string hexEditorCommand(std::string_view hexEditor, std::string_view mapsFolder, std::string_view name);
+// H1: "<hex editor>" "<map file>", the map file being "<maps folder><name>.map".
+// The recorded editor loses one pair of surrounding quotes first (a path
+// recorded in quotes would otherwise be quoted twice); the caller refuses an
+// editor or a map path that still holds a double quote.
+std::string hexEditorCommand(std::string_view hexEditor, std::string_view mapFile);
 
 } // namespace ozo

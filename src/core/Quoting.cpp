@@ -28,6 +28,13 @@ std::string quoteIfSpecial(std::string_view text)
     return std::string(text);
 }
 
+std::string withoutSurroundingQuotes(std::string_view text)
+{
+    if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
+        text = text.substr(1, text.size() - 2);
+    return std::string(text);
+}
+
 std::optional<std::string> commandArgument(std::string_view text)
 {
     if (holdsUnquotableCharacter(text))

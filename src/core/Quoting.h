@@ -33,6 +33,13 @@ std::string unquotableFolderMessage(std::string_view folder);
 // rule. The caller refuses beforehand a text that holdsUnquotableCharacter.
 std::string quoteIfSpecial(std::string_view text);
 
+// A path as a player may type, paste or record it: without one pair of
+// double quotes around it ("Copy as path" in Windows' file manager gives a
+// path in quotes), as it is otherwise. Only the pair that encloses the whole
+// text goes; a quote anywhere else stays (and is refused where the path goes
+// on a command line).
+std::string withoutSurroundingQuotes(std::string_view text);
+
 // An argument taken from a window: quoteIfSpecial applied to it. Nothing
 // when it holds a character that cannot be quoted safely (see
 // holdsUnquotableCharacter).

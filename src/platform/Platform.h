@@ -87,6 +87,11 @@ public:
     // Why files and folders cannot be opened with the desktop's own programs
     // (no desktop opener installed), or nothing when they can.
     virtual std::optional<std::string> desktopOpenerMissing() = 0;
+    // The path as the file or folder is spelled on disk: where the exact
+    // spelling does not exist, its names matched without regard to case (as
+    // every file access of the program matches them). A path handed to
+    // another program goes through it, so that the program finds what is there.
+    virtual std::string spellingOnDisk(const std::string& path) = 0;
 
     // A modal message box: caption "OZO", the text, one OK button, no icon.
     virtual void showMessage(const std::string& text) = 0;

@@ -2,6 +2,7 @@
 
 #include "platform/os/CurrentFolder.h"
 #include "platform/os/FileSystem.h"
+#include "platform/os/Files.h"
 #include "platform/os/Process.h"
 
 namespace ozo {
@@ -20,7 +21,10 @@ private:
 
 } // namespace
 
-SystemPlatform::SystemPlatform(std::string applicationFolder) : m_applicationFolder(std::move(applicationFolder)) {}
+SystemPlatform::SystemPlatform(std::string applicationFolder) : m_applicationFolder(std::move(applicationFolder))
+{
+    os::failWritesPastTheFileSizeLimit();
+}
 
 PathStyle SystemPlatform::pathStyle() const { return nativePathStyle(); }
 
@@ -89,5 +93,7 @@ bool SystemPlatform::pathExists(const std::string& path) { return os::existsAtAl
 bool SystemPlatform::isReadOnly(const std::string& path) { return os::isReadOnlyFile(path); }
 
 std::optional<std::string> SystemPlatform::desktopOpenerMissing() { return os::desktopOpenerMissing(); }
+
+std::string SystemPlatform::spellingOnDisk(const std::string& path) { return os::resolvePath(path); }
 
 } // namespace ozo

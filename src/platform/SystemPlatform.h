@@ -8,6 +8,9 @@ namespace ozo {
 
 class SystemPlatform : public Platform {
 public:
+    // From then on a write past the process's file-size limit (ulimit -f)
+    // fails with its reason, as in the tools, instead of ending the program
+    // without a word and leaving the file it was writing.
     explicit SystemPlatform(std::string applicationFolder);
 
     PathStyle pathStyle() const override;
@@ -37,6 +40,7 @@ public:
     bool pathExists(const std::string& path) override;
     bool isReadOnly(const std::string& path) override;
     std::optional<std::string> desktopOpenerMissing() override;
+    std::string spellingOnDisk(const std::string& path) override;
 
 private:
     std::string m_applicationFolder;

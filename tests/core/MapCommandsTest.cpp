@@ -15,7 +15,7 @@ TEST(MapCommands, WindowsLinesAreExact)
               "cmd /c copy \"D:\\Downloads\\mymap.map\" \"C:\\Games\\Halo\\maps\\\" /Y");
     EXPECT_EQ(setRenameCommand("C:\\Games\\Halo\\maps\\", "mymap.map", "bloodgulch"),
               "cmd /c ren \"C:\\Games\\Halo\\maps\\mymap.map\" \"bloodgulch.map\"");
-    EXPECT_EQ(hexEditorCommand("C:\\Program Files\\HexEd\\hexed.exe", "C:\\Games\\Halo\\maps\\", "bloodgulch"),
+    EXPECT_EQ(hexEditorCommand("C:\\Program Files\\HexEd\\hexed.exe", "C:\\Games\\Halo\\maps\\bloodgulch.map"),
               "\"C:\\Program Files\\HexEd\\hexed.exe\" \"C:\\Games\\Halo\\maps\\bloodgulch.map\"");
     EXPECT_EQ(backupCopyPath(w, "C:\\Games\\Halo\\ozo", "bloodgulch"), "C:\\Games\\Halo\\ozo\\mapsbackup\\bloodgulch.map");
 }

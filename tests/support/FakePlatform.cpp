@@ -292,6 +292,14 @@ bool FakePlatform::sameFile(const std::string& a, const std::string& b)
     return hasFile(a) && key(a) == key(b);
 }
 
+std::string FakePlatform::spellingOnDisk(const std::string& path)
+{
+    auto it = m_files.find(key(path));
+    if (it == m_files.end())
+        return path;
+    return joinPath(m_style, parentPath(m_style, path), it->second.name);
+}
+
 void FakePlatform::showMessage(const std::string& text)
 {
     events.push_back(Event{Event::Kind::Message, text, WindowStyle::Hidden, {}, false, {}});

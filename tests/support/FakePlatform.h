@@ -108,6 +108,8 @@ public:
     bool sameFile(const std::string& a, const std::string& b) override;
     bool isReadOnly(const std::string& path) override;
     std::optional<std::string> desktopOpenerMissing() override { return openerMissing; }
+    // A file's folder as given, with the file's name as first written.
+    std::string spellingOnDisk(const std::string& path) override;
     void showMessage(const std::string& text) override;
     bool askYesNo(const std::string& text) override;
     std::optional<std::string> openFileDialog(const FileDialogRequest& request) override;

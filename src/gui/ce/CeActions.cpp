@@ -20,6 +20,17 @@ bool haveLocation(Platform& platform, const std::string& CEdir)
     return true;
 }
 
+// The CE programs are started straight, not through the interpreter: only a
+// double quote, which would end the quotes around the program's path, makes
+// the CE folder unusable for them.
+bool requireProgramFolder(Platform& platform, const std::string& CEdir)
+{
+    if (CEdir.find('"') == std::string::npos)
+        return true;
+    platform.showMessage(unquotableFolderMessage(CEdir));
+    return false;
+}
+
 } // namespace
 
 std::string loadCEdir(Platform& platform)
@@ -66,6 +77,10 @@ bool installMap(Platform& platform, const std::string& CEdir, const std::string&
         return true;
     }
     if (!steps::requireWritableMaps(platform, {installed}))
+        return false;
+    // Another map of that name is the player's: replaced only when asked.
+    if (!steps::mayReplace(platform, installed, std::string(lastComponent(style, installed)),
+                           "the Halo CE maps folder \"" + mapsFolder + "\""))
         return false;
 
     auto copy = platform.runCommand(installMapCommand(style, mapFile, CEdir), WindowStyle::NormalFocus, true);
@@ -115,7 +130,7 @@ bool startEditingProgram(Platform& platform, const std::string& CEdir, EditingPr
         message = toolrunnerMessage;
         break;
     }
-    if (!haveLocation(platform, CEdir))
+    if (!haveLocation(platform, CEdir) || !requireProgramFolder(platform, CEdir))
         return false;
     const std::string commandLine = ceProgramCommand(platform.pathStyle(), CEdir, file);
     if (auto command = platform.runCommand(commandLine, WindowStyle::NormalFocus); !command) {
@@ -128,7 +143,7 @@ bool startEditingProgram(Platform& platform, const std::string& CEdir, EditingPr
 bool playHaloCe(Platform& platform, const std::string& CEdir, const std::function<void()>& untickPlayFrame)
 {
     bool started = false;
-    if (!CEdir.empty()) {
+    if (haveLocation(platform, CEdir) && requireProgramFolder(platform, CEdir)) {
         if (!platform.setCurrentDrive(CEdir) || !platform.setCurrentFolder(CEdir)) {
             platform.showMessage(haloCeMessage);
         } else {
@@ -139,8 +154,6 @@ bool playHaloCe(Platform& platform, const std::string& CEdir, const std::functio
                 platform.showMessage(
                     steps::couldNotStartMessage(haloCeMessage, steps::programOf(commandLine), command.failure()));
         }
-    } else {
-        platform.showMessage(setCeLocationMessage);
     }
     platform.enterApplicationFolder();
     if (untickPlayFrame)

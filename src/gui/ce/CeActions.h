@@ -28,7 +28,9 @@ std::string loadCEdir(Platform& platform);
 
 // "Set" (Command5): copies the chosen map into "<CEdir>\maps" and waits for
 // the copy; "Map successfully installed" only once the map is there,
-// otherwise a message that says what is wrong. True when installed.
+// otherwise a message that says what is wrong. A map of the same name already
+// in that folder is replaced only when the player answers Yes (No installs
+// nothing). True when installed.
 bool installMap(Platform& platform, const std::string& CEdir, const std::string& mapFile);
 
 // "Open Maps folder" (Command20): the file manager on "<CEdir>\maps". A CE
@@ -43,7 +45,8 @@ enum class EditingProgram {
 };
 
 // "Sapien", "Guerilla", "Toolrunner": the program in the Halo CE folder, in a
-// normal focused window; the current folder stays as it is.
+// normal focused window; the current folder stays as it is. A CE folder
+// holding a double quote is refused with a message naming it.
 bool startEditingProgram(Platform& platform, const std::string& CEdir, EditingProgram program);
 
 // "Halo CE" (Halo, in the Play frame): haloce.exe, minimized, with the Halo

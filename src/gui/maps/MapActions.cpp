@@ -5,6 +5,7 @@
 #include "core/CommandLines.h"
 #include "core/InputChecks.h"
 #include "core/MapCommands.h"
+#include "core/Quoting.h"
 #include "core/SettingFiles.h"
 #include "gui/steps/Steps.h"
 
@@ -634,7 +635,20 @@ void openMapInHexEditor(Platform& platform, const std::string& name)
         auto mapsFolder = platform.mapsFolderOrEnd();
         if (!mapsFolder)
             return false;
-        const std::string commandLine = hexEditorCommand(*hexEditor, *mapsFolder, name);
+        // Both paths go in double quotes: a quote inside one would end them.
+        const std::string editor = withoutSurroundingQuotes(*hexEditor);
+        if (editor.find('"') != std::string::npos) {
+            platform.showMessage("The hex editor's shortcut \"" + *hexEditor
+                                 + "\" holds a double quote inside the path, which cannot be passed to a command. "
+                                   "Please set the shortcut again with \"...\".");
+            return true;
+        }
+        if (mapsFolder->find('"') != std::string::npos) {
+            platform.showMessage(unquotableFolderMessage(*mapsFolder));
+            return true;
+        }
+        const std::string commandLine =
+            hexEditorCommand(editor, platform.spellingOnDisk(*mapsFolder + name + ".map"));
         if (auto command = platform.runCommand(commandLine, WindowStyle::NormalFocus); !command)
             platform.showMessage(steps::couldNotStartMessage("Error, Can't find hex editor",
                                                              steps::programOf(commandLine), command.failure()));

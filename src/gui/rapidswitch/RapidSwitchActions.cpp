@@ -20,11 +20,13 @@ std::optional<ScriptList> listScripts(Platform& platform)
     return list;
 }
 
-void runScript(Platform& platform, const std::string& listFolder, const std::string& fileName, bool editMode)
+void runScript(Platform& platform, const std::string& listedFolder, const std::string& fileName, bool editMode)
 {
     if (fileName.empty())
         return;
     const PathStyle style = platform.pathStyle();
+    // The script host and the editor get the folder as it is spelled on disk.
+    const std::string listFolder = platform.spellingOnDisk(listedFolder);
     // wscript and notepad are started directly: only a double quote, which
     // would end the quotes around the script, can change their line.
     const std::string script = joinPath(style, listFolder, fileName);
@@ -82,14 +84,23 @@ void editMapnames(Platform& platform)
             steps::couldNotStartMessage(editMapnamesErrorMessage, steps::programOf(openLine), open.failure()));
 }
 
+std::string missingMapsFolderMessage(const std::string& mapsFolder)
+{
+    return "Can't find the maps folder \"" + mapsFolder
+        + "\", where the BSP remover works. Make sure Ozodeck is installed in the game folder, next to its maps "
+          "folder. Nothing was started.";
+}
+
 void removeBsp(Platform& platform)
 {
     auto mapsFolder = platform.mapsFolderOrEnd();
     if (!mapsFolder)
         return;
     auto commandLine = platform.readSettingFile(settingfiles::bspRemover);
-    if (!commandLine || commandLine->empty() || !platform.setCurrentFolder(*mapsFolder)) {
+    if (!commandLine || commandLine->empty()) {
         platform.showMessage(steps::setShortcutMessage);
+    } else if (!platform.setCurrentFolder(*mapsFolder)) {
+        platform.showMessage(missingMapsFolderMessage(*mapsFolder));
     } else if (auto command = platform.runCommand(*commandLine, WindowStyle::NormalFocus); !command) {
         platform.showMessage(steps::couldNotStartMessage(
             steps::setShortcutMessage, steps::recordedProgramOf(*commandLine), command.failure()));

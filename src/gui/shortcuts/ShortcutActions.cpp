@@ -7,9 +7,9 @@
 
 namespace ozo::shortcuts {
 
-std::string cannotWriteMessage(const std::string& path, const std::string& why)
+std::string cannotWriteMessage(const std::string& path, const std::string& reason)
 {
-    return "Can't write the file \"" + path + "\" (" + why + "). The shortcut was not set.";
+    return "Can't write the file \"" + path + "\" (" + reason + "). The shortcut was not set.";
 }
 
 std::map<std::string, std::string, std::less<>> loadSettingsRows(Platform& platform,

@@ -27,7 +27,7 @@ inline constexpr const char* haloBatMessage =
     "Can't find file. Make sure you have installed OZO in [halo directory]\\OZO\\";
 
 // The message when a "Set" cannot write its settings file: the file and why.
-std::string cannotWriteMessage(const std::string& path, const std::string& why);
+std::string cannotWriteMessage(const std::string& path, const std::string& reason);
 
 // --- The settings windows ---
 

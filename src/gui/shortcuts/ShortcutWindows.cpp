@@ -42,7 +42,7 @@ ShortcutSettingsWindow::ShortcutSettingsWindow(Platform& platform, const shortcu
     for (std::size_t i = 0; i < layout.rows.size(); ++i) {
         const SettingsRow& row = layout.rows[i];
         const QString label = text(row.label);
-        Row made{&row, nullptr, nullptr, nullptr, nullptr};
+        Row made{&row, nullptr, nullptr, nullptr, nullptr, std::nullopt};
         made.label = controls::label(this, ("Label" + name(row.box)).c_str(), label,
                                      {rowLeft, labelTop(layout, i), labelWidth, labelHeight});
         if (i == 1) {
@@ -70,19 +70,18 @@ ShortcutSettingsWindow::ShortcutSettingsWindow(Platform& platform, const shortcu
     connect(close, &QPushButton::clicked, this, &ShortcutSettingsWindow::Command6_Click);
 }
 
-QLineEdit* ShortcutSettingsWindow::boxNamed(std::string_view boxName) const
+void ShortcutSettingsWindow::showRecorded(Row& row, const std::string& value)
 {
-    for (const auto& row : m_rows)
-        if (row.row->box == boxName)
-            return row.box;
-    return nullptr;
+    row.box->setText(fromNative(value));
+    row.recorded = Recorded{value, row.box->text()};
 }
 
 void ShortcutSettingsWindow::Form_Load()
 {
     for (const auto& [boxName, value] : shortcuts::loadSettingsRows(m_platform, m_layout))
-        if (QLineEdit* target = boxNamed(boxName))
-            target->setText(fromNative(value));
+        for (Row& row : m_rows)
+            if (row.row->box == boxName)
+                showRecorded(row, value);
 }
 
 void ShortcutSettingsWindow::browseRow(std::size_t row)
@@ -93,9 +92,10 @@ void ShortcutSettingsWindow::browseRow(std::size_t row)
 
 void ShortcutSettingsWindow::storeRow(std::size_t row)
 {
-    const Row& r = m_rows.at(row);
-    if (auto path = nameForSteps(m_platform, r.box->text()))
-        r.box->setText(fromNative(shortcuts::storeRow(m_platform, *r.row, *path)));
+    Row& r = m_rows.at(row);
+    const bool unedited = r.recorded && r.box->text() == r.recorded->shown;
+    if (auto path = unedited ? std::optional<std::string>(r.recorded->bytes) : nameForSteps(m_platform, r.box->text()))
+        showRecorded(r, shortcuts::storeRow(m_platform, *r.row, *path));
 }
 
 void ShortcutSettingsWindow::Command6_Click() { close(); }

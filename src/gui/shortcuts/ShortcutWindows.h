@@ -12,6 +12,8 @@
 #include <QWidget>
 
 #include <initializer_list>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -46,16 +48,25 @@ protected:
     }
 
 private:
-    QLineEdit* boxNamed(std::string_view name) const;
     void Command6_Click(); // "Close"
 
+    // The recorded value as its file holds it, beside the text the box was
+    // given for it: a value whose bytes are not the system's text (not UTF-8
+    // on Linux) shows with replacement characters, and a "Set" of the
+    // unedited box writes the file's own bytes back.
+    struct Recorded {
+        std::string bytes;
+        QString shown;
+    };
     struct Row {
         const shortcuts::SettingsRow* row;
         QLabel* label;
         QLineEdit* box;
         ButtonPlus* browse;
         ButtonPlus* set;
+        std::optional<Recorded> recorded;
     };
+    void showRecorded(Row& row, const std::string& value);
     Platform& m_platform;
     const shortcuts::SettingsWindowLayout& m_layout;
     std::vector<Row> m_rows;

@@ -108,8 +108,9 @@ bool requireMapAndFile(Platform& platform, const std::string& name, const std::s
     return true;
 }
 
-std::string typedFile(Platform& platform, const std::string& text)
+std::string typedFile(Platform& platform, const std::string& typed)
 {
+    const std::string text = withoutSurroundingQuotes(typed);
     if (!isRelativePath(platform.pathStyle(), text) || isPlaceholder(text))
         return text;
     return joinPath(platform.pathStyle(), platform.applicationFolder(), text);

@@ -30,10 +30,11 @@ std::string notARegularFileMessage(const std::string& path);
 bool requireMapAndFile(Platform& platform, const std::string& name, const std::string& chooseMapMessage,
                        const std::string& file, const std::string& what);
 
-// A file name typed into a box, taken once for the whole step: a relative
-// path names a file from the application folder (the folder the program
-// works in), whatever folder is current when the step starts, so that the
-// file checked is the file used. Other text stays as it is.
+// A file name typed into a box, taken once for the whole step: one pair of
+// double quotes around it goes (a path pasted as Windows' "Copy as path"
+// gives it); a relative path names a file from the application folder (the
+// folder the program works in), whatever folder is current when the step
+// starts, so that the file checked is the file used. Other text stays as it is.
 std::string typedFile(Platform& platform, const std::string& text);
 
 // True when a folder that the program builds an interpreter's command line

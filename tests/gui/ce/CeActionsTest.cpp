@@ -48,6 +48,7 @@ TEST(CeLoad, CEdirIsTheFolderOfTheRecordedHaloceExe)
         {"D:\\Halo CE\\sapien.exe\r\n", ""},
         {"haloce.exe\r\n", ""},
         {"1234567890123", ""}, // thirteen characters
+        {"\"D:\\Halo CE\\haloce.exe\"\r\n", "D:\\Halo CE"}, // recorded in quotes: one pair goes
     };
     for (const auto& c : cases) {
         FakePlatform q(app);
@@ -168,6 +169,47 @@ TEST_F(CeFixture, AMapAlreadyInTheMapsFolderIsNotCopiedOntoItself)
     EXPECT_EQ(p.fileBytes(ceMaps + "\\there.map"), "there");
 }
 
+TEST_F(CeFixture, AMapOfTheSameNameInTheMapsFolderIsReplacedOnlyWhenThePlayerSaysYes)
+{
+    const std::string installed = ceMaps + "\\my map.map";
+    const std::string question = "my map.map already exists in the Halo CE maps folder \"C:\\Games\\Halo CE\\maps\". "
+                                 "Replace it?";
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes ? "Yes" : "No");
+        FakePlatform q(app);
+        q.addFolder(ceMaps);
+        q.addFile("D:\\Downloads\\my map.map", "my map");
+        q.addFile(ceMaps + "\\MY MAP.map", "the player's own");
+        q.interpreter.on("cmd /c copy").copies("D:\\Downloads\\my map.map", installed);
+        q.answers.push_back(yes);
+        EXPECT_EQ(installMap(q, ceDir, "D:\\Downloads\\my map.map"), yes);
+        ASSERT_FALSE(q.events.empty());
+        EXPECT_EQ(q.events[0].kind, ozo::testing::Event::Kind::Question) << "asked before anything runs";
+        EXPECT_EQ(q.events[0].text, question);
+        EXPECT_EQ(q.commands().size(), yes ? 1u : 0u);
+        EXPECT_EQ(q.fileBytes(installed), yes ? "my map" : "the player's own");
+        EXPECT_EQ(q.messages(), yes ? std::vector<std::string>{"Map successfully installed"} : std::vector<std::string>{});
+    }
+}
+
+TEST_F(CeFixture, NoQuestionWhenTheMapsFolderHasNoMapOfThatName)
+{
+    p.interpreter.on("cmd /c copy").copies("D:\\Downloads\\my map.map", ceMaps + "\\my map.map");
+    p.addFile(ceMaps + "\\other.map", "other");
+    EXPECT_TRUE(installMap(p, ceDir, "D:\\Downloads\\my map.map"));
+    for (const auto& event : p.events)
+        EXPECT_NE(event.kind, ozo::testing::Event::Kind::Question) << event.text;
+}
+
+TEST_F(CeFixture, AMapPathPastedInQuotesIsInstalled)
+{
+    p.interpreter.on("cmd /c copy").copies("D:\\Downloads\\my map.map", ceMaps + "\\my map.map");
+    EXPECT_TRUE(installMap(p, ceDir, "\"D:\\Downloads\\my map.map\""));
+    EXPECT_EQ(p.commandLines(),
+              std::vector<std::string>{"cmd /c copy \"D:\\Downloads\\my map.map\" \"C:\\Games\\Halo CE\\maps\" /Y"});
+    EXPECT_EQ(p.messages(), std::vector<std::string>{"Map successfully installed"});
+}
+
 // --- Open Maps folder ------------------------------------------------------
 
 TEST_F(CeFixture, OpenMapsFolderGivesTheQuotedPathToExplorer)
@@ -229,6 +271,22 @@ TEST_F(CeFixture, EditingProgramsStartFromTheCeFolderQuotedWhenItHoldsABlank)
     FakePlatform q(app);
     startEditingProgram(q, "C:\\HaloCE", EditingProgram::Sapien);
     EXPECT_EQ(q.commandLines(), std::vector<std::string>{"C:\\HaloCE\\sapien.exe"});
+}
+
+TEST_F(CeFixture, ACeFolderWithADoubleQuoteStartsNoProgram)
+{
+    const std::string quoted = "/games/Halo \"CE\"";
+    FakePlatform q("/games/Halo/ozo", PathStyle::Posix);
+    q.addFolder(quoted);
+    for (const auto program : {EditingProgram::Sapien, EditingProgram::Guerilla, EditingProgram::Toolrunner})
+        EXPECT_FALSE(startEditingProgram(q, quoted, program));
+    bool unticked = false;
+    EXPECT_FALSE(playHaloCe(q, quoted, [&] { unticked = true; }));
+    EXPECT_TRUE(unticked);
+    EXPECT_TRUE(q.commands().empty());
+    ASSERT_EQ(q.messages().size(), 4u);
+    for (const std::string& message : q.messages())
+        EXPECT_EQ(message.rfind("The folder \"" + quoted + "\" holds a double quote", 0), 0u) << message;
 }
 
 // --- Halo CE ---------------------------------------------------------------

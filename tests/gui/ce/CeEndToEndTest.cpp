@@ -44,11 +44,16 @@ TEST_F(CeEndToEnd, AMapLandsInTheCeMapsFolder)
     EXPECT_EQ(platform.messages, std::vector<std::string>{"Map successfully installed"});
 }
 
-TEST_F(CeEndToEnd, AnInstalledMapIsReplacedByANewerOne)
+TEST_F(CeEndToEnd, AnInstalledMapIsReplacedByANewerOneOnlyWhenThePlayerSaysYes)
 {
     root.write(halo + " CE/maps/arena.map", "old arena");
     const std::string map = root.write("Downloads/arena.map", "new arena");
+    EXPECT_FALSE(ce::installMap(platform, ceFolder, map)) << "no answer is No";
+    EXPECT_EQ(platform.questions.size(), 1u);
+    EXPECT_EQ(root.read(halo + " CE/maps/arena.map"), "old arena");
+    platform.answers = {true};
     ASSERT_TRUE(ce::installMap(platform, ceFolder, map));
+    EXPECT_EQ(platform.questions.size(), 2u);
     EXPECT_EQ(root.read(halo + " CE/maps/arena.map"), "new arena");
 }
 

@@ -277,7 +277,7 @@ TEST_F(RapidSwitchFixture, RemoveBspStartsTheRecordedLineFromTheMapsFolder)
     }
 }
 
-TEST_F(RapidSwitchFixture, RemoveBspWithoutAUsableShortcutSaysSoAndReturnsToTheApplicationFolder)
+TEST_F(RapidSwitchFixture, RemoveBspWithoutAUsableShortcutOrMapsFolderSaysWhichAndReturnsToTheApplicationFolder)
 {
     struct Case {
         const char* why;
@@ -291,7 +291,10 @@ TEST_F(RapidSwitchFixture, RemoveBspWithoutAUsableShortcutSaysSoAndReturnsToTheA
         {"only the line break", "\r\n", true, true, setShortcut},
         {"does not start", "C:\\Tools\\missing.exe\r\n", false, true,
          std::string(setShortcut) + "\nCould not start \"C:\\Tools\\missing.exe\": the program cannot be found."},
-        {"no maps folder", "C:\\Tools\\bsprem.exe\r\n", true, false, setShortcut},
+        {"no maps folder", "C:\\Tools\\bsprem.exe\r\n", true, false,
+         "Can't find the maps folder \"C:\\Games\\Halo\\maps\\\", where the BSP remover works. Make sure Ozodeck "
+         "is installed in the game folder, next to its maps folder. Nothing was started."},
+        {"no maps folder and no shortcut", nullptr, true, false, setShortcut},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 using namespace ozo;
 using namespace ozo::testing;
@@ -61,6 +62,24 @@ struct RapidSwitchEndToEnd : ::testing::Test {
 };
 
 } // namespace
+
+#ifndef _WIN32
+TEST_F(RapidSwitchEndToEnd, TheScriptHostGetsTheScriptAsItIsSpelledOnDisk)
+{
+    std::filesystem::rename(pathIn(app, "RapidSwitch"), pathIn(app, "rapidswitch"));
+    const std::string script = temp.write("My Games/" + halo + "/ozo/rapidswitch/Go.vbs", "' switch\r\n");
+    const std::string host = scriptHost();
+    RecordingPlatform platform(app);
+    auto list = rapidswitch::listScripts(platform);
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->names, std::vector<std::string>{"Go.vbs"});
+    rapidswitch::runScript(platform, list->folder, list->names[0], false);
+    auto start = awaitStart(host);
+    ASSERT_TRUE(start) << "the script host did not start";
+    EXPECT_EQ(start->arguments, std::vector<std::string>{script});
+    EXPECT_TRUE(platform.messages.empty());
+}
+#endif
 
 TEST_F(RapidSwitchEndToEnd, DoubleClickReallyRunsTheScriptWithTheScriptHost)
 {

@@ -208,7 +208,7 @@ TEST_F(ShortcutsFixture, TheHaloCeRowAsksForARestartOnceTheFileIsWritten)
     EXPECT_EQ(q.ceIniAtMessage, std::vector<std::string>{"D:\\Halo CE\\haloce.exe\r\n"});
 }
 
-TEST_F(ShortcutsFixture, ASetThatCannotWriteSaysSoAndChangesNothing)
+TEST_F(ShortcutsFixture, ASetThatCannotWriteNamesTheFileAndWhyAndChangesNothing)
 {
     ReadOnlyPlatform q(app);
     const std::string stored = "C:\\Tools\\";
@@ -217,12 +217,9 @@ TEST_F(ShortcutsFixture, ASetThatCannotWriteSaysSoAndChangesNothing)
     EXPECT_EQ(storeRow(q, row(ceShorcutsLayout(), "Text1"), "D:\\Halo CE\\haloce.exe"), "D:\\Halo CE\\haloce.exe");
     EXPECT_EQ(storeRow(q, row(shorcutsLayout(), "Text3"), "E:\\Off\\a10.retail.html"), "E:\\Off\\a10.retail.html");
     EXPECT_EQ(q.messages(), (std::vector<std::string>{
-                                "Can't write the file \"C:\\Games\\Halo\\ozo\\HMT.ini\" (Access is denied). The shortcut "
-                                "was not set.",
-                                "Can't write the file \"C:\\Games\\Halo\\ozo\\CE.ini\" (Access is denied). The shortcut "
-                                "was not set.",
-                                "Can't write the file \"C:\\Games\\Halo\\ozo\\Offsets.ini\" (Access is denied). The shortcut "
-                                "was not set.",
+                                "Can't write the file \"C:\\Games\\Halo\\ozo\\HMT.ini\" (Access is denied). The shortcut was not set.",
+                                "Can't write the file \"C:\\Games\\Halo\\ozo\\CE.ini\" (Access is denied). The shortcut was not set.",
+                                "Can't write the file \"C:\\Games\\Halo\\ozo\\Offsets.ini\" (Access is denied). The shortcut was not set.",
                             }))
         << "no restart is asked for after a failed write";
     EXPECT_EQ(q.fileBytes(ini("Offsets.ini")), stored + "\r\n");

@@ -202,6 +202,30 @@ TEST(ShorcutsWindow, SetStoresTheBoxAndTheOffsetsRowShowsTheFolder)
     EXPECT_EQ(box(window, "Text3")->text(), "C:\\Halo\\Offsets\\");
 }
 
+// A settings file written elsewhere may hold bytes that are not the system's
+// text (Latin-1 letters in a UTF-8 system): the box shows them as it can, and
+// a "Set" of the unedited box writes the file's own bytes back; an edit
+// writes the box's text.
+TEST(ShorcutsWindow, AnUneditedSetKeepsTheRecordedBytesAsTheyAre)
+{
+    FakePlatform p(app);
+    addFiles(p, shortcuts::shorcutsLayout());
+    const std::string recorded = "C:\\Outils\\\xC9diteur \xFF\\hex.exe\r\n";
+    p.addFile(app + "\\Hex.ini", recorded);
+    Shorcuts window(p);
+    window.Form_Load();
+    ASSERT_TRUE(p.messages().empty());
+    click(control<QPushButton>(window, "Command15"));
+    EXPECT_EQ(p.fileBytes(app + "\\Hex.ini"), recorded);
+    click(control<QPushButton>(window, "Command15"));
+    EXPECT_EQ(p.fileBytes(app + "\\Hex.ini"), recorded) << "and again";
+    EXPECT_TRUE(p.messages().empty());
+
+    box(window, "Text7")->setText("C:\\Tools\\hex.exe");
+    click(control<QPushButton>(window, "Command15"));
+    EXPECT_EQ(p.fileBytes(app + "\\Hex.ini"), "C:\\Tools\\hex.exe\r\n");
+}
+
 TEST(CEShorcutsWindow, PleaseRestartFollowsTheWrite)
 {
     WatchingPlatform p(app);

@@ -1,5 +1,6 @@
 // The shortcut steps on the real system: settings files in a temporary
 // application folder, recorded programs (stand-ins) that really start.
+#include "gui/maps/MapActions.h"
 #include "gui/shortcuts/ShortcutActions.h"
 #include "gui/shortcuts/ToolButtons.h"
 
@@ -11,12 +12,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
+#include <filesystem>
 #include <stdexcept>
 
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -33,6 +38,16 @@ const SettingsRow& row(const SettingsWindowLayout& window, std::string_view box)
         if (r.box == box)
             return r;
     throw std::invalid_argument(std::string(box));
+}
+
+// "Can't write the file "<path>" (<the system's reason>). The shortcut was not set."
+void expectCannotWriteMessage(const std::string& message, const std::string& path)
+{
+    const std::string named = "Can't write the file \"" + path + "\" (";
+    const std::string end = "). The shortcut was not set.";
+    ASSERT_GT(message.size(), named.size() + end.size()) << "no reason: " << message;
+    EXPECT_EQ(message.substr(0, named.size()), named) << message;
+    EXPECT_EQ(message.substr(message.size() - end.size()), end) << message;
 }
 
 struct EndToEnd : ::testing::Test {
@@ -150,13 +165,7 @@ TEST_F(EndToEnd, ASetThatFailsToWriteKeepsTheOldSettingsFileWhole)
     auto expectOldFileKept = [&](const std::string& result) {
         EXPECT_EQ(result, typed) << "the box keeps its text";
         ASSERT_EQ(platform.messages.size(), 1u);
-        // The file and why it could not be written.
-        const std::string& message = platform.messages[0];
-        const std::string start = "Can't write the file \"" + settings + "\" (";
-        const std::string end = "). The shortcut was not set.";
-        EXPECT_EQ(message.rfind(start, 0), 0u) << message;
-        EXPECT_GT(message.size(), start.size() + end.size()) << "a reason is given: " << message;
-        EXPECT_EQ(message.compare(message.size() - std::min(message.size(), end.size()), end.size(), end), 0) << message;
+        expectCannotWriteMessage(platform.messages[0], settings);
         EXPECT_EQ(readFile(settings).value_or(""), "/opt/old/halomaptools.exe\r\n");
         EXPECT_EQ(namesIn(app), std::vector<std::string>{std::string(hmt.settingFile)}) << "no temporary file is left";
         EXPECT_EQ(platform.readSettingFile(hmt.settingFile).value_or(""), "/opt/old/halomaptools.exe");
@@ -196,6 +205,61 @@ TEST_F(EndToEnd, ASetThatFailsToWriteKeepsTheOldSettingsFileWhole)
     EXPECT_TRUE(platform.messages.empty());
     EXPECT_EQ(platform.readSettingFile(hmt.settingFile).value_or(""), typed);
 }
+
+#ifndef _WIN32
+// The hex editor recorded in double quotes (a folder with a blank), a maps
+// folder spelled "MAPS" on disk: the editor really starts, with the map
+// under the spelling that exists.
+TEST(HexEditorEndToEnd, ARecordedPathInQuotesStartsTheEditorWithTheMapAsSpelledOnDisk)
+{
+    GameFolder g;
+    g.writeMap("bloodgulch");
+    std::filesystem::rename(g.at("maps"), g.at("MAPS"));
+    const std::string editor = installStandIn(g.temp / "Hex Ed/hexed");
+    g.write("ozo/Hex.ini", "\"" + editor + "\"\r\n");
+    RecordingPlatform platform(g.app);
+    maps::openMapInHexEditor(platform, "bloodgulch");
+    EXPECT_TRUE(platform.messages.empty()) << platform.messages.front();
+    auto start = awaitStart(editor);
+    ASSERT_TRUE(start) << "the hex editor did not start";
+    EXPECT_EQ(start->arguments, std::vector<std::string>{g.at("MAPS/bloodgulch.map")});
+}
+
+// The program started under "ulimit -f 0" from a shell, which leaves the
+// file-size signal at its default (the end of the process): a "Set" whose
+// settings file cannot grow says which file and why, leaves no temporary
+// file, and the program goes on.
+TEST(SetUnderAFileSizeLimit, SaysWhichFileAndWhyInsteadOfEndingTheProgram)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    E2eFolder root;
+    const std::string app = root / (halo + "/ozo");
+    makeFolders(app);
+    const std::string settings = root.write(halo + "/ozo/HMT.ini", "/opt/old/halomaptools.exe\r\n");
+    EXPECT_EXIT(
+        {
+            std::signal(SIGXFSZ, SIG_DFL);
+            rlimit old{};
+            getrlimit(RLIMIT_FSIZE, &old);
+            rlimit none = old;
+            none.rlim_cur = 0;
+            setrlimit(RLIMIT_FSIZE, &none);
+            RecordingPlatform platform(app);
+            storeRow(platform, row(shorcutsLayout(), "Text1"), "/opt/new/halomaptools.exe");
+            setrlimit(RLIMIT_FSIZE, &old); // what the child says goes to a file of the test's
+            for (const std::string& message : platform.messages)
+                std::fprintf(stderr, "message: %s\n", message.c_str());
+            for (const std::string& name : namesIn(app))
+                std::fprintf(stderr, "file: %s\n", name.c_str());
+            std::fflush(stderr);
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0),
+        "^message: Can't write the file \"[^\n]*/HMT\\.ini\" \\(File too large\\)\\. The shortcut was not set\\.\n"
+        "file: HMT\\.ini\n$");
+    EXPECT_EQ(readFile(settings).value_or(""), "/opt/old/halomaptools.exe\r\n");
+}
+#endif
 
 TEST(HaloEndToEnd, HaloBatRunsFromAnApplicationFolderWithABlank)
 {

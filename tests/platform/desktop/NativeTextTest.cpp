@@ -21,6 +21,12 @@
 
 #ifdef _WIN32
 #include <windows.h>
+#else
+#include "support/TempFolder.h"
+
+#include <QFile>
+
+#include <filesystem>
 #endif
 
 namespace ozo::testing {
@@ -55,6 +61,31 @@ TEST(StartupFolder, AFolderNameTheSystemCannotHoldIsRefusedByName)
     const std::string message = unusableApplicationFolderMessage(folder);
     EXPECT_NE(message.find("Halo ?mega"), std::string::npos) << message;
 }
+
+#ifndef _WIN32
+// Linux: a game folder whose name's bytes are not UTF-8 ("Halo" and the byte
+// 0xFF) reaches Qt with a replacement character; start-up refuses it with the
+// message for an unusable folder, naming it, instead of working from a
+// folder that does not exist.
+TEST(StartupFolder, AFolderNameThatIsNotUtf8IsRefusedByName)
+{
+    TempFolder t;
+    const std::string game = t.str() + "/Halo\xFF";
+    const std::string app = game + "/ozo";
+    ASSERT_TRUE(std::filesystem::create_directories(app));
+    const QString programFolder = QFile::decodeName(QByteArray::fromStdString(app));
+    ASSERT_TRUE(programFolder.contains(QChar::ReplacementCharacter)) << "Qt shows the byte as a replacement character";
+
+    EXPECT_FALSE(applicationFolderFrom(programFolder));
+    const std::string message = unusableApplicationFolderMessage(programFolder);
+    EXPECT_NE(message.find("\"" + t.str() + "/Halo?/ozo\""), std::string::npos) << message;
+
+    // A folder that does hold the replacement character itself is taken.
+    const std::string real = t.str() + "/Halo \xEF\xBF\xBD/ozo";
+    ASSERT_TRUE(std::filesystem::create_directories(real));
+    EXPECT_EQ(applicationFolderFrom(QFile::decodeName(QByteArray::fromStdString(real))), real);
+}
+#endif
 
 struct TypedName {
     const char* name; // the test's name: what the typed name holds

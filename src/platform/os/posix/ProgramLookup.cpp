@@ -73,15 +73,6 @@ std::string trimBoth(std::string_view text)
     return result;
 }
 
-// explorer.exe takes the rest of its line as one path, less one pair of
-// double quotes around it.
-std::string withoutSurroundingQuotes(std::string text)
-{
-    if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
-        return text.substr(1, text.size() - 2);
-    return text;
-}
-
 class Resolver {
 public:
     explicit Resolver(const LookupContext& context)
@@ -137,8 +128,11 @@ public:
     {
         const bool bare = programText.find('/') == std::string_view::npos;
         const std::string arguments = trimLeft(rest);
+        // explorer.exe takes the rest of its line as one path, less one pair
+        // of double quotes around it; the opener is handed the spelling that
+        // exists on disk.
         if (bare && (equalsIgnoreCase(programText, "explorer.exe") || equalsIgnoreCase(programText, "explorer")))
-            return opener(withoutSurroundingQuotes(trimBoth(arguments)));
+            return opener(resolvePath(withoutSurroundingQuotes(trimBoth(arguments))));
         if (bare && (equalsIgnoreCase(programText, "notepad") || equalsIgnoreCase(programText, "notepad.exe")))
             return textEditor(arguments);
 

@@ -196,19 +196,18 @@ Result<std::unique_ptr<Process>> startCommandLine(std::string_view commandLine, 
     if (!options.sharesInput && !ownConsoleInput) {
         if (!nullInput.ready()) {
             Failure why = host::lastSystemFailure();
-            why.reason = "cannot open the null device for \"" + std::string(commandLine) + "\": " + why.reason;
+            why.reason = "cannot open the null device: " + why.reason;
             return why;
         }
         startup.dwFlags |= STARTF_USESTDHANDLES;
         startup.hStdInput = nullInput.handle();
         inheritHandles = TRUE;
     }
+    // The system's own words, whole: the caller's message names the program
+    // (the line itself, quotes and all, would only garble it).
     if (!CreateProcessW(application.empty() ? nullptr : application.c_str(), buffer.data(), nullptr, nullptr,
-                        inheritHandles, flags, nullptr, nullptr, &startup, &info)) {
-        Failure why = host::lastSystemFailure();
-        why.reason = "cannot start \"" + std::string(commandLine) + "\": " + why.reason;
-        return why;
-    }
+                        inheritHandles, flags, nullptr, nullptr, &startup, &info))
+        return host::lastSystemFailure();
     CloseHandle(info.hThread);
     return std::unique_ptr<Process>(std::make_unique<WindowsProcess>(info.hProcess));
 }

@@ -157,3 +157,16 @@ TEST_F(LookupFixture, DesktopStandIns)
     EXPECT_EQ(plan->program, wscript);
     EXPECT_EQ(plan->arguments, (std::vector<std::string>{t.str() + "/rs/a b.vbs"}));
 }
+
+TEST_F(LookupFixture, TheOpenerGetsTheFolderUnderTheSpellingOnDisk)
+{
+    t.script("path/xdg-open", "");
+    std::filesystem::create_directories(t.path() / "Halo/MAPS");
+    for (const std::string& line : {"explorer.exe " + t.str() + "/Halo/maps/", "explorer.exe \"" + t.str() + "/halo/Maps\""}) {
+        auto plan = os::planCommandLine(line, context);
+        ASSERT_TRUE(plan) << line;
+        ASSERT_EQ(plan->arguments.size(), 1u) << line;
+        EXPECT_TRUE(plan->arguments[0] == t.str() + "/Halo/MAPS/" || plan->arguments[0] == t.str() + "/Halo/MAPS")
+            << line << " gave " << plan->arguments[0];
+    }
+}
