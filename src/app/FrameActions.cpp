@@ -8,28 +8,12 @@
 
 namespace ozo {
 
-namespace {
-
-// True when the desktop can open the folder; otherwise says why it cannot
-// (nothing would happen and nothing would be said).
-bool requireDesktopOpener(Platform& platform, const std::string& what)
-{
-    const auto missing = platform.desktopOpenerMissing();
-    if (!missing)
-        return true;
-    platform.showMessage("Can't open " + what + ": " + *missing
-                         + ". Install one (the package xdg-utils on most systems) and try again.");
-    return false;
-}
-
-} // namespace
-
 void openTutorials(Platform& platform)
 {
     if (!platform.enterApplicationFolder())
         return;
     const std::string tutorials = platform.applicationFile("Tutorials");
-    if (!requireDesktopOpener(platform, "the Tutorials folder \"" + tutorials + "\""))
+    if (!steps::requireDesktopOpener(platform, "the Tutorials folder \"" + tutorials + "\""))
         return;
     const std::string commandLine = tutorialsCommand();
     if (auto command = platform.runCommand(commandLine, WindowStyle::MinimizedFocus); !command)
@@ -42,7 +26,7 @@ void openMapsFolder(Platform& platform)
     const auto mapsFolder = platform.mapsFolderOrEnd();
     if (!mapsFolder || !steps::requireCommandFolder(platform, *mapsFolder))
         return;
-    if (!requireDesktopOpener(platform, "the maps folder \"" + *mapsFolder + "\""))
+    if (!steps::requireDesktopOpener(platform, "the maps folder \"" + *mapsFolder + "\""))
         return;
     const std::string commandLine = openFolderCommand(*mapsFolder);
     if (auto command = platform.runCommand(commandLine, WindowStyle::Hidden); !command)

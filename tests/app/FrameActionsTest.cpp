@@ -1,6 +1,7 @@
 // The main windows' own buttons: "Open Maps folder" and "Tutorials", as
 // steps against the fake platform (pressed in the windows: WiringTest.cpp).
 #include "app/FrameActions.h"
+#include "gui/ce/CeActions.h"
 #include "support/FakePlatform.h"
 
 #include <gtest/gtest.h>
@@ -127,10 +128,14 @@ TEST(DesktopOpener, MissingItOpenMapsFolderAndTutorialsSayWhyAndStartNothing)
         {"Tutorials", openTutorials,
          "Can't open the Tutorials folder \"/home/player/Halo/ozo/Tutorials\": no desktop opener (xdg-open) is "
          "installed. Install one (the package xdg-utils on most systems) and try again."},
+        {"CE Mode's Open maps folder", [](Platform& p) { ce::openMapsFolder(p, "/home/player/Halo CE"); },
+         "Can't open the Halo CE maps folder \"/home/player/Halo CE/maps\": no desktop opener (xdg-open) is "
+         "installed. Install one (the package xdg-utils on most systems) and try again."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         FakePlatform platform("/home/player/Halo/ozo", PathStyle::Posix);
+        platform.addFolder("/home/player/Halo CE/maps");
         platform.openerMissing = "no desktop opener (xdg-open) is installed";
         c.press(platform);
         EXPECT_TRUE(platform.commands().empty());

@@ -109,6 +109,8 @@ bool openMapsFolder(Platform& platform, const std::string& CEdir)
         platform.showMessage(openMapsFolderMessage);
         return false;
     }
+    if (!steps::requireDesktopOpener(platform, "the Halo CE maps folder \"" + ceMapsFolder(style, CEdir) + "\""))
+        return false;
     const std::string commandLine = openCeMapsFolderCommand(style, CEdir);
     if (auto command = platform.runCommand(commandLine, WindowStyle::Hidden); !command) {
         platform.showMessage(

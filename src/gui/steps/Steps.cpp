@@ -25,6 +25,16 @@ std::string notARegularFileMessage(const std::string& path)
     return "Can't use \"" + path + "\": it is not a regular file.";
 }
 
+bool requireDesktopOpener(Platform& platform, const std::string& what)
+{
+    const auto missing = platform.desktopOpenerMissing();
+    if (!missing)
+        return true;
+    platform.showMessage("Can't open " + what + ": " + *missing
+                         + ". Install one (the package xdg-utils on most systems) and try again.");
+    return false;
+}
+
 bool requireCommandFolder(Platform& platform, const std::string& folder)
 {
     if (!holdsUnquotableCharacter(folder))

@@ -37,6 +37,11 @@ bool requireMapAndFile(Platform& platform, const std::string& name, const std::s
 // starts, so that the file checked is the file used. Other text stays as it is.
 std::string typedFile(Platform& platform, const std::string& text);
 
+// True when the desktop can open files and folders; otherwise says why it
+// cannot open `what` (nothing would happen and nothing would be said) and
+// gives false, before anything runs.
+bool requireDesktopOpener(Platform& platform, const std::string& what);
+
 // True when a folder that the program builds an interpreter's command line
 // from can be put on it; otherwise shows a message naming the folder and
 // gives false, before anything runs.
