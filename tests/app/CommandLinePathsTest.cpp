@@ -7,6 +7,7 @@
 #include "gui/ppf/PpfActions.h"
 #include "gui/shortcuts/ShortcutActions.h"
 #include "gui/shortcuts/ToolButtons.h"
+#include "support/TestNames.h"
 #include "support/FakePlatform.h"
 
 #include <gtest/gtest.h>
@@ -85,15 +86,7 @@ TEST_P(QuotedPath, LosesOnePairOfQuotesAndTakesTheLinesOwn)
 
 std::string quotedCaseName(const ::testing::TestParamInfo<QuotedCase>& info)
 {
-    std::string name;
-    bool wordStart = true;
-    for (const char* s = info.param.name; *s; ++s) {
-        const char c = *s;
-        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))
-            name += wordStart && c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-        wordStart = c == ' ' || c == '\'';
-    }
-    return name;
+    return ozo::testing::testNameFromWords(info.param.name);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryBuiltLine, QuotedPath, ::testing::ValuesIn(quotedCases), quotedCaseName);

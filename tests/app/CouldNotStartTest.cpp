@@ -9,6 +9,7 @@
 #include "gui/shortcuts/ShortcutActions.h"
 #include "gui/shortcuts/ToolButtons.h"
 #include "gui/steps/Steps.h"
+#include "support/TestNames.h"
 #include "support/FakePlatform.h"
 
 #include <gtest/gtest.h>
@@ -147,15 +148,7 @@ TEST_P(CouldNotStart, TheHandlersSentenceThenTheProgramAndTheReason)
 // The test's name, from the case's: "the map-name list" -> "TheMapNameList".
 std::string startCaseName(const ::testing::TestParamInfo<StartCase>& info)
 {
-    std::string name;
-    bool wordStart = true;
-    for (const char* s = info.param.name; *s; ++s) {
-        const char c = *s;
-        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))
-            name += wordStart && c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-        wordStart = c == ' ' || c == '-';
-    }
-    return name;
+    return ozo::testing::testNameFromWords(info.param.name);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryHandler, CouldNotStart, ::testing::ValuesIn(startCases), startCaseName);

@@ -163,27 +163,43 @@ TEST(CommandFolders, AGameFolderThatNoQuotesMakeSafeIsRefusedNamingItBeforeAnyth
     }
 }
 
+namespace {
+
+// Every handler that takes a file the player chose, pressed with `chosen`.
+std::vector<std::function<void(Platform&)>> handlersTakingAChosenFile(const std::string& chosen)
+{
+    return {
+        [=](Platform& p) { maps::setMap(p, chosen, "bloodgulch"); },
+        [=](Platform& p) { ppf::applyPatch(p, chosen, "bloodgulch"); },
+        [=](Platform& p) { ppf::undoPatch(p, chosen, "bloodgulch"); },
+        [=](Platform& p) { ppf::addUndoData(p, chosen, "bloodgulch"); },
+        [=](Platform& p) { ppf::makePatch(p, chosen, "bloodgulch", "mymod"); },
+        [=](Platform& p) { ce::installMap(p, "/home/u/Halo CE", chosen); },
+    };
+}
+
+// A game folder where every one of those handlers would go ahead.
+void layOutGameFolder(FakePlatform& p)
+{
+    for (const char* folder : {"ppf", "PPF", "mapsbackup"})
+        p.addFolder(std::string("/home/u/Halo/ozo/") + folder);
+    p.addFolder("/home/u/Halo CE/maps");
+    p.addFile("/home/u/Halo/maps/bloodgulch.map", "stock");
+    p.addFile("/home/u/Halo/ozo/mapsbackup/bloodgulch.map", "stock");
+}
+
+} // namespace
+
 // copy reads ? and * as wildcards even inside double quotes: a chosen file
 // named with one would copy every file that matches it.
 TEST(ChosenNames, AWildcardInAChosenFileIsRefusedNamingItBeforeAnythingRuns)
 {
     for (const char* chosen : {"/home/u/Downloads/mine?.map", "/home/u/Downloads/*.map", "/home/u/Downloads/a*b.ppf"}) {
-        const std::function<void(Platform&)> handlers[] = {
-            [&](Platform& p) { maps::setMap(p, chosen, "bloodgulch"); },
-            [&](Platform& p) { ppf::applyPatch(p, chosen, "bloodgulch"); },
-            [&](Platform& p) { ppf::undoPatch(p, chosen, "bloodgulch"); },
-            [&](Platform& p) { ppf::addUndoData(p, chosen, "bloodgulch"); },
-            [&](Platform& p) { ppf::makePatch(p, chosen, "bloodgulch", "mymod"); },
-            [&](Platform& p) { ce::installMap(p, "/home/u/Halo CE", chosen); },
-        };
-        for (std::size_t i = 0; i < std::size(handlers); ++i) {
+        const auto handlers = handlersTakingAChosenFile(chosen);
+        for (std::size_t i = 0; i < handlers.size(); ++i) {
             SCOPED_TRACE(std::string(chosen) + ", handler " + std::to_string(i));
             FakePlatform p("/home/u/Halo/ozo", PathStyle::Posix);
-            for (const char* folder : {"ppf", "PPF", "mapsbackup"})
-                p.addFolder(std::string("/home/u/Halo/ozo/") + folder);
-            p.addFolder("/home/u/Halo CE/maps");
-            p.addFile("/home/u/Halo/maps/bloodgulch.map", "stock");
-            p.addFile("/home/u/Halo/ozo/mapsbackup/bloodgulch.map", "stock");
+            layOutGameFolder(p);
             p.addFile(chosen, "a file named with a wildcard");
             handlers[i](p);
             EXPECT_TRUE(p.commands().empty());
@@ -201,22 +217,11 @@ TEST(ChosenNames, AWildcardInAChosenFileIsRefusedNamingItBeforeAnythingRuns)
 TEST(ChosenNames, AChosenEntryThatIsNotARegularFileIsCalledSoBeforeAnythingRuns)
 {
     const std::string pipe = "/home/u/Downloads/pipe";
-    const std::function<void(Platform&)> handlers[] = {
-        [&](Platform& p) { maps::setMap(p, pipe, "bloodgulch"); },
-        [&](Platform& p) { ppf::applyPatch(p, pipe, "bloodgulch"); },
-        [&](Platform& p) { ppf::undoPatch(p, pipe, "bloodgulch"); },
-        [&](Platform& p) { ppf::addUndoData(p, pipe, "bloodgulch"); },
-        [&](Platform& p) { ppf::makePatch(p, pipe, "bloodgulch", "mymod"); },
-        [&](Platform& p) { ce::installMap(p, "/home/u/Halo CE", pipe); },
-    };
-    for (std::size_t i = 0; i < std::size(handlers); ++i) {
+    const auto handlers = handlersTakingAChosenFile(pipe);
+    for (std::size_t i = 0; i < handlers.size(); ++i) {
         SCOPED_TRACE("handler " + std::to_string(i));
         FakePlatform p("/home/u/Halo/ozo", PathStyle::Posix);
-        for (const char* folder : {"ppf", "PPF", "mapsbackup"})
-            p.addFolder(std::string("/home/u/Halo/ozo/") + folder);
-        p.addFolder("/home/u/Halo CE/maps");
-        p.addFile("/home/u/Halo/maps/bloodgulch.map", "stock");
-        p.addFile("/home/u/Halo/ozo/mapsbackup/bloodgulch.map", "stock");
+        layOutGameFolder(p);
         p.addOtherEntry(pipe);
         handlers[i](p);
         EXPECT_TRUE(p.commands().empty());
