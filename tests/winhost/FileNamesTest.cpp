@@ -103,7 +103,7 @@ TEST_F(AnsiNames, ARecordedToolRunsAsRecorded)
     ASSERT_TRUE(recorded);
     EXPECT_EQ(*recorded, tool);
     const std::string mapsFolder = pathIn(folder, "maps") + "\\";
-    auto command = platform.runCommand(hexEditorCommand(*recorded, mapsFolder, "c" + e + "ldera"),
+    auto command = platform.runCommand(hexEditorCommand(*recorded, mapsFolder + "c" + e + "ldera.map"),
                                        WindowStyle::NormalFocus);
     ASSERT_TRUE(command) << command.reason();
     EXPECT_EQ((*command)->wait(), 0);

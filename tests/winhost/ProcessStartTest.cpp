@@ -91,7 +91,7 @@ TEST_F(ProcessStart, TheProgramReceivesTheWholeLineUnchanged)
 {
     // A recorded hex editor with a blank in its path, given a map path with
     // blanks: the line as the handler builds it.
-    const std::string line = hexEditorCommand(probe, "C:\\Games\\My Halo\\maps\\", "blood gulch");
+    const std::string line = hexEditorCommand(probe, "C:\\Games\\My Halo\\maps\\blood gulch.map");
     ASSERT_EQ(exitStatusOf(line, WindowStyle::NormalFocus), 0);
     auto report = probeReport(probe);
     ASSERT_TRUE(report);
