@@ -44,7 +44,8 @@ std::string fromPath(const std::filesystem::path& path);
 unsigned long processId();
 // Gives a file another name, never replacing a file of that name (where the
 // file system can say so in one step); replace allows it, for a name that
-// differs only in case.
+// differs only in case (on Windows through a name of its own beside it, as
+// Wine keeps the old spelling in one move).
 Result<> moveFile(const std::string& from, const std::string& to, bool replace);
 
 } // namespace ozo::os::host

@@ -23,7 +23,22 @@ unsigned long processId() { return GetCurrentProcessId(); }
 
 Result<> moveFile(const std::string& from, const std::string& to, bool replace)
 {
-    if (!MoveFileExW(toPath(from).c_str(), toPath(to).c_str(), replace ? MOVEFILE_REPLACE_EXISTING : 0))
+    if (replace) {
+        // Only the case changes. Windows takes that in one move; Wine reports
+        // success and keeps the old spelling. Through a name of its own (not
+        // a temporary file's name, which a later run would clean away), the
+        // new spelling holds on both.
+        const std::string between = to + ".ozo-case";
+        if (!MoveFileExW(toPath(from).c_str(), toPath(between).c_str(), 0))
+            return lastSystemFailure();
+        if (!MoveFileExW(toPath(between).c_str(), toPath(to).c_str(), 0)) {
+            Failure failed = lastSystemFailure();
+            MoveFileExW(toPath(between).c_str(), toPath(from).c_str(), 0);
+            return failed;
+        }
+        return {};
+    }
+    if (!MoveFileExW(toPath(from).c_str(), toPath(to).c_str(), 0))
         return lastSystemFailure();
     return {};
 }
