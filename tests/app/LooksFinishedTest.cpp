@@ -125,7 +125,7 @@ const Cover* coverOf(const QLabel& a, const QLabel& b)
 }
 
 // The pixels of a picture that hold ink: clearly darker than the
-// background (the text of the labels covered is black).
+// background (the text checked is black).
 QImage inkOf(const QImage& picture)
 {
     QImage ink(picture.size(), QImage::Format_Mono);
@@ -214,7 +214,7 @@ void expectCoversItsWordOnly(const QLabel& cover, const QLabel& covered, const Q
     ASSERT_TRUE(covered.text().startsWith(word)) << what << ": the text starts otherwise";
     const QImage whole = const_cast<QLabel&>(covered).grab().toImage(), wordAlone = pictureWithText(covered, word);
     ASSERT_EQ(whole.size(), wordAlone.size());
-    const qreal ratio = whole.devicePixelRatio(); 
+    const qreal ratio = whole.devicePixelRatio();
     const QImage allInk = inkOf(whole), wordInk = inkOf(wordAlone);
     // The cover's rectangle in the covered label's pixels.
     const QRectF under = QRectF(QRectF(cover.geometry()).translated(-QPointF(covered.pos())).topLeft() * ratio,
@@ -277,8 +277,8 @@ void expectLabelsApart(QWidget& window)
     }
 }
 
-// The window's picture as the screen shows it, once the window system has
-// had its turn.
+// What the screen shows of an area of a widget (under Wine, what the
+// display holds, not the program's own picture of the window).
 QImage screenPicture(const QWidget& widget, const QRect& area)
 {
     QScreen* screen = widget.screen();
