@@ -76,11 +76,16 @@ void frmSplash::Form_Load()
     raise();
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 
-    // 2. The version.
+    // 2. The version. The frame that shows it must reach the screen before
+    // the Normal Mode window loads: that load gives the window system no
+    // turn, and under Wine a window's drawing goes to the display only when
+    // the program next looks at its messages, so without one the player
+    // would see the frame of step 1 ("Version" alone) until the splash goes.
     lblVersion->setText(QString::fromStdString(versionText()));
     fitVersionLabel(lblVersion);
     lblVersion->setAccessibleName(lblVersion->text());
     repaint();
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 
     // 3. The Normal Mode window, created and loaded before it shows.
     m_windows.showNormalMode();

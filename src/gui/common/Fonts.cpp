@@ -44,7 +44,11 @@ QFont withFamilies(const QStringList& families)
 {
     QFont font;
     font.setFamilies(families);
-    font.setStyleHint(QFont::SansSerif);
+    // Smoothed glyphs even where the system draws text without smoothing
+    // (Wine's default): there Qt's plain one-bit glyphs of the stand-ins at
+    // the smallest sizes lose their one-pixel strokes, and a capital "I" or
+    // a "!" at 8.25 point is not drawn at all.
+    font.setStyleHint(QFont::SansSerif, QFont::PreferAntialias);
     return font;
 }
 
