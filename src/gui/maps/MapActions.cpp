@@ -34,14 +34,7 @@ std::vector<std::string> mapFilesIn(Platform& platform, const std::string& folde
     return platform.listFiles(folder, "*.map").value_or(std::vector<std::string>{});
 }
 
-// Whether the file at `copy` is what `original` is by Check's rule (the same
-// last-modified time and length); false when either is missing.
-bool sameByTimeAndLength(Platform& platform, const std::string& original, const std::string& copy)
-{
-    auto a = platform.fileFacts(original);
-    auto b = a ? platform.fileFacts(copy) : std::nullopt;
-    return a && b && !filesDiffer(a->modifiedSeconds, a->length, b->modifiedSeconds, b->length);
-}
+using steps::sameByTimeAndLength;
 
 std::string listed(const std::vector<std::string>& names)
 {

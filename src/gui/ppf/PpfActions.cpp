@@ -346,9 +346,7 @@ bool mayReplaceMapByBackup(Platform& platform, const std::string& mapsFolder, co
                            const std::string& ppfName)
 {
     const std::string backup = backupCopyPath(platform.pathStyle(), platform.applicationFolder(), name);
-    const auto map = platform.fileFacts(mapsFolder + name + ".map");
-    const auto original = platform.fileFacts(backup);
-    if (map && original && !filesDiffer(map->modifiedSeconds, map->length, original->modifiedSeconds, original->length))
+    if (steps::sameByTimeAndLength(platform, mapsFolder + name + ".map", backup))
         return true;
     return platform.askYesNo(name + ".map differs from its backup copy (" + backup + "). Add Undo Data replaces "
                              + name + ".map by its backup copy before it applies " + ppfName + ", so the changes in "

@@ -25,6 +25,13 @@ std::string notARegularFileMessage(const std::string& path)
     return "Can't use \"" + path + "\": it is not a regular file.";
 }
 
+bool sameByTimeAndLength(Platform& platform, const std::string& original, const std::string& copy)
+{
+    auto a = platform.fileFacts(original);
+    auto b = a ? platform.fileFacts(copy) : std::nullopt;
+    return a && b && !filesDiffer(a->modifiedSeconds, a->length, b->modifiedSeconds, b->length);
+}
+
 bool requireDesktopOpener(Platform& platform, const std::string& what)
 {
     const auto missing = platform.desktopOpenerMissing();

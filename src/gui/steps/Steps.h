@@ -37,6 +37,11 @@ bool requireMapAndFile(Platform& platform, const std::string& name, const std::s
 // starts, so that the file checked is the file used. Other text stays as it is.
 std::string typedFile(Platform& platform, const std::string& text);
 
+// Whether the file at `copy` is what `original` is by Compare's rule (the
+// same last-modified time, in whole seconds, and length); false when either
+// is missing. The bytes are not read.
+bool sameByTimeAndLength(Platform& platform, const std::string& original, const std::string& copy);
+
 // True when the desktop can open files and folders; otherwise says why it
 // cannot open `what` (nothing would happen and nothing would be said) and
 // gives false, before anything runs.

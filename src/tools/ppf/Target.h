@@ -8,7 +8,6 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <climits>
 #include <cstring>
 #include <string>
 

@@ -258,9 +258,8 @@ TEST(ReadOnlyMaps, EveryStepThatWritesAMapRefusesAReadOnlyOneBeforeAnythingRuns)
         {"CE's install", ceMaps + "mine.map",
          [](Platform& p) { ce::installMap(p, "/home/u/Halo CE", "/home/u/Downloads/mine.map"); }},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        FakePlatform p(game + "/ozo", PathStyle::Posix);
+    // A game folder where every step above would go ahead.
+    const auto layOut = [&](FakePlatform& p) {
         for (const char* folder : {"ppf", "PPF", "mapsbackup"})
             p.addFolder(game + "/ozo/" + folder);
         p.addFile(maps + "bloodgulch.map", "protected", 3000);
@@ -268,6 +267,11 @@ TEST(ReadOnlyMaps, EveryStepThatWritesAMapRefusesAReadOnlyOneBeforeAnythingRuns)
         p.addFile(ceMaps + "mine.map", "protected");
         p.addFile("/home/u/Downloads/mine.map", "mine");
         p.addFile("/home/u/Downloads/mod.ppf", "PPF30");
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakePlatform p(game + "/ozo", PathStyle::Posix);
+        layOut(p);
         p.setReadOnly(c.map);
         c.press(p);
         EXPECT_TRUE(p.commands().empty());
@@ -281,13 +285,7 @@ TEST(ReadOnlyMaps, EveryStepThatWritesAMapRefusesAReadOnlyOneBeforeAnythingRuns)
 
         // Writable again, the same step goes ahead.
         FakePlatform writable(game + "/ozo", PathStyle::Posix);
-        for (const char* f : {"ppf", "PPF", "mapsbackup"})
-            writable.addFolder(game + "/ozo/" + f);
-        writable.addFile(maps + "bloodgulch.map", "protected", 3000);
-        writable.addFile(game + "/ozo/mapsbackup/bloodgulch.map", "stock", 1000);
-        writable.addFile(ceMaps + "mine.map", "protected");
-        writable.addFile("/home/u/Downloads/mine.map", "mine");
-        writable.addFile("/home/u/Downloads/mod.ppf", "PPF30");
+        layOut(writable);
         writable.answers = {true, true};
         c.press(writable);
         EXPECT_FALSE(writable.commands().empty());
