@@ -5,10 +5,12 @@
 #include "core/FileFacts.h"
 #include "core/PathStyle.h"
 #include "core/Result.h"
+#include "core/WorkProgress.h"
 #include "core/WindowStyle.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,6 +34,25 @@ struct FileDialogRequest {
     std::vector<std::string> patterns;
 };
 
+// What the program is waiting for, as the busy window shows it once a wait
+// has lasted half a second.
+struct WaitShown {
+    // What is being done, in the player's words ("Applying mod.ppf to
+    // bloodgulch.map"); empty: only the busy cursor shows.
+    std::string doing;
+    // How far the work has come, measured from the work itself (a tool's
+    // progress file, the files a copy has finished); asked on the window's
+    // thread a few times a second. Empty, or nothing returned: not known.
+    std::function<std::optional<WorkProgress>()> progress;
+};
+
+// A command run to its end for what it writes (runForOutput).
+struct CommandOutput {
+    int status = 0;
+    std::string output; // its standard output
+    std::string errors; // its standard error
+};
+
 // The filter as the dialog shows it: the description, followed by its
 // patterns in brackets unless it names them itself ("Maps (*.map)",
 // "HMT (halomaptools*.exe)").
@@ -48,11 +69,24 @@ public:
     // Starts a command line with a window style and returns at once; a
     // failure when its program cannot be found or started. willWait tells
     // that the caller will wait for it (it then runs without a terminal window).
+    // A progress file, when given, is named to the command (and to the
+    // programs it starts) by the environment variable of core/WorkProgress.h;
+    // the command line itself is the same either way.
     virtual Result<std::unique_ptr<CommandHandle>> runCommand(const std::string& commandLine, WindowStyle style,
-                                                              bool willWait = false) = 0;
+                                                              bool willWait = false,
+                                                              const std::string& progressFile = std::string()) = 0;
     // Waits for a started command while the program shows that it is busy,
-    // keeps painting and takes no other input; gives the exit status.
-    virtual int waitFor(CommandHandle& command) = 0;
+    // keeps painting and takes no other input; gives the exit status. A wait
+    // that lasts longer than half a second shows what is being done and how
+    // far it has come, as `shown` tells.
+    virtual int waitFor(CommandHandle& command, const WaitShown& shown = WaitShown()) = 0;
+    // Runs a command line without a window, with the null device as its
+    // input, waits for it without holding anything up and gives its exit
+    // status and what it wrote (each output up to 1 MiB; the rest is read
+    // and dropped); a failure when it cannot start. A bare program name is
+    // looked up in the application folder first; the current folder is not
+    // changed. Safe to call from any thread.
+    virtual Result<CommandOutput> runForOutput(const std::string& commandLine) = 0;
 
     virtual std::string currentFolder() const = 0;
     // Makes the drive named by the path's first character current (nothing to

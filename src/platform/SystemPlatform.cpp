@@ -31,19 +31,31 @@ PathStyle SystemPlatform::pathStyle() const { return nativePathStyle(); }
 std::string SystemPlatform::applicationFolder() const { return m_applicationFolder; }
 
 Result<std::unique_ptr<CommandHandle>> SystemPlatform::runCommand(const std::string& commandLine, WindowStyle style,
-                                                                  bool willWait)
+                                                                  bool willWait, const std::string& progressFile)
 {
     os::StartOptions options;
     options.style = style;
     options.waited = willWait;
     options.applicationFolder = m_applicationFolder;
+    if (!progressFile.empty())
+        options.environment.emplace_back(progressFileVariable, progressFile);
     auto process = os::startCommandLine(commandLine, options);
     if (!process)
         return process.failure();
     return std::unique_ptr<CommandHandle>(std::make_unique<SystemCommand>(std::move(*process)));
 }
 
-int SystemPlatform::waitFor(CommandHandle& command) { return command.wait(); }
+int SystemPlatform::waitFor(CommandHandle& command, const WaitShown&) { return command.wait(); }
+
+Result<CommandOutput> SystemPlatform::runForOutput(const std::string& commandLine)
+{
+    os::StartOptions options;
+    options.applicationFolder = m_applicationFolder;
+    auto run = os::runForOutput(commandLine, options);
+    if (!run)
+        return run.failure();
+    return CommandOutput{run->status, std::move(run->output), std::move(run->errors)};
+}
 
 std::string SystemPlatform::currentFolder() const { return os::currentFolder(); }
 

@@ -17,8 +17,10 @@ public:
     std::string applicationFolder() const override;
 
     Result<std::unique_ptr<CommandHandle>> runCommand(const std::string& commandLine, WindowStyle style,
-                                                      bool willWait = false) override;
-    int waitFor(CommandHandle& command) override;
+                                                      bool willWait = false,
+                                                      const std::string& progressFile = std::string()) override;
+    int waitFor(CommandHandle& command, const WaitShown& shown = WaitShown()) override;
+    Result<CommandOutput> runForOutput(const std::string& commandLine) override;
 
     std::string currentFolder() const override;
     bool setCurrentDrive(const std::string& path) override;

@@ -146,10 +146,10 @@ std::vector<std::string> FakePlatform::commandLines() const
 }
 
 Result<std::unique_ptr<CommandHandle>> FakePlatform::runCommand(const std::string& commandLine, WindowStyle style,
-                                                                bool willWait)
+                                                                bool willWait, const std::string& progressFile)
 {
     CommandOutcome outcome = commandScript ? commandScript(commandLine) : interpreter.answer(commandLine, *this);
-    Event e{Event::Kind::Command, commandLine, style, currentFolder(), willWait, {}};
+    Event e{Event::Kind::Command, commandLine, style, currentFolder(), willWait, {}, progressFile, {}};
     if (!outcome.starts) {
         e.text += "  [failed to start]";
         events.push_back(e);
@@ -161,7 +161,34 @@ Result<std::unique_ptr<CommandHandle>> FakePlatform::runCommand(const std::strin
     return std::unique_ptr<CommandHandle>(std::make_unique<FakeCommand>(outcome.exitStatus));
 }
 
-int FakePlatform::waitFor(CommandHandle& command) { return command.wait(); }
+int FakePlatform::waitFor(CommandHandle& command, const WaitShown& shown)
+{
+    for (auto e = events.rbegin(); e != events.rend(); ++e)
+        if (e->kind == Event::Kind::Command) {
+            e->doing = shown.doing;
+            break;
+        }
+    return command.wait();
+}
+
+Result<CommandOutput> FakePlatform::runForOutput(const std::string& commandLine)
+{
+    std::function<Result<CommandOutput>(const std::string&)> script;
+    {
+        std::lock_guard lock(m_outputMutex);
+        m_outputRuns.push_back(commandLine);
+        script = outputScript;
+    }
+    if (!script)
+        return failure("the program cannot be found");
+    return script(commandLine);
+}
+
+std::vector<std::string> FakePlatform::outputRuns() const
+{
+    std::lock_guard lock(m_outputMutex);
+    return m_outputRuns;
+}
 
 std::string FakePlatform::currentFolder() const
 {

@@ -12,6 +12,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <set>
 #include <string>
 #include <utility>
@@ -30,6 +31,8 @@ struct Event {
     std::string folder;          // current folder when a command started
     bool waited = false;         // the handler waited for the command
     std::vector<std::string> patterns; // dialogs: the patterns of the files listed
+    std::string progressFile;    // commands: the progress file named to it
+    std::string doing;           // waited commands: what the busy window says is being done
 };
 
 struct CommandOutcome {
@@ -55,6 +58,9 @@ public:
     ScriptedInterpreter interpreter;
     // A test's own answer to each command line, for what rules cannot say.
     std::function<CommandOutcome(const std::string& commandLine)> commandScript;
+    // The answer to each runForOutput; a failure to start when not set.
+    // Called on whatever thread runForOutput is called on.
+    std::function<Result<CommandOutput>(const std::string& commandLine)> outputScript;
     std::deque<bool> answers;                                  // for askYesNo; No when empty
     std::deque<std::optional<std::string>> dialogResults;       // chosen paths; cancel when empty
 
@@ -83,6 +89,9 @@ public:
     std::vector<Event> commands() const;
     std::vector<std::string> messages() const;
     std::vector<std::string> commandLines() const;
+    // Every command line run by runForOutput, in order (read it only while
+    // no runForOutput is running).
+    std::vector<std::string> outputRuns() const;
     // Every pair of files whose bytes sameBytes compared, in order.
     std::vector<std::pair<std::string, std::string>> byteComparisons;
 
@@ -90,8 +99,10 @@ public:
     PathStyle pathStyle() const override { return m_style; }
     std::string applicationFolder() const override { return m_applicationFolder; }
     Result<std::unique_ptr<CommandHandle>> runCommand(const std::string& commandLine, WindowStyle style,
-                                              bool willWait = false) override;
-    int waitFor(CommandHandle& command) override;
+                                              bool willWait = false,
+                                              const std::string& progressFile = std::string()) override;
+    int waitFor(CommandHandle& command, const WaitShown& shown = WaitShown()) override;
+    Result<CommandOutput> runForOutput(const std::string& commandLine) override;
     std::string currentFolder() const override;
     bool setCurrentDrive(const std::string& path) override;
     bool setCurrentFolder(const std::string& path) override;
@@ -133,6 +144,8 @@ private:
     bool writableFolderKey(const std::string& folderKey) const;
     char driveOf(const std::string& path) const;
 
+    mutable std::mutex m_outputMutex;
+    std::vector<std::string> m_outputRuns;
     PathStyle m_style;
     std::string m_applicationFolder;
     std::map<std::string, File> m_files;   // by key

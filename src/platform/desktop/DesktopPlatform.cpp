@@ -51,7 +51,7 @@ void whileBusy(const std::function<void()>& work)
 
 } // namespace
 
-int DesktopPlatform::waitFor(CommandHandle& command)
+int DesktopPlatform::waitFor(CommandHandle& command, const WaitShown&)
 {
     int status = 1;
     whileBusy([&] { status = command.wait(); });

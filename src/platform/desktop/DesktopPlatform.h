@@ -10,7 +10,7 @@ class DesktopPlatform : public SystemPlatform {
 public:
     using SystemPlatform::SystemPlatform;
 
-    int waitFor(CommandHandle& command) override;
+    int waitFor(CommandHandle& command, const WaitShown& shown = WaitShown()) override;
     Result<bool> sameBytes(const std::string& a, const std::string& b) override;
     void showMessage(const std::string& text) override;
     bool askYesNo(const std::string& text) override;

@@ -4,10 +4,13 @@
 #include "core/Result.h"
 #include "core/WindowStyle.h"
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace ozo::os {
 
@@ -41,11 +44,30 @@ struct StartOptions {
     bool sharesInput = false;
     // Where a bare program name is looked up first.
     std::string applicationFolder;
+    // Variables added to (or replacing those of) this process's own
+    // environment for the program, as "NAME" and value.
+    std::vector<std::pair<std::string, std::string>> environment;
 };
 
 // Starts the command line; a failure when its program cannot be found or
 // started.
 Result<std::unique_ptr<Process>> startCommandLine(std::string_view commandLine, const StartOptions& options);
+
+// What a program wrote and how it ended (runForOutput).
+struct ProgramOutput {
+    int status = 0;
+    std::string output; // standard output
+    std::string errors; // standard error
+};
+
+// The most of each output that runForOutput keeps; the rest is read and dropped.
+inline constexpr std::size_t outputLimit = 1 << 20;
+
+// Starts the command line without a window (whatever options.style says),
+// with the null device as its input and its outputs read through pipes,
+// and waits for it: its exit status and what it wrote. A failure when its
+// program cannot be found or started. Safe to call from any thread.
+Result<ProgramOutput> runForOutput(std::string_view commandLine, const StartOptions& options);
 
 // Why files and folders cannot be opened with the desktop's own programs
 // here (explorer.exe and the interpreter's start hand them to the desktop's
