@@ -10,16 +10,16 @@
 //   env NAME     writes each variable whose name is NAME in any case, as
 //                "name=value" and a line end, to the output (nothing when
 //                there is none)
-//   sorted       (Windows) writes "sorted" when the environment block is in
-//                the order Windows keeps it (by name, without regard to
-//                case), else the first name out of order
+//   names        writes the names of its environment, in the order of the
+//                block, each followed by a line end
 //   cwd          writes its current folder to the output
 //   fds          (POSIX) writes the numbers of its open file descriptors above
 //                2, each followed by a blank ("n/a" on Windows)
 //   sleep MS     waits MS milliseconds
 //   into FILE    writes what the next "out"s and "env"s write into FILE instead
-//   handle H     (Windows) writes "open" when H (a number) is a handle of this
-//                process, "closed" when it is not
+//   handle H     (Windows) H (a number) names the read end of a pipe that
+//                holds a few bytes: writes "holds <those bytes>" when it is
+//                such a pipe in this process, "closed" when it is not
 //   exit N       ends at once with the status N
 // It ends with status 0 after its last argument.
 #include <algorithm>
@@ -79,14 +79,10 @@ bool sameName(const std::string& a, const std::string& b)
     });
 }
 
-std::string variablesNamed(const std::string& name)
+// Calls `visit` with each "NAME=value" of the environment, in its order.
+template <class Visit>
+void forEachVariable(Visit visit)
 {
-    std::string found;
-    auto look = [&](const std::string& entry) {
-        const std::size_t equals = entry.find('=', 1);
-        if (equals != std::string::npos && sameName(entry.substr(0, equals), name))
-            found += entry + "\n";
-    };
 #ifdef _WIN32
     if (wchar_t* block = GetEnvironmentStringsW()) {
         for (const wchar_t* entry = block; *entry; entry += std::wcslen(entry) + 1) {
@@ -94,38 +90,34 @@ std::string variablesNamed(const std::string& name)
             std::string narrow(WideCharToMultiByte(CP_ACP, 0, entry, length, nullptr, 0, nullptr, nullptr), '\0');
             WideCharToMultiByte(CP_ACP, 0, entry, length, narrow.data(), static_cast<int>(narrow.size()), nullptr,
                                 nullptr);
-            look(narrow);
+            visit(narrow);
         }
         FreeEnvironmentStringsW(block);
     }
 #else
     for (char** entry = environ; entry && *entry; ++entry)
-        look(*entry);
+        visit(std::string(*entry));
 #endif
+}
+
+std::string variablesNamed(const std::string& name)
+{
+    std::string found;
+    forEachVariable([&](const std::string& entry) {
+        const std::size_t equals = entry.find('=', 1);
+        if (equals != std::string::npos && sameName(entry.substr(0, equals), name))
+            found += entry + "\n";
+    });
     return found;
 }
 
-std::string environmentOrder()
+// The names of the environment, in the order of its block, each followed by
+// a line end.
+std::string environmentNames()
 {
-#ifdef _WIN32
-    std::wstring previous, outOfOrder;
-    if (wchar_t* block = GetEnvironmentStringsW()) {
-        for (const wchar_t* entry = block; *entry && outOfOrder.empty(); entry += std::wcslen(entry) + 1) {
-            const std::wstring text(entry);
-            const std::wstring name = text.substr(0, text.find(L'=', 1));
-            if (!previous.empty()
-                && CompareStringOrdinal(previous.data(), static_cast<int>(previous.size()), name.data(),
-                                        static_cast<int>(name.size()), TRUE)
-                    == CSTR_GREATER_THAN)
-                outOfOrder = name;
-            previous = name;
-        }
-        FreeEnvironmentStringsW(block);
-    }
-    return outOfOrder.empty() ? "sorted" : std::string(outOfOrder.begin(), outOfOrder.end());
-#else
-    return "n/a";
-#endif
+    std::string names;
+    forEachVariable([&](const std::string& entry) { names += entry.substr(0, entry.find('=', 1)) + "\n"; });
+    return names;
 }
 
 std::string openDescriptors()
@@ -183,9 +175,9 @@ int main(int argc, char** argv)
             write(target, "input " + kind + " " + std::to_string(read));
         } else if (op == "env") {
             write(target, variablesNamed(value));
-        } else if (op == "sorted") {
+        } else if (op == "names") {
             --i;
-            write(target, environmentOrder());
+            write(target, environmentNames());
         } else if (op == "cwd") {
             --i;
             write(target, std::filesystem::current_path().string());
@@ -200,9 +192,14 @@ int main(int argc, char** argv)
                 return 100;
         } else if (op == "handle") {
 #ifdef _WIN32
-            DWORD flags = 0;
             const auto handle = reinterpret_cast<HANDLE>(static_cast<std::uintptr_t>(std::strtoull(value.c_str(), nullptr, 10)));
-            write(target, GetHandleInformation(handle, &flags) ? "open" : "closed");
+            char bytes[64];
+            DWORD available = 0, read = 0;
+            if (PeekNamedPipe(handle, nullptr, 0, nullptr, &available, nullptr) && available > 0
+                && ReadFile(handle, bytes, std::min<DWORD>(available, sizeof bytes), &read, nullptr))
+                write(target, "holds " + std::string(bytes, read));
+            else
+                write(target, "closed");
 #else
             return 102;
 #endif

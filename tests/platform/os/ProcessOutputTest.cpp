@@ -17,6 +17,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -264,28 +265,65 @@ TEST(StartedProgramEnvironment, TheAddedVariablesReachTheProgramAndWhatItStarts)
 
 #ifdef _WIN32
 
-TEST(StartedProgramEnvironment, AVariableGivenReplacesOneOfTheSameNameInAnyCaseAndTheBlockStaysSorted)
+namespace {
+
+bool sameNameInAnyCase(const std::string& a, std::string_view b)
+{
+    return a.size() == b.size() && _strnicmp(a.c_str(), b.data(), b.size()) == 0;
+}
+
+} // namespace
+
+TEST(StartedProgramEnvironment, AVariableGivenReplacesOneOfTheSameNameInAnyCaseAndTakesItsPlaceInOrder)
 {
     ScopedVariable existing("OZO_TEST_SHADOWED", "old");
     os::StartOptions options;
-    options.environment = {{"ozo_test_shadowed", "new"}, {"AAA_OZO_FIRST", "1"}, {"zzz_ozo_last", "2"}};
-    const std::string report = "env OZO_TEST_SHADOWED sorted";
-    for (const std::string& line : {probeLine(report), probeThroughInterpreter(report)})
-        EXPECT_EQ(runProbe(line, options).output, "ozo_test_shadowed=new\nsorted") << line;
+    options.environment = {{"zzz_ozo_last", "2"}, {"ozo_test_shadowed", "new"}, {"AAA_OZO_FIRST", "1"}};
+    for (const std::string& line :
+         {probeLine("env OZO_TEST_SHADOWED"), probeThroughInterpreter("env OZO_TEST_SHADOWED")})
+        EXPECT_EQ(runProbe(line, options).output, "ozo_test_shadowed=new\n") << line;
+
+    // The block is in Windows' order, by name without regard to case: each
+    // variable given lies in its place among this process's own ones. (Wine
+    // appends variables of its own to every program's block, out of order.)
+    std::istringstream names(runProbe(probeLine("names"), options).output);
+    std::vector<std::string> order;
+    for (std::string name; std::getline(names, name);)
+        order.push_back(name);
+    auto position = [&](std::string_view name) {
+        for (std::size_t i = 0; i < order.size(); ++i)
+            if (sameNameInAnyCase(order[i], name))
+                return static_cast<int>(i);
+        ADD_FAILURE() << name << " is not in the environment";
+        return -1;
+    };
+    const int first = position("AAA_OZO_FIRST"), shadowed = position("OZO_TEST_SHADOWED"), path = position("PATH"),
+              last = position("ZZZ_OZO_LAST");
+    EXPECT_LT(first, shadowed);
+    EXPECT_LT(shadowed, path);
+    EXPECT_LT(path, last);
 }
 
-// A handle that this process made inheritable, as another thread's pipe is
+// A pipe that this process made inheritable, as another thread's pipe is
 // for a moment, does not reach the programs started meanwhile.
 TEST(StartedProgramHandles, OnlyTheHandlesHandedOverAreInherited)
 {
     SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
-    HANDLE event = CreateEventW(&inheritable, TRUE, FALSE, nullptr);
-    ASSERT_NE(event, nullptr);
-    const std::string value = std::to_string(reinterpret_cast<std::uintptr_t>(event));
+    HANDLE read = nullptr, write = nullptr;
+    ASSERT_TRUE(CreatePipe(&read, &write, &inheritable, 0));
+    const std::string token = "ozo-token";
+    const std::string value = std::to_string(reinterpret_cast<std::uintptr_t>(read));
+    auto refill = [&] {
+        DWORD available = 0, written = 0;
+        ASSERT_TRUE(PeekNamedPipe(read, nullptr, 0, nullptr, &available, nullptr));
+        if (available == 0)
+            ASSERT_TRUE(WriteFile(write, token.data(), static_cast<DWORD>(token.size()), &written, nullptr));
+    };
 
-    // The probe tells an inherited handle from none: started with every
-    // inheritable handle, it has this one.
+    // The probe tells an inherited pipe from none: started with every
+    // inheritable handle, it reads this one.
     {
+        refill();
         ReportFile file("handle-control");
         std::string line = probeLine("into \"" + file.path() + "\" handle " + value);
         STARTUPINFOA startup{};
@@ -296,19 +334,22 @@ TEST(StartedProgramHandles, OnlyTheHandlesHandedOverAreInherited)
         WaitForSingleObject(info.hProcess, INFINITE);
         CloseHandle(info.hThread);
         CloseHandle(info.hProcess);
-        EXPECT_EQ(file.read(), "open");
+        EXPECT_EQ(file.read(), "holds " + token);
     }
 
+    refill();
     EXPECT_EQ(runProbe(probeLine("handle " + value)).output, "closed");
     ReportFile file("handle");
     os::StartOptions options;
     options.waited = true;
     options.style = WindowStyle::Hidden;
+    refill();
     auto process = os::startCommandLine(probeLine("into \"" + file.path() + "\" handle " + value), options);
     ASSERT_TRUE(process) << process.reason();
     EXPECT_EQ((*process)->wait(), 0);
     EXPECT_EQ(file.read(), "closed");
-    CloseHandle(event);
+    CloseHandle(read);
+    CloseHandle(write);
 }
 
 #endif
