@@ -168,7 +168,7 @@ private:
 };
 
 // The name of an environment entry "NAME=value"; a name may start with
-// "=" (the per-drive folders, "=C:=C:\\Games").
+// "=" (the per-drive folders, "=C:=C:\Games").
 std::wstring_view variableName(std::wstring_view entry)
 {
     return entry.substr(0, entry.find(L'=', 1));
