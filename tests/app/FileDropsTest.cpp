@@ -59,31 +59,26 @@ struct FileBox {
 
 void PrintTo(const FileBox& b, std::ostream* os) { *os << b.window << "." << b.box; }
 
-void chooseMap(QWidget& window, const char* combo)
+// The window opened on the installed game, with bloodgulch chosen in its map list.
+template <class Window>
+std::unique_ptr<QWidget> withMapChosen(Installed& in, const char* combo)
 {
-    control<QComboBox>(window, combo)->setCurrentText(QStringLiteral("bloodgulch"));
+    auto window = std::make_unique<Window>(in.platform);
+    control<QComboBox>(*window, combo)->setCurrentText(QStringLiteral("bloodgulch"));
+    return window;
 }
 
 const FileBox fileBoxes[] = {
     {"frmppf", ".ppf", ".map", "Text1", "Command6", "Command1",
-     [](Installed& in) {
-         auto window = std::make_unique<frmppf>(in.platform);
-         chooseMap(*window, "Combo2");
-         return std::unique_ptr<QWidget>(std::move(window));
-     }},
+     [](Installed& in) { return withMapChosen<frmppf>(in, "Combo2"); }},
     {"frmMakePPF", ".map", ".ppf", "Text1", "ButtonPlus1", "ButtonPlus2",
      [](Installed& in) {
-         auto window = std::make_unique<frmMakePPF>(in.platform);
-         chooseMap(*window, "Combo2");
+         auto window = withMapChosen<frmMakePPF>(in, "Combo2");
          control<QLineEdit>(*window, "Text2")->setText(QStringLiteral("mymod.ppf"));
-         return std::unique_ptr<QWidget>(std::move(window));
+         return window;
      }},
     {"frmSet", ".map", ".ppf", "Text1", "Command3", "Command5",
-     [](Installed& in) {
-         auto window = std::make_unique<frmSet>(in.platform);
-         chooseMap(*window, "Combo3");
-         return std::unique_ptr<QWidget>(std::move(window));
-     }},
+     [](Installed& in) { return withMapChosen<frmSet>(in, "Combo3"); }},
     {"CE", ".map", ".ppf", "Text1", "Command3", "Command5",
      [](Installed& in) {
          auto window = std::make_unique<CE>(in.platform, in.windows);
@@ -118,7 +113,8 @@ TEST_P(FileBoxDrops, TakeAFileOfTheirKindAndRefuseEveryOtherDrag)
 {
     const FileBox& b = GetParam();
     const QString before = box().text();
-    const std::string own = file("my mod & co \xc3\x9cn\xc3\xaf" "c\xc3\xb6" "d\xc3\xa9", b.kind);
+    // Blanks, an ampersand and accented letters, in the system's own 8-bit text.
+    const std::string own = file(toNative(QString::fromUtf8("my mod & co \xc3\x9cn\xc3\xaf" "c\xc3\xb6" "d\xc3\xa9")), b.kind);
     const std::string capitals = file("MYMOD", QString::fromLatin1(b.kind).toUpper().toLatin1().constData());
     const std::string other = file("mymod", b.otherKind);
     const std::string notes = file("notes", ".txt");

@@ -21,14 +21,19 @@ const std::string downloads = hostPath({"Users", "player", "Downloads"});
 
 std::string downloaded(const std::string& name) { return downloads + separator(nativePathStyle()) + name; }
 
+// A name with blanks, an ampersand and accented letters, in the system's own
+// 8-bit text (every Western code page holds these letters).
+const std::string accented = toNative(QString::fromUtf8("my map & co \xc3\x9cn\xc3\xaf" "c\xc3\xb6" "d\xc3\xa9.map"));
+
 // A map box as the windows have it, beside a downloads folder with maps,
 // other files, a folder and a named pipe whose names end in ".map".
 class MapBox : public ::testing::Test {
 protected:
     MapBox()
     {
-        for (const char* name : {"bloodgulch.map", "BEAVER CREEK.MAP", "my map & co \xc3\x9cn\xc3\xaf" "c\xc3\xb6" "d\xc3\xa9.map",
-                                 "patch.ppf", "notes.txt", "bloodgulch.map.txt"})
+        for (const std::string& name :
+             {std::string("bloodgulch.map"), std::string("BEAVER CREEK.MAP"), accented, std::string("patch.ppf"),
+              std::string("notes.txt"), std::string("bloodgulch.map.txt")})
             platform.addFile(downloaded(name), "bytes");
         platform.addFolder(downloaded("folder.map"));
         platform.addOtherEntry(downloaded("pipe.map"));
@@ -71,9 +76,8 @@ const DragCase dragCases[] = {
     {"AMap", [] { return draggedFile(downloaded("bloodgulch.map")); }, anyAction, downloaded("bloodgulch.map")},
     {"AMapNamedInCapitals", [] { return draggedFile(downloaded("BEAVER CREEK.MAP")); }, anyAction,
      downloaded("BEAVER CREEK.MAP")},
-    {"AMapNamedWithBlanksAmpersandAndAccents",
-     [] { return draggedFile(downloaded("my map & co \xc3\x9cn\xc3\xaf" "c\xc3\xb6" "d\xc3\xa9.map")); }, anyAction,
-     downloaded("my map & co \xc3\x9cn\xc3\xaf" "c\xc3\xb6" "d\xc3\xa9.map")},
+    {"AMapNamedWithBlanksAmpersandAndAccents", [] { return draggedFile(downloaded(accented)); }, anyAction,
+     downloaded(accented)},
     {"AMapOfferedOnlyAsALink", [] { return draggedFile(downloaded("bloodgulch.map")); }, Qt::LinkAction,
      downloaded("bloodgulch.map")},
     {"TwoMaps",
