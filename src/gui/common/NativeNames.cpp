@@ -36,8 +36,8 @@ void putChosenFileInto(Platform& platform, const QString& path, QLineEdit& box)
 
 namespace {
 
-// Watches a file box for drags and drops (its own text drops included, which
-// it never sees).
+// Answers every drag and drop on a file box before the box sees it: the
+// box's own taking of dropped text never runs.
 class FileDropFilter : public QObject {
 public:
     FileDropFilter(Platform& platform, const FileDialogRequest& dialog, QLineEdit& box)
@@ -97,8 +97,9 @@ private:
         const QString path = QDir::toNativeSeparators(urls.front().toLocalFile());
         if (!isOfKind(path))
             return std::nullopt;
-        // A name that the code page cannot hold cannot be looked up here: its
-        // drop is refused with the same message as when it is chosen with "...".
+        // A name that the code page cannot hold cannot be looked up: its drag
+        // is taken on its kind alone, and its drop refused with the message
+        // that refuses it when it is chosen with "...".
         if (auto native = toNativeExact(path); native && !m_platform.fileExists(*native))
             return std::nullopt;
         return path;

@@ -32,8 +32,8 @@ void putChosenFileInto(Platform& platform, const QString& path, QLineEdit& box);
 // fills the box as putChosenFileInto does. Anything else (several files, a
 // folder, another kind of file, a file elsewhere, plain text) is refused
 // while it is dragged, so that the cursor shows the refusal, and a drop of it
-// changes nothing. The file is taken as a copy is, never moved: the file
-// manager leaves it where it lies.
+// changes nothing. A drop is taken as a copy (a link where no copy is
+// offered), never as a move: the file manager leaves the file where it lies.
 void takeFileDrops(Platform& platform, const FileDialogRequest& dialog, QLineEdit& box);
 
 } // namespace ozo
