@@ -142,6 +142,7 @@ frmppf::frmppf(Platform& platform, QWidget* owner) : QWidget(owner), m_platform(
     connect(Command3, &QPushButton::clicked, this, &frmppf::Command3_Click);
     connect(ButtonPlus2, &QPushButton::clicked, this, &frmppf::ButtonPlus2_Click);
     connect(Command2, &QPushButton::clicked, this, &frmppf::Command2_Click);
+    takeFileDrops(m_platform, ppf::patchFileDialog, *Text1);
 }
 
 void frmppf::Form_Load() { loadFileList(m_platform, File1, ppf::ppfListFolder(m_platform), "*.ppf", m_listFolder); }
@@ -211,6 +212,7 @@ frmMakePPF::frmMakePPF(Platform& platform, QWidget* owner) : QWidget(owner), m_p
     connect(ButtonPlus1, &QPushButton::clicked, this, &frmMakePPF::ButtonPlus1_Click);
     connect(ButtonPlus2, &QPushButton::clicked, this, &frmMakePPF::ButtonPlus2_Click);
     connect(Command2, &QPushButton::clicked, this, &frmMakePPF::Command2_Click);
+    takeFileDrops(m_platform, ppf::modifiedMapFileDialog, *Text1);
 }
 
 void frmMakePPF::Form_Load()
