@@ -10,8 +10,22 @@ namespace ozo::ppf {
 
 ProgressFile::ProgressFile(std::string_view path)
 {
-    if (Result<os::ExistingFile> file = os::ExistingFile::openEmptied(path))
-        m_file.emplace(std::move(*file));
+    Result<os::ExistingFile> file = os::ExistingFile::openOrCreate(path);
+    if (!file)
+        return;
+    // What an earlier run left must not show as this one's progress: it is
+    // blanked (blanks are no record), and anything longer cut to a record's
+    // length. The file is not cut to nothing: on ext4 a file cut to nothing
+    // is written to the disk as it is closed, and opening it again waits
+    // for that write (milliseconds, where the rest costs microseconds).
+    if (file->size() != 0) {
+        const std::string blank(progressRecordSize, ' ');
+        if (!file->writeAt(0, blank.data(), blank.size()))
+            return;
+        if (file->size() > progressRecordSize && !file->resize(progressRecordSize))
+            return;
+    }
+    m_file.emplace(std::move(*file));
 }
 
 ProgressFile ProgressFile::fromEnvironment(std::initializer_list<std::string_view> workFiles)

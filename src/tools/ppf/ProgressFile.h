@@ -1,9 +1,10 @@
 #pragma once
 // The progress of a tool's work, written for the program that started it
 // into the file that the environment variable OZO_PROGRESS_FILE names (see
-// core/WorkProgress.h for the record). The file is emptied when the tool
-// opens it; each record is written over the last at offset 0, never renamed
-// into place, since the program reads the file while it changes; nothing is
+// core/WorkProgress.h for the record). The file is created when missing, and
+// a record left in it by an earlier run is blanked when the tool opens it;
+// each record is written over the last at offset 0, never renamed into
+// place, since the program reads the file while it changes; nothing is
 // flushed to the disk.
 //
 // The record is rewritten when the whole percent changes, and at most once
@@ -27,7 +28,7 @@ class ProgressFile {
 public:
     // Writes nothing.
     ProgressFile() = default;
-    // Opens (creates or empties) the file at path.
+    // Opens the file at path (created when missing, an earlier record blanked).
     explicit ProgressFile(std::string_view path);
     // The file the environment variable names; writes nothing where it is
     // unset or empty, or where it names one of the files the work reads or

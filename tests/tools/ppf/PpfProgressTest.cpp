@@ -199,14 +199,22 @@ TEST(PpfProgress, ChecksTellNothingAndFailuresNeverClaimTheEnd)
 
 // The file holds one record, written over the last: the first at once, the
 // next ones when the whole percent changes and 50 ms have passed, the last
-// (done == total) at once.
+// (done == total) at once; what an earlier run left is blanked at the start.
 TEST(PpfProgressFile, WritesTheFirstAndLastRecordAtOnceAndTheOthersAtMostEvery50Ms)
 {
     ozo::testing::TempFolder dir;
-    const std::string path = dir.write("progress", std::string(100, 'x')); // a longer leftover
+    // What an earlier run left tells nothing once the file is opened: a
+    // finished record, a longer file, a shorter one.
+    for (const std::string& leftover : {ozo::progressRecord({7, 7}), std::string(100, 'x'), std::string("0 1\n")}) {
+        const std::string path = dir.write("leftover", leftover);
+        ProgressFile file(path);
+        EXPECT_TRUE(file.writing());
+        EXPECT_EQ(fileText(path), std::string(ozo::progressRecordSize, ' ')) << leftover;
+    }
+    const std::string path = dir / "progress";
     ProgressFile file(path);
     ASSERT_TRUE(file.writing());
-    EXPECT_EQ(fileText(path), "") << "opening empties the file";
+    EXPECT_EQ(fileText(path), "") << "a new file is empty";
 
     auto holds = [&](WorkProgress expected) {
         const std::string text = fileText(path);

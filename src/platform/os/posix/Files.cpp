@@ -159,11 +159,10 @@ Result<ExistingFile> ExistingFile::open(std::string_view path, Access access)
     return file;
 }
 
-Result<ExistingFile> ExistingFile::openEmptied(std::string_view path)
+Result<ExistingFile> ExistingFile::openOrCreate(std::string_view path)
 {
     const std::string resolved = resolvePath(path);
-    // Emptied only once it is known to be a regular file; a named pipe is
-    // not waited on.
+    // Without waiting: a named pipe is refused, not waited on for a reader.
     int fd;
     do
         fd = ::open(resolved.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
@@ -176,9 +175,21 @@ Result<ExistingFile> ExistingFile::openEmptied(std::string_view path)
         return lastSystemFailure();
     if (!S_ISREG(st.st_mode))
         return failure("not a regular file", std::make_error_code(std::errc::invalid_argument));
-    if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0 || ::ftruncate(fd, 0) != 0)
+    if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
         return lastSystemFailure();
+    file.m_size = static_cast<std::uint64_t>(st.st_size);
     return file;
+}
+
+Result<> ExistingFile::resize(std::uint64_t length)
+{
+    int result;
+    do
+        result = ::ftruncate(descriptor(m_handle), static_cast<off_t>(length));
+    while (result != 0 && errno == EINTR);
+    if (result != 0)
+        return lastSystemFailure();
+    return {};
 }
 
 Result<> ExistingFile::readAt(std::uint64_t offset, void* buffer, std::size_t n) const

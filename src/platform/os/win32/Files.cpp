@@ -134,9 +134,8 @@ Result<ExistingFile> ExistingFile::open(std::string_view path, Access access)
     return file;
 }
 
-Result<ExistingFile> ExistingFile::openEmptied(std::string_view path)
+Result<ExistingFile> ExistingFile::openOrCreate(std::string_view path)
 {
-    // Emptied only once it is known to be a file on a disk.
     HANDLE h = CreateFileW(host::toPath(resolvePath(path)).c_str(), GENERIC_READ | GENERIC_WRITE,
                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -145,10 +144,20 @@ Result<ExistingFile> ExistingFile::openEmptied(std::string_view path)
     ExistingFile file(reinterpret_cast<std::intptr_t>(h), 0);
     if (GetFileType(h) != FILE_TYPE_DISK)
         return failure("not a regular file", std::make_error_code(std::errc::invalid_argument));
-    LARGE_INTEGER start{};
-    if (!SetFilePointerEx(h, start, nullptr, FILE_BEGIN) || !SetEndOfFile(h))
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(h, &size))
         return lastSystemFailure();
+    file.m_size = static_cast<std::uint64_t>(size.QuadPart);
     return file;
+}
+
+Result<> ExistingFile::resize(std::uint64_t length)
+{
+    LARGE_INTEGER end{};
+    end.QuadPart = static_cast<LONGLONG>(length);
+    if (!SetFilePointerEx(native(m_handle), end, nullptr, FILE_BEGIN) || !SetEndOfFile(native(m_handle)))
+        return lastSystemFailure();
+    return {};
 }
 
 Result<> ExistingFile::readAt(std::uint64_t offset, void* buffer, std::size_t n) const
