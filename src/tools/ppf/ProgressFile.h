@@ -32,7 +32,7 @@ public:
     explicit ProgressFile(std::string_view path);
     // The file the environment variable names; writes nothing where it is
     // unset or empty, or where it names one of the files the work reads or
-    // writes (emptying it would lose it).
+    // writes (writing over it would lose it).
     static ProgressFile fromEnvironment(std::initializer_list<std::string_view> workFiles = {});
 
     // Whether a file is open (and no write has failed).

@@ -161,24 +161,14 @@ Result<ExistingFile> ExistingFile::open(std::string_view path, Access access)
 
 Result<ExistingFile> ExistingFile::openOrCreate(std::string_view path)
 {
-    const std::string resolved = resolvePath(path);
-    // Without waiting: a named pipe is refused, not waited on for a reader.
-    int fd;
-    do
-        fd = ::open(resolved.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
-    while (fd < 0 && errno == EINTR);
-    if (fd < 0)
+    // Made when missing (O_EXCL: nothing that exists is opened here, not a
+    // named pipe either), then opened as any existing file.
+    const int fd = ::open(resolvePath(path).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0)
+        ::close(fd);
+    else if (errno != EEXIST)
         return lastSystemFailure();
-    ExistingFile file(fd, 0);
-    struct stat st;
-    if (::fstat(fd, &st) != 0)
-        return lastSystemFailure();
-    if (!S_ISREG(st.st_mode))
-        return failure("not a regular file", std::make_error_code(std::errc::invalid_argument));
-    if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
-        return lastSystemFailure();
-    file.m_size = static_cast<std::uint64_t>(st.st_size);
-    return file;
+    return open(path, Access::ReadWrite);
 }
 
 Result<> ExistingFile::resize(std::uint64_t length)

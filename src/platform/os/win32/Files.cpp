@@ -136,19 +136,15 @@ Result<ExistingFile> ExistingFile::open(std::string_view path, Access access)
 
 Result<ExistingFile> ExistingFile::openOrCreate(std::string_view path)
 {
-    HANDLE h = CreateFileW(host::toPath(resolvePath(path)).c_str(), GENERIC_READ | GENERIC_WRITE,
-                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+    // Made when missing (nothing that exists is opened here), then opened
+    // as any existing file.
+    HANDLE h = CreateFileW(host::toPath(resolvePath(path)).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
+    if (h != INVALID_HANDLE_VALUE)
+        CloseHandle(h);
+    else if (GetLastError() != ERROR_FILE_EXISTS)
         return lastSystemFailure();
-    ExistingFile file(reinterpret_cast<std::intptr_t>(h), 0);
-    if (GetFileType(h) != FILE_TYPE_DISK)
-        return failure("not a regular file", std::make_error_code(std::errc::invalid_argument));
-    LARGE_INTEGER size{};
-    if (!GetFileSizeEx(h, &size))
-        return lastSystemFailure();
-    file.m_size = static_cast<std::uint64_t>(size.QuadPart);
-    return file;
+    return open(path, Access::ReadWrite);
 }
 
 Result<> ExistingFile::resize(std::uint64_t length)
