@@ -221,10 +221,12 @@ TEST(PpfProgressFile, WritesTheFirstAndLastRecordAtOnceAndTheOthersAtMostEvery50
         EXPECT_EQ(text.size(), ozo::progressRecordSize);
         EXPECT_EQ(ozo::readProgressRecord(text), expected) << text;
     };
+    const auto first = std::chrono::steady_clock::now();
     file.update(0, 1000);
     holds({0, 1000});
-    file.update(500, 1000); // within 50 ms of the last
-    holds({0, 1000});
+    file.update(500, 1000);
+    if (std::chrono::steady_clock::now() - first < ProgressFile::interval) // not held up by a busy machine
+        holds({0, 1000});
     std::this_thread::sleep_for(ProgressFile::interval + std::chrono::milliseconds(20));
     file.update(501, 1000);
     holds({501, 1000});
