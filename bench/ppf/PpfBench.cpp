@@ -13,8 +13,15 @@
 // The runs lie 6.7 KiB apart on average, closer than the tools' stretches
 // join records (16 KiB), so apply and undo write back the whole target: the
 // floor for them rewrites the whole target once.
+// The progress the tools write for the program (OZO_PROGRESS_FILE) is
+// measured too: create, apply and undo with the variable against the same
+// step without it, in runs taken in turn (goal < 1.02).
 // Every time is the median of several runs of a real process, with the files
 // in the page cache. Run: ppf_bench [folder for the 300 MiB of files] [runs]
+#include "core/WorkProgress.h"
+#include "platform/os/Files.h"
+#include "tools/ppf/ProgressFile.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -56,10 +63,22 @@ std::vector<char> readFile(const fs::path& path)
     return std::vector<char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// Runs a program with stdout going to /dev/null (or a file); returns seconds
+// Runs a program with stdout going to /dev/null (or a file), with
+// OZO_PROGRESS_FILE naming progressFile when one is given; returns seconds
 // and fails the benchmark on a non-zero exit status.
-double run(const std::vector<std::string>& args, const char* stdoutPath = "/dev/null")
+double run(const std::vector<std::string>& args, const char* stdoutPath = "/dev/null",
+           const std::string& progressFile = std::string())
 {
+    std::vector<std::string> variables;
+    for (char** v = environ; *v; ++v)
+        if (std::strncmp(*v, "OZO_PROGRESS_FILE=", 18) != 0)
+            variables.emplace_back(*v);
+    if (!progressFile.empty())
+        variables.push_back("OZO_PROGRESS_FILE=" + progressFile);
+    std::vector<char*> envp;
+    for (auto& v : variables)
+        envp.push_back(v.data());
+    envp.push_back(nullptr);
     std::vector<char*> argv;
     for (const auto& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
@@ -71,7 +90,7 @@ double run(const std::vector<std::string>& args, const char* stdoutPath = "/dev/
     ::sync(); // no write-back of an earlier step runs during this one
     auto start = std::chrono::steady_clock::now();
     pid_t pid;
-    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
+    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) {
         std::fprintf(stderr, "cannot start %s\n", argv[0]);
         std::exit(2);
     }
@@ -93,6 +112,15 @@ double median(std::vector<double> v)
 }
 
 bool sameBytes(const fs::path& a, const fs::path& b) { return readFile(a) == readFile(b); }
+
+// Whether the progress file holds one record that says the work is done
+// ("<done> <total>\n", twenty digits each, done == total).
+bool progressDone(const std::string& path)
+{
+    const std::vector<char> bytes = readFile(path);
+    const std::string text(bytes.begin(), bytes.end());
+    return text.size() == 42 && text[20] == ' ' && text[41] == '\n' && text.compare(0, 20, text, 21, 20) == 0;
+}
 
 } // namespace
 
@@ -142,28 +170,50 @@ int main(int argc, char** argv)
     const std::string createFloor = R"(cat "$1" "$2" >/dev/null && cat "$3" >"$4" && sync "$4")";
     const std::string applyFloor = R"(cat "$2" >/dev/null && dd if="$1" of="$1" bs=1M conv=notrunc status=none && sync "$1")";
 
+    const std::string progress = (folder / "progress").string();
     std::vector<double> catCreate, create, catApply, applyTimes, undoTimes;
+    std::vector<double> createProgress, applyProgress, undoProgress;
     // A first patch for the create floor, which writes a file of its size.
     run({make, "c", "-u", original.string(), modified.string(), patch.string()});
     for (int i = 0; i < runs; ++i) {
         catCreate.push_back(run({"sh", "-c", createFloor, "sh", original.string(), modified.string(), patch.string(),
                                  scratch.string()}));
-        create.push_back(run({make, "c", "-u", original.string(), modified.string(), patch.string()}));
+        // With and without the progress file in turn, each first every other run.
+        for (int k = 0; k < 2; ++k) {
+            const bool withProgress = (i + k) % 2 == 1;
+            (withProgress ? createProgress : create)
+                .push_back(run({make, "c", "-u", original.string(), modified.string(), patch.string()}, "/dev/null",
+                               withProgress ? progress : std::string()));
+        }
+        if (i == 0 && !progressDone(progress)) {
+            std::fprintf(stderr, "create did not leave a finished progress record\n");
+            return 2;
+        }
     }
     fs::remove(scratch);
     std::printf("patch: %ju bytes\n", static_cast<std::uintmax_t>(fs::file_size(patch)));
     run({"cat", patch.string()});
     for (int i = 0; i < runs; ++i) {
         catApply.push_back(run({"sh", "-c", applyFloor, "sh", target.string(), patch.string()}));
-        applyTimes.push_back(run({apply, "a", target.string(), patch.string()}));
-        if (i == 0 && !sameBytes(target, modified)) {
-            std::fprintf(stderr, "apply did not give the modified file\n");
-            return 2;
-        }
-        undoTimes.push_back(run({apply, "u", target.string(), patch.string()}));
-        if (i == 0 && !sameBytes(target, original)) {
-            std::fprintf(stderr, "undo did not give the original file\n");
-            return 2;
+        for (int k = 0; k < 2; ++k) {
+            const bool withProgress = (i + k) % 2 == 1;
+            const std::string file = withProgress ? progress : std::string();
+            (withProgress ? applyProgress : applyTimes)
+                .push_back(run({apply, "a", target.string(), patch.string()}, "/dev/null", file));
+            if (i == 0 && !sameBytes(target, modified)) {
+                std::fprintf(stderr, "apply did not give the modified file\n");
+                return 2;
+            }
+            if (i == 0 && withProgress && !progressDone(progress)) {
+                std::fprintf(stderr, "apply did not leave a finished progress record\n");
+                return 2;
+            }
+            (withProgress ? undoProgress : undoTimes)
+                .push_back(run({apply, "u", target.string(), patch.string()}, "/dev/null", file));
+            if (i == 0 && !sameBytes(target, original)) {
+                std::fprintf(stderr, "undo did not give the original file\n");
+                return 2;
+            }
         }
     }
 
@@ -180,8 +230,61 @@ int main(int argc, char** argv)
     std::printf("undo   ApplyPPF3 u                      %8.1f ms   ratio %.2f (goal <= 2.00) %s\n", tUndo * 1e3,
                 rUndo, rUndo <= 2.0 ? "ok" : "OVER");
 
+    // With the progress file against without it. The goal holds the median
+    // of the ratios of the runs taken side by side (a load that comes and
+    // goes slows both alike); the ratio of the medians and of the fastest
+    // runs (a busy machine only ever adds time) are shown beside it.
+    std::printf("\nwith OZO_PROGRESS_FILE against without (%d runs each, taken in turn)\n", runs);
+    auto fastest = [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); };
+    auto compare = [&](const char* step, const std::vector<double>& with, const std::vector<double>& without) {
+        std::vector<double> paired;
+        for (std::size_t i = 0; i < with.size(); ++i)
+            paired.push_back(with[i] / without[i]);
+        const double ratio = median(paired);
+        std::printf("%s with %7.1f ms, without %7.1f ms   ratio %.3f (goal < 1.02) %s   of medians %.3f, fastest %.3f\n",
+                    step, median(with) * 1e3, median(without) * 1e3, ratio, ratio < 1.02 ? "ok" : "OVER",
+                    median(with) / median(without), fastest(with) / fastest(without));
+        return ratio < 1.02;
+    };
+    const bool progressOk = compare("create", createProgress, create) & compare("apply ", applyProgress, applyTimes)
+                            & compare("undo  ", undoProgress, undoTimes);
+    // The progress file's own work, timed apart from the noise of whole
+    // runs: opening and emptying it with its first and last record, and
+    // one record more; a run writes at most one record for each whole
+    // percent.
+    {
+        using Clock = std::chrono::steady_clock;
+        constexpr int kOpenings = 200, kRecords = 20000;
+        auto start = Clock::now();
+        for (int r = 0; r < kOpenings; ++r) {
+            ozo::ppf::ProgressFile file(progress);
+            file.update(0, kSize);
+            file.update(kSize, kSize);
+        }
+        const double opening = std::chrono::duration<double>(Clock::now() - start).count() / kOpenings;
+        auto file = ozo::os::ExistingFile::openOrCreate(progress);
+        if (!file) {
+            std::fprintf(stderr, "cannot open the progress file\n");
+            return 2;
+        }
+        start = Clock::now();
+        for (int r = 0; r < kRecords; ++r) {
+            const std::string record = ozo::progressRecord({static_cast<std::uint64_t>(r), kRecords});
+            if (!file->writeAt(0, record.data(), record.size())) {
+                std::fprintf(stderr, "cannot write the progress file\n");
+                return 2;
+            }
+        }
+        const double record = std::chrono::duration<double>(Clock::now() - start).count() / kRecords;
+        const double most = opening + 99 * record;
+        std::printf("progress file: opened with two records %.1f us, a record %.2f us; at most %.3f ms a run,\n"
+                    "  %.3f%% of apply, %.3f%% of create\n",
+                    opening * 1e6, record * 1e6, most * 1e3, most / tApply * 100, most / tCreate * 100);
+    }
+
     std::error_code ec;
+    fs::remove(progress, ec);
     if (argc <= 1)
         fs::remove_all(folder, ec);
-    return rCreate <= 1.2 && rApply <= 1.5 && rUndo <= 2.0 ? 0 : 1;
+    return rCreate <= 1.2 && rApply <= 1.5 && rUndo <= 2.0 && progressOk ? 0 : 1;
 }

@@ -25,6 +25,12 @@ class ExistingFile {
 public:
     enum class Access { Read, ReadWrite };
     static Result<ExistingFile> open(std::string_view path, Access access);
+    // A regular file opened for reading and writing, created (empty) when it
+    // is missing; its bytes stay as they are. Anything else (a folder, a
+    // named pipe, a device) is refused at once and left as it is. Others may
+    // open and read it while it is written (a small file rewritten in place,
+    // such as a progress record).
+    static Result<ExistingFile> openOrCreate(std::string_view path);
 
     ExistingFile(ExistingFile&& other) noexcept;
     ExistingFile& operator=(ExistingFile&& other) noexcept;
@@ -40,6 +46,8 @@ public:
     // reached the file, also when the write fails part-way.
     Result<> writeAt(std::uint64_t offset, const void* buffer, std::size_t n);
     Result<> writeAt(std::uint64_t offset, const void* buffer, std::size_t n, std::uint64_t& written);
+    // Makes the file `length` bytes long (cut, or grown with zero bytes).
+    Result<> resize(std::uint64_t length);
     // Flushes what was written to the disk and closes the file; a failure of
     // either (a delayed write error, a full disk on a network share) is
     // reported. The file is closed afterwards in any case.

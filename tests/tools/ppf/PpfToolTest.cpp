@@ -8,11 +8,15 @@
 #include "support/TestFiles.h"
 #include "tools/ppf/PpfFormat.h"
 
+#include "core/WorkProgress.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <optional>
 
 #ifndef _WIN32
 #include <csignal>
@@ -546,7 +550,10 @@ TEST_F(Tools, OnATerminalAMismatchIsAskedAndProgressIsShown)
     EXPECT_EQ(yes.status, 0) << yes.out;
     EXPECT_NE(yes.out.find("100%"), std::string::npos) << yes.out;
     EXPECT_NE(yes.out.find("Patch applied"), std::string::npos) << yes.out;
-    EXPECT_EQ(std::count(yes.out.begin(), yes.out.end(), '\n'), 4) << yes.out; // question, answer, progress, done
+    // The answer, the progress of the check ended before the question, the
+    // question on a line of its own, the progress of the writes, done.
+    EXPECT_EQ(std::count(yes.out.begin(), yes.out.end(), '\n'), 5) << yes.out;
+    EXPECT_NE(yes.out.find("\nThe file's validation block"), std::string::npos) << yes.out;
     EXPECT_TRUE(sameBytes(read("t"), expected));
 
     ToolRun created = onTerminal(OZO_MAKEPPF3, {"c", dir / "a", dir / "b", dir / "q.ppf"}, "");
@@ -736,5 +743,139 @@ TEST_F(Tools, ATemporaryPatchOfAKilledMakePPF3GoesWithTheNextRun)
     ASSERT_EQ(make({"c", small, changed, dir / "q.ppf"}).status, 0);
     EXPECT_FALSE(fs::exists(temporary));
     EXPECT_EQ(ozo::testing::namesIn(dir.str()), (std::vector<std::string>{"a", "b", "c", "p.ppf", "q.ppf", "s"}));
+}
+
+namespace {
+
+// What a progress file holds at the end: its record, or nothing.
+std::optional<ozo::WorkProgress> progressIn(const std::string& path)
+{
+    if (!fs::exists(path))
+        return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    return ozo::readProgressRecord(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+}
+
+} // namespace
+
+// The same work without the variable, with it, and with a path where no
+// file can be made: the same statuses, output, errors and files; with the
+// variable the file holds done == total at the end (a check writes none).
+TEST_F(Tools, TheProgressFileChangesNothingButItself)
+{
+    ASSERT_EQ(std::getenv(ozo::progressFileVariable), nullptr) << "the tests run without the variable";
+    std::mt19937_64 random(24);
+    const std::string a = makeFile(random, 9 * (1u << 20) + 4321); // large enough for two threads
+    const std::string b = scatter(random, a, 300, 600);
+    const std::string original = write("original.map", a), modified = write("modified.map", b);
+    const std::string patch = dir / "mod.ppf", target = dir / "target.map";
+
+    struct Step {
+        const char* name;
+        bool make;
+        std::vector<std::string> args;
+        bool progress; // writes progress
+    };
+    const std::vector<Step> steps = {
+        {"create", true, {"c", "-u", original, modified, patch}, true},
+        {"check", false, {"t", target, patch}, false},
+        {"apply", false, {"a", target, patch}, true},
+        {"apply again", false, {"a", target, patch}, true}, // already applied: status 8
+        {"undo", false, {"u", target, patch}, true},
+        {"undo again", false, {"u", target, patch}, true},
+    };
+    struct Pass {
+        std::vector<ToolRun> runs;
+        std::vector<std::string> files; // the folder afterwards
+        std::string patch, target;
+    };
+    // progressPath(step) names the step's progress file; empty: no variable.
+    auto runAll = [&](const std::function<std::string(std::size_t)>& progressPath) {
+        Pass pass;
+        fs::remove(patch);
+        write("target.map", a);
+        for (std::size_t i = 0; i < steps.size(); ++i) {
+            std::optional<ozo::testing::ScopedVariable> variable;
+            if (!progressPath(i).empty())
+                variable.emplace(ozo::progressFileVariable, progressPath(i));
+            pass.runs.push_back(steps[i].make ? make(steps[i].args) : apply(steps[i].args));
+        }
+        pass.files = ozo::testing::namesIn(dir.str());
+        pass.patch = read("mod.ppf");
+        pass.target = read("target.map");
+        return pass;
+    };
+
+    const Pass without = runAll([](std::size_t) { return std::string(); });
+    ASSERT_EQ(without.runs.size(), steps.size());
+    EXPECT_EQ(without.runs[3].status, 8);
+    EXPECT_EQ(without.runs[5].status, 8);
+    EXPECT_TRUE(sameBytes(without.target, a));
+
+    const Pass unwritable = runAll([&](std::size_t) { return dir / "missing/progress"; });
+    const Pass with = runAll([&](std::size_t i) { return dir / ("progress-" + std::to_string(i)); });
+    for (const Pass* pass : {&with, &unwritable}) {
+        for (std::size_t i = 0; i < steps.size(); ++i) {
+            SCOPED_TRACE(steps[i].name);
+            EXPECT_EQ(pass->runs[i].status, without.runs[i].status) << pass->runs[i].err;
+            EXPECT_EQ(pass->runs[i].out, without.runs[i].out);
+            EXPECT_EQ(pass->runs[i].err, without.runs[i].err);
+        }
+        EXPECT_EQ(pass->patch, without.patch);
+        EXPECT_TRUE(sameBytes(pass->target, without.target));
+    }
+    EXPECT_EQ(unwritable.files, without.files);
+    EXPECT_FALSE(fs::exists(dir.path() / "missing"));
+    std::vector<std::string> withProgress = without.files;
+    for (const char* name : {"progress-0", "progress-2", "progress-3", "progress-4", "progress-5"})
+        withProgress.push_back(name);
+    std::sort(withProgress.begin(), withProgress.end());
+    EXPECT_EQ(with.files, withProgress);
+
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE(steps[i].name);
+        const std::string path = dir / ("progress-" + std::to_string(i));
+        const std::optional<ozo::WorkProgress> record = progressIn(path);
+        if (!steps[i].progress) {
+            EXPECT_FALSE(fs::exists(path));
+        } else if (with.runs[i].status == 0) {
+            ASSERT_TRUE(record) << "no whole record";
+            EXPECT_GT(record->total, 0u);
+            EXPECT_EQ(record->done, record->total);
+        } else {
+            ASSERT_TRUE(record) << "no whole record";
+            EXPECT_LT(record->done, record->total) << "work that ended early is not done";
+        }
+    }
+}
+
+// A variable that names one of the files the work reads or writes never
+// empties it: the work goes on as without it.
+TEST_F(Tools, AProgressFileThatIsAWorkFileIsLeftAlone)
+{
+    std::mt19937_64 random(25);
+    const std::string a = makeFile(random, 300000);
+    const std::string b = scatter(random, a, 50, 300);
+    const std::string original = write("a.map", a), modified = write("b.map", b), target = write("t.map", a);
+    const std::string patch = dir / "p.ppf";
+    ASSERT_EQ(make({"c", "-u", original, modified, patch}).status, 0);
+    const std::string made = read("p.ppf");
+    {
+        ozo::testing::ScopedVariable variable(ozo::progressFileVariable, patch);
+        EXPECT_EQ(apply({"a", target, patch}).status, 0);
+    }
+    EXPECT_TRUE(sameBytes(read("t.map"), b));
+    EXPECT_EQ(read("p.ppf"), made);
+    {
+        ozo::testing::ScopedVariable variable(ozo::progressFileVariable, target);
+        EXPECT_EQ(apply({"u", target, patch}).status, 0);
+    }
+    EXPECT_TRUE(sameBytes(read("t.map"), a));
+    {
+        ozo::testing::ScopedVariable variable(ozo::progressFileVariable, modified);
+        EXPECT_EQ(make({"c", "-u", original, modified, dir / "q.ppf"}).status, 0);
+    }
+    EXPECT_TRUE(sameBytes(read("b.map"), b));
+    EXPECT_EQ(read("q.ppf"), made);
 }
 #endif

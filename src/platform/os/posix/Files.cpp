@@ -159,6 +159,29 @@ Result<ExistingFile> ExistingFile::open(std::string_view path, Access access)
     return file;
 }
 
+Result<ExistingFile> ExistingFile::openOrCreate(std::string_view path)
+{
+    // Made when missing (O_EXCL: nothing that exists is opened here, not a
+    // named pipe either), then opened as any existing file.
+    const int fd = ::open(resolvePath(path).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0)
+        ::close(fd);
+    else if (errno != EEXIST)
+        return lastSystemFailure();
+    return open(path, Access::ReadWrite);
+}
+
+Result<> ExistingFile::resize(std::uint64_t length)
+{
+    int result;
+    do
+        result = ::ftruncate(descriptor(m_handle), static_cast<off_t>(length));
+    while (result != 0 && errno == EINTR);
+    if (result != 0)
+        return lastSystemFailure();
+    return {};
+}
+
 Result<> ExistingFile::readAt(std::uint64_t offset, void* buffer, std::size_t n) const
 {
     auto* p = static_cast<char*>(buffer);

@@ -134,6 +134,28 @@ Result<ExistingFile> ExistingFile::open(std::string_view path, Access access)
     return file;
 }
 
+Result<ExistingFile> ExistingFile::openOrCreate(std::string_view path)
+{
+    // Made when missing (nothing that exists is opened here), then opened
+    // as any existing file.
+    HANDLE h = CreateFileW(host::toPath(resolvePath(path)).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h != INVALID_HANDLE_VALUE)
+        CloseHandle(h);
+    else if (GetLastError() != ERROR_FILE_EXISTS)
+        return lastSystemFailure();
+    return open(path, Access::ReadWrite);
+}
+
+Result<> ExistingFile::resize(std::uint64_t length)
+{
+    LARGE_INTEGER end{};
+    end.QuadPart = static_cast<LONGLONG>(length);
+    if (!SetFilePointerEx(native(m_handle), end, nullptr, FILE_BEGIN) || !SetEndOfFile(native(m_handle)))
+        return lastSystemFailure();
+    return {};
+}
+
 Result<> ExistingFile::readAt(std::uint64_t offset, void* buffer, std::size_t n) const
 {
     auto* p = static_cast<char*>(buffer);
