@@ -3,6 +3,7 @@
 // in the real windows on a temporary game folder.
 #include "core/Quoting.h"
 #include "gui/ppf/PpfWindows.h"
+#include "platform/desktop/NativeText.h"
 #include "support/GameFolder.h"
 #include "support/RecordingPlatform.h"
 #include "support/TestNames.h"
@@ -67,7 +68,7 @@ struct PatchFacts : ::testing::Test {
     {
         auto* maps = control<QComboBox>(window, "Combo2");
         maps->setCurrentIndex(maps->findText(map));
-        control<QLineEdit>(window, "Text1")->setText(QString::fromStdString(patch));
+        control<QLineEdit>(window, "Text1")->setText(fromNative(patch));
     }
 
     // Waits until the line shows text that starts so.
@@ -173,9 +174,9 @@ TEST_F(PatchFacts, NothingIsReadForThePlaceholderAFolderOrAMissingFile)
     QApplication::processEvents();
     EXPECT_TRUE(factsOf(window).isEmpty()) << "the placeholder shows nothing";
     g.write("Work/x", "x");
-    box->setText(QString::fromStdString(g.at("Work")));
+    box->setText(fromNative(g.at("Work")));
     EXPECT_TRUE(factsOf(window).endsWith("is not a regular file, so it is not read.")) << factsOf(window).toStdString();
-    box->setText(QString::fromStdString(g.at("Work/none.ppf")));
+    box->setText(fromNative(g.at("Work/none.ppf")));
     EXPECT_TRUE(factsOf(window).startsWith("There is no file at ")) << factsOf(window).toStdString();
     box->setText("[Choose a PPF]");
     EXPECT_TRUE(factsOf(window).isEmpty());
@@ -326,7 +327,7 @@ TEST_F(PatchFacts, TypingIsTakenOnceItPauses)
     auto* box = control<QLineEdit>(window, "Text1");
     box->setFocus();
     box->selectAll();
-    QTest::keyClicks(box, QString::fromStdString(patch));
+    QTest::keyClicks(box, fromNative(patch));
     EXPECT_TRUE(QTest::qWaitFor([&] { return factsOf(window).startsWith("Format: PPF 3.0"); }, answerWithin))
         << factsOf(window).toStdString();
 }
@@ -337,7 +338,7 @@ TEST_F(PatchFacts, MakeAPpfShowsTheFactsOfThePatchItMade)
     const std::string modifiedMap = g.write("Work/my bloodgulch.map", modified);
     frmMakePPF window(p);
     window.show();
-    control<QLineEdit>(window, "Text1")->setText(QString::fromStdString(modifiedMap));
+    control<QLineEdit>(window, "Text1")->setText(fromNative(modifiedMap));
     auto* maps = control<QComboBox>(window, "Combo2");
     maps->setCurrentIndex(maps->findText("bloodgulch"));
     control<QLineEdit>(window, "Text2")->setText("my mod");
