@@ -25,6 +25,12 @@ class ExistingFile {
 public:
     enum class Access { Read, ReadWrite };
     static Result<ExistingFile> open(std::string_view path, Access access);
+    // A regular file opened for reading and writing and made empty: created
+    // when it is missing, its bytes dropped when it exists. Anything else (a
+    // folder, a named pipe, a device) is refused at once and left as it is.
+    // Others may open and read it while it is written (a small file
+    // rewritten in place, such as a progress record).
+    static Result<ExistingFile> openEmptied(std::string_view path);
 
     ExistingFile(ExistingFile&& other) noexcept;
     ExistingFile& operator=(ExistingFile&& other) noexcept;

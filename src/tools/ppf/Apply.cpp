@@ -1,9 +1,9 @@
 #include "tools/ppf/Apply.h"
 
 #include "tools/ppf/Parallel.h"
+#include "tools/ppf/ProgressCount.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -115,11 +115,18 @@ struct Halves {
     std::size_t second = 0;
 };
 
-Halves halves(const Plan& plan, const SpanTuning& tuning)
+// The bytes of every span: what judging reads and what writing writes.
+std::uint64_t spanBytes(const Plan& plan)
 {
     std::uint64_t total = 0;
     for (const Span& span : plan.spans)
         total += span.end - span.offset;
+    return total;
+}
+
+Halves halves(const Plan& plan, const SpanTuning& tuning)
+{
+    const std::uint64_t total = spanBytes(plan);
     Halves h{plan.spans.size()};
     if (total < tuning.parallelFrom || plan.spans.size() < 2)
         return h;
@@ -140,15 +147,13 @@ struct WriteResult {
 };
 
 // Writes the new data (original == false) or the original data of the
-// records of spans [from, to). A span that its records cover wholly is
-// written without reading it first.
+// records of spans [from, to), counting their bytes in count (may be null).
+// A span that its records cover wholly is written without reading it first.
 WriteResult writeSpans(const Patch& patch, const Plan& plan, std::size_t from, std::size_t to, Target& target,
-                       bool original, std::atomic<std::uint64_t>& recordsDone, const Hooks* hooks)
+                       bool original, ProgressCount* count)
 {
     Bytes buffer;
     std::vector<std::uint32_t> scratch;
-    const std::uint64_t total = patch.records.size();
-    std::uint64_t reported = 0;
     for (std::size_t s = from; s < to; ++s) {
         const Span& span = plan.spans[s];
         const std::size_t length = static_cast<std::size_t>(span.end - span.offset);
@@ -168,11 +173,8 @@ WriteResult writeSpans(const Patch& patch, const Plan& plan, std::size_t from, s
             if (Result<> written = target.write(span.offset, buffer.data(), length); !written)
                 return {writeFailure(span.offset, written), s};
         }
-        const std::uint64_t done = recordsDone += span.last + 1 - span.first;
-        if (hooks && hooks->progress && done - reported >= 4096) {
-            reported = done;
-            hooks->progress(done, total);
-        }
+        if (count)
+            count->add(length);
     }
     return {Result<>(), to};
 }
@@ -180,20 +182,16 @@ WriteResult writeSpans(const Patch& patch, const Plan& plan, std::size_t from, s
 // Writes every span, in two halves at once where the plan is large. On a
 // failure, written holds for each half the spans that were written or may be
 // written in part (the target's bytesWritten() tells whether any byte was).
-Result<> writeAll(const Patch& patch, const Plan& plan, Target& target, bool original, const Hooks& hooks,
+Result<> writeAll(const Patch& patch, const Plan& plan, Target& target, bool original, ProgressCount& count,
                   const SpanTuning& tuning, std::vector<std::pair<std::size_t, std::size_t>>& written)
 {
     const Halves h = halves(plan, tuning);
-    std::atomic<std::uint64_t> recordsDone{0};
     WriteResult first, second{Result<>(), plan.spans.size()};
     if (h.second == plan.spans.size()) {
-        first = writeSpans(patch, plan, 0, plan.spans.size(), target, original, recordsDone, &hooks);
+        first = writeSpans(patch, plan, 0, plan.spans.size(), target, original, &count);
     } else {
-        runBoth([&] { first = writeSpans(patch, plan, 0, h.second, target, original, recordsDone, &hooks); },
-                [&] {
-                    second = writeSpans(patch, plan, h.second, plan.spans.size(), target, original, recordsDone,
-                                        nullptr);
-                });
+        runBoth([&] { first = writeSpans(patch, plan, 0, h.second, target, original, &count); },
+                [&] { second = writeSpans(patch, plan, h.second, plan.spans.size(), target, original, &count); });
     }
     written.clear();
     const std::size_t firstEnd = std::min(h.second, plan.spans.size());
@@ -205,8 +203,7 @@ Result<> writeAll(const Patch& patch, const Plan& plan, Target& target, bool ori
         return first.outcome;
     if (!second.outcome.ok())
         return second.outcome;
-    if (hooks.progress)
-        hooks.progress(patch.records.size(), patch.records.size());
+    count.finish();
     return {};
 }
 
@@ -338,9 +335,9 @@ void judgeCluster(const Patch& patch, const std::vector<std::uint32_t>& cluster,
 }
 
 // Judges the clusters in the spans [from, to) (a cluster never crosses a
-// span: overlapping records share one).
+// span: overlapping records share one), counting their bytes in count.
 Result<> judgeSpans(const Patch& patch, const Plan& plan, std::size_t from, std::size_t to, Target& target,
-                    Holding& holding)
+                    Holding& holding, ProgressCount& count)
 {
     Bytes current, after, before;
     std::vector<std::uint32_t> cluster;
@@ -365,26 +362,28 @@ Result<> judgeSpans(const Patch& patch, const Plan& plan, std::size_t from, std:
             judgeCluster(patch, cluster, head.offset, current.data() + (head.offset - span.offset),
                          static_cast<std::size_t>(end - head.offset), holding, after, before);
         }
+        count.add(length);
     }
     return {};
 }
 
 // Judges every cluster, in two halves at once where the plan is large; the
 // first half's findings come first.
-Result<Holding> judge(const Patch& patch, const Plan& plan, const SpanTuning& tuning, Target& target)
+Result<Holding> judge(const Patch& patch, const Plan& plan, const SpanTuning& tuning, Target& target,
+                      ProgressCount& count)
 {
     Holding whole;
     const Halves h = halves(plan, tuning);
     if (h.second == plan.spans.size()) {
-        if (Result<> judged = judgeSpans(patch, plan, 0, plan.spans.size(), target, whole); !judged)
+        if (Result<> judged = judgeSpans(patch, plan, 0, plan.spans.size(), target, whole, count); !judged)
             return judged.failure();
         return whole;
     }
     // Each half judges into a Holding of its own.
     Holding second;
     Result<> firstJudged, secondJudged;
-    runBoth([&] { firstJudged = judgeSpans(patch, plan, 0, h.second, target, whole); },
-            [&] { secondJudged = judgeSpans(patch, plan, h.second, plan.spans.size(), target, second); });
+    runBoth([&] { firstJudged = judgeSpans(patch, plan, 0, h.second, target, whole, count); },
+            [&] { secondJudged = judgeSpans(patch, plan, h.second, plan.spans.size(), target, second, count); });
     if (!firstJudged)
         return firstJudged.failure();
     if (!secondJudged)
@@ -474,7 +473,11 @@ Result<> apply(const Patch& patch, Target& target, const Hooks& hooks, const Spa
     if (Result<> end = checkEnd(plan, target); !end)
         return end;
 
-    Result<Holding> holding = judge(patch, plan, tuning, target);
+    // The work is reading every span to judge it, then writing it; a check
+    // tells no progress.
+    ProgressCount count(run == Run::Write ? &hooks.progress : nullptr, 2 * spanBytes(plan));
+    count.start();
+    Result<Holding> holding = judge(patch, plan, tuning, target, count);
     if (!holding)
         return holding.failure();
     if (holding->allApplied)
@@ -500,7 +503,7 @@ Result<> apply(const Patch& patch, Target& target, const Hooks& hooks, const Spa
     // Every record is written, those that hold their data already too: a
     // partly applied patch is finished.
     std::vector<std::pair<std::size_t, std::size_t>> written;
-    Result<> outcome = writeAll(patch, plan, target, false, hooks, tuning, written);
+    Result<> outcome = writeAll(patch, plan, target, false, count, tuning, written);
     if (!outcome)
         return failure(outcome.reason()
                            + (target.bytesWritten() == 0
@@ -536,8 +539,10 @@ Result<> undoPatch(const Patch& patch, Target& target, const Hooks& hooks, const
         return end;
 
     // Every record must hold its new data (applied) or its undo data (not
-    // applied, or undone already).
-    Result<Holding> holding = judge(patch, plan, tuning, target);
+    // applied, or undone already). The work is judging, then writing.
+    ProgressCount count(&hooks.progress, 2 * spanBytes(plan));
+    count.start();
+    Result<Holding> holding = judge(patch, plan, tuning, target, count);
     if (!holding)
         return holding.failure();
     if (holding->neither)
@@ -561,17 +566,16 @@ Result<> undoPatch(const Patch& patch, Target& target, const Hooks& hooks, const
     }
 
     std::vector<std::pair<std::size_t, std::size_t>> written;
-    Result<> outcome = writeAll(patch, plan, target, true, hooks, tuning, written);
+    Result<> outcome = writeAll(patch, plan, target, true, count, tuning, written);
     if (!outcome && target.bytesWritten() == 0)
         return failure(outcome.reason() + " (nothing was changed)", Status::FileError);
     if (!outcome) {
         // A file that held the whole patch is put back where undo wrote (a
         // partly applied one is left partly undone: undo again finishes).
         bool back = holding->allApplied;
-        std::atomic<std::uint64_t> ignored{0};
         for (const auto& [from, to] : written) {
             if (back)
-                back = writeSpans(patch, plan, from, to, target, false, ignored, nullptr).outcome.ok();
+                back = writeSpans(patch, plan, from, to, target, false, nullptr).outcome.ok();
         }
         if (back)
             return failure(outcome.reason() + " (the file was put back as it was)", Status::FileError);

@@ -4,6 +4,7 @@
 #include "tools/ppf/Console.h"
 #include "tools/ppf/PpfFile.h"
 #include "tools/ppf/PpfFormat.h"
+#include "tools/ppf/ProgressFile.h"
 
 #include "platform/os/Files.h"
 #include "platform/os/FileSystem.h"
@@ -74,6 +75,9 @@ int run(int argc, char** argv)
     const bool test = *mode == PatchMode::Test;
     const std::string file = argv[2];
     const std::string patchPath = argv[3];
+    // The program that started us may ask for the progress in a file; a
+    // test writes nothing at all.
+    ProgressFile progressFile = test ? ProgressFile() : ProgressFile::fromEnvironment({file, patchPath});
 
     if (ozo::os::sameFile(file, patchPath))
         return finishWith(kProgram, ozo::failure("the file and the patch are the same file", Status::Usage));
@@ -96,8 +100,14 @@ int run(int argc, char** argv)
     Progress progress(undo ? "Undoing" : test ? "Checking" : "Patching");
     Hooks hooks;
     if (ozo::os::standardInputIsTerminal())
-        hooks.confirm = askToGoOn;
-    hooks.progress = [&](std::uint64_t done, std::uint64_t total) { progress.update(done, total); };
+        hooks.confirm = [&](const std::string& concern) {
+            progress.finish(); // the question on a line of its own
+            return askToGoOn(concern);
+        };
+    hooks.progress = [&](std::uint64_t done, std::uint64_t total) {
+        progress.update(done, total);
+        progressFile.update(done, total);
+    };
 
     ozo::Result<> outcome = undo ? undoPatch(*patch, *target, hooks)
                             : test ? checkPatch(*patch, *target, hooks)

@@ -1,9 +1,9 @@
 #include "tools/ppf/Create.h"
 
 #include "tools/ppf/Parallel.h"
+#include "tools/ppf/ProgressCount.h"
 
 #include <algorithm>
-#include <atomic>
 #include <bit>
 #include <cstring>
 #include <vector>
@@ -139,7 +139,7 @@ Failure writeFailure(const Result<>& append)
 // that the records of separate chunk ranges simply follow one another.
 Result<> compareRange(Target& original, Target& modified, std::uint64_t begin, std::uint64_t end,
                       Buffered& output, bool undo, std::uint64_t stopAbove, std::uint64_t& stoppedAt,
-                      std::atomic<std::uint64_t>& bytesDone, const Hooks* hooks, const std::uint64_t size)
+                      ProgressCount& count)
 {
     // The files are read in pieces small enough to stay in the processor's
     // cache; a piece divides the 1 MiB chunk, and a run that reaches the end
@@ -158,6 +158,7 @@ Result<> compareRange(Target& original, Target& modified, std::uint64_t begin, s
         open = false;
     };
     stoppedAt = end;
+    std::uint64_t counted = begin; // the bytes before it are counted
     for (std::uint64_t base = begin; base < end; base += kReadPiece) {
         const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(kReadPiece, end - base));
         if (Result<> read = original.read(base, bufferA.data(), n); !read)
@@ -194,9 +195,8 @@ Result<> compareRange(Target& original, Target& modified, std::uint64_t begin, s
         if (Result<> flushed = output.flushIfFull(); !flushed)
             return writeFailure(flushed);
         if (chunkEnds) {
-            const std::uint64_t done = bytesDone += pieceEnd - (pieceEnd - 1) / kCreateChunk * kCreateChunk;
-            if (hooks && hooks->progress)
-                hooks->progress(done, size);
+            count.add(pieceEnd - counted);
+            counted = pieceEnd;
             if (output.size() > stopAbove && pieceEnd < end) {
                 stoppedAt = pieceEnd;
                 break;
@@ -235,22 +235,23 @@ Result<> createPatch(Target& original, Target& modified, Sink& out, const Create
     // goes on where the helper stopped).
     const std::uint64_t chunks = (size + kCreateChunk - 1) / kCreateChunk;
     const std::uint64_t middle = size >= options.parallelFrom && chunks >= 2 ? chunks / 2 * kCreateChunk : size;
-    std::atomic<std::uint64_t> bytesDone{0};
+    ProgressCount count(&hooks.progress, size);
+    count.start();
     std::uint64_t stopped = size, helperStopped = size;
     Result<> first, second;
     Buffered helperOutput(nullptr);
     if (middle == size) {
         first = compareRange(original, modified, 0, size, output, options.undoData, ~std::uint64_t{0}, stopped,
-                             bytesDone, &hooks, size);
+                             count);
     } else {
         runBoth(
             [&] {
                 first = compareRange(original, modified, 0, middle, output, options.undoData, ~std::uint64_t{0},
-                                     stopped, bytesDone, &hooks, size);
+                                     stopped, count);
             },
             [&] {
                 second = compareRange(original, modified, middle, size, helperOutput, options.undoData,
-                                      options.helperLimit, helperStopped, bytesDone, nullptr, size);
+                                      options.helperLimit, helperStopped, count);
             });
         if (first && !second)
             return second;
@@ -263,7 +264,7 @@ Result<> createPatch(Target& original, Target& modified, Sink& out, const Create
             output.differing += helperOutput.differing;
             if (helperStopped < size)
                 first = compareRange(original, modified, helperStopped, size, output, options.undoData,
-                                     ~std::uint64_t{0}, stopped, bytesDone, &hooks, size);
+                                     ~std::uint64_t{0}, stopped, count);
         }
     }
     if (!first)
@@ -275,8 +276,7 @@ Result<> createPatch(Target& original, Target& modified, Sink& out, const Create
     }
     if (Result<> flushed = output.flush(); !flushed)
         return writeFailure(flushed);
-    if (hooks.progress && size == 0)
-        hooks.progress(0, 0);
+    count.finish();
     if (report) {
         report->validation = validation;
         report->records = output.records;

@@ -4,6 +4,7 @@
 #include "tools/ppf/Create.h"
 #include "tools/ppf/PpfFile.h"
 #include "tools/ppf/PpfFormat.h"
+#include "tools/ppf/ProgressFile.h"
 
 #include "platform/os/Files.h"
 #include "platform/os/FileSystem.h"
@@ -89,6 +90,9 @@ int create(const std::vector<std::string>& args)
     const std::string& originalPath = args[switches];
     const std::string& modifiedPath = args[switches + 1];
     const std::string& patchPath = args[switches + 2];
+    // The program that started us may ask for the progress in a file.
+    ProgressFile progressFile =
+        ProgressFile::fromEnvironment({originalPath, modifiedPath, patchPath, fileIdPath.value_or(std::string())});
 
     if (ozo::os::sameFile(patchPath, originalPath) || ozo::os::sameFile(patchPath, modifiedPath))
         return fail(Status::Usage, "the patch " + quoted(patchPath) + " would replace one of the files it is made from");
@@ -117,7 +121,10 @@ int create(const std::vector<std::string>& args)
 
     Progress progress("Comparing");
     Hooks hooks;
-    hooks.progress = [&](std::uint64_t done, std::uint64_t total) { progress.update(done, total); };
+    hooks.progress = [&](std::uint64_t done, std::uint64_t total) {
+        progress.update(done, total);
+        progressFile.update(done, total);
+    };
     CreateReport report;
     ozo::Result<> outcome = createPatch(*original, *modified, *out, options, hooks, &report);
     progress.finish();

@@ -546,7 +546,10 @@ TEST_F(Tools, OnATerminalAMismatchIsAskedAndProgressIsShown)
     EXPECT_EQ(yes.status, 0) << yes.out;
     EXPECT_NE(yes.out.find("100%"), std::string::npos) << yes.out;
     EXPECT_NE(yes.out.find("Patch applied"), std::string::npos) << yes.out;
-    EXPECT_EQ(std::count(yes.out.begin(), yes.out.end(), '\n'), 4) << yes.out; // question, answer, progress, done
+    // The answer, the progress of the check ended before the question, the
+    // question on a line of its own, the progress of the writes, done.
+    EXPECT_EQ(std::count(yes.out.begin(), yes.out.end(), '\n'), 5) << yes.out;
+    EXPECT_NE(yes.out.find("\nThe file's validation block"), std::string::npos) << yes.out;
     EXPECT_TRUE(sameBytes(read("t"), expected));
 
     ToolRun created = onTerminal(OZO_MAKEPPF3, {"c", dir / "a", dir / "b", dir / "q.ppf"}, "");

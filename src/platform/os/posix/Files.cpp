@@ -159,6 +159,28 @@ Result<ExistingFile> ExistingFile::open(std::string_view path, Access access)
     return file;
 }
 
+Result<ExistingFile> ExistingFile::openEmptied(std::string_view path)
+{
+    const std::string resolved = resolvePath(path);
+    // Emptied only once it is known to be a regular file; a named pipe is
+    // not waited on.
+    int fd;
+    do
+        fd = ::open(resolved.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return lastSystemFailure();
+    ExistingFile file(fd, 0);
+    struct stat st;
+    if (::fstat(fd, &st) != 0)
+        return lastSystemFailure();
+    if (!S_ISREG(st.st_mode))
+        return failure("not a regular file", std::make_error_code(std::errc::invalid_argument));
+    if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0 || ::ftruncate(fd, 0) != 0)
+        return lastSystemFailure();
+    return file;
+}
+
 Result<> ExistingFile::readAt(std::uint64_t offset, void* buffer, std::size_t n) const
 {
     auto* p = static_cast<char*>(buffer);

@@ -134,6 +134,23 @@ Result<ExistingFile> ExistingFile::open(std::string_view path, Access access)
     return file;
 }
 
+Result<ExistingFile> ExistingFile::openEmptied(std::string_view path)
+{
+    // Emptied only once it is known to be a file on a disk.
+    HANDLE h = CreateFileW(host::toPath(resolvePath(path)).c_str(), GENERIC_READ | GENERIC_WRITE,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return lastSystemFailure();
+    ExistingFile file(reinterpret_cast<std::intptr_t>(h), 0);
+    if (GetFileType(h) != FILE_TYPE_DISK)
+        return failure("not a regular file", std::make_error_code(std::errc::invalid_argument));
+    LARGE_INTEGER start{};
+    if (!SetFilePointerEx(h, start, nullptr, FILE_BEGIN) || !SetEndOfFile(h))
+        return lastSystemFailure();
+    return file;
+}
+
 Result<> ExistingFile::readAt(std::uint64_t offset, void* buffer, std::size_t n) const
 {
     auto* p = static_cast<char*>(buffer);
