@@ -18,6 +18,14 @@ private:
     int m_status;
 };
 
+Event eventOf(Event::Kind kind, std::string text = {})
+{
+    Event e;
+    e.kind = kind;
+    e.text = std::move(text);
+    return e;
+}
+
 } // namespace
 
 CommandOutcome notStarted(std::string why)
@@ -150,8 +158,11 @@ Result<std::unique_ptr<CommandHandle>> FakePlatform::runCommand(const std::strin
                                                                 bool willWait, const std::string& progressFile)
 {
     CommandOutcome outcome = commandScript ? commandScript(commandLine) : interpreter.answer(commandLine, *this);
-    Event e{.kind = Event::Kind::Command, .text = commandLine, .style = style, .folder = currentFolder(),
-            .waited = willWait, .progressFile = progressFile};
+    Event e = eventOf(Event::Kind::Command, commandLine);
+    e.style = style;
+    e.folder = currentFolder();
+    e.waited = willWait;
+    e.progressFile = progressFile;
     if (!outcome.starts) {
         e.text += "  [failed to start]";
         events.push_back(e);
@@ -355,12 +366,12 @@ std::string FakePlatform::spellingOnDisk(const std::string& path)
 
 void FakePlatform::showMessage(const std::string& text)
 {
-    events.push_back(Event{.kind = Event::Kind::Message, .text = text});
+    events.push_back(eventOf(Event::Kind::Message, text));
 }
 
 bool FakePlatform::askYesNo(const std::string& text)
 {
-    events.push_back(Event{.kind = Event::Kind::Question, .text = text});
+    events.push_back(eventOf(Event::Kind::Question, text));
     if (answers.empty())
         return false;
     bool answer = answers.front();
@@ -370,7 +381,8 @@ bool FakePlatform::askYesNo(const std::string& text)
 
 std::optional<std::string> FakePlatform::openFileDialog(const FileDialogRequest& request)
 {
-    Event e{.kind = Event::Kind::Dialog, .text = dialogFilterText(request), .patterns = request.patterns};
+    Event e = eventOf(Event::Kind::Dialog, dialogFilterText(request));
+    e.patterns = request.patterns;
     events.push_back(e);
     if (dialogResults.empty())
         return std::nullopt;
@@ -382,7 +394,7 @@ std::optional<std::string> FakePlatform::openFileDialog(const FileDialogRequest&
 void FakePlatform::endProgram()
 {
     ended = true;
-    events.push_back(Event{.kind = Event::Kind::End});
+    events.push_back(eventOf(Event::Kind::End));
 }
 
 Result<bool> FakePlatform::sameBytes(const std::string& a, const std::string& b)

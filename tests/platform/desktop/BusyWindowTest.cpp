@@ -2,6 +2,7 @@
 // cursor; a longer one shows, over the active window, what is being done and
 // how far it has come, asked a few times a second, and closes when the work
 // ends. Input stays held meanwhile, and the window cannot be closed.
+#include "BusyWindowWatch.h"
 #include "gui/common/ButtonPlus.h"
 #include "platform/desktop/BusyWindow.h"
 #include "platform/desktop/DesktopPlatform.h"
@@ -43,59 +44,6 @@ private:
     std::chrono::milliseconds m_length;
 };
 
-BusyWindow* busyWindow()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String("busyWindow") && w->isVisible())
-            return static_cast<BusyWindow*>(w);
-    return nullptr;
-}
-
-// What the busy window showed, looked at every 20 ms during a wait.
-struct Sightings {
-    QStringList doing;
-    QStringList amounts;
-    QSet<int> barValues;
-    int firstSeenMs = -1;
-    bool modal = false;
-    bool noCloseButton = false;
-    QString caption;
-    QPointer<QWidget> parent;
-
-    void watchFor(std::chrono::milliseconds length)
-    {
-        auto* timer = new QTimer;
-        auto* started = new QElapsedTimer;
-        started->start();
-        QObject::connect(timer, &QTimer::timeout, [this, started] {
-            BusyWindow* busy = busyWindow();
-            if (!busy)
-                return;
-            if (firstSeenMs < 0) {
-                firstSeenMs = static_cast<int>(started->elapsed());
-                modal = busy->isModal();
-                noCloseButton = !(busy->windowFlags() & Qt::WindowCloseButtonHint);
-                caption = busy->windowTitle();
-                parent = busy->parentWidget();
-            }
-            auto* doingLabel = busy->findChild<QLabel*>(QStringLiteral("doing"));
-            auto* amount = busy->findChild<QLabel*>(QStringLiteral("amount"));
-            auto* bar = busy->findChild<QProgressBar*>(QStringLiteral("progress"));
-            if (doingLabel && !doing.contains(doingLabel->text()))
-                doing << doingLabel->text();
-            if (amount && !amount->text().isEmpty() && !amounts.contains(amount->text()))
-                amounts << amount->text();
-            if (bar)
-                barValues.insert(bar->value());
-        });
-        QTimer::singleShot(length, timer, [timer, started] {
-            timer->deleteLater();
-            delete started;
-        });
-        timer->start(20);
-    }
-};
-
 struct BusyWindowTest : ::testing::Test {
     DesktopPlatform platform{QDir::tempPath().toStdString()};
     QWidget owner;
@@ -112,8 +60,7 @@ struct BusyWindowTest : ::testing::Test {
 
 TEST_F(BusyWindowTest, AShortWaitShowsOnlyTheBusyCursor)
 {
-    Sightings seen;
-    seen.watchFor(1s);
+    BusyWindowWatch seen;
     CommandThatTakesAWhile command(300ms);
     WaitShown shown{"Applying mod.ppf to bloodgulch.map", [] { return std::optional(WorkProgress{1, 2}); }, false};
     EXPECT_EQ(platform.waitFor(command, shown), 0);
@@ -130,8 +77,7 @@ TEST_F(BusyWindowTest, ALongWaitShowsWhatIsDoneAndHowFarOverTheActiveWindowThenC
                         return WorkProgress{static_cast<std::uint64_t>(std::min(n * 10, 100)), 100};
                     },
                     false};
-    Sightings seen;
-    seen.watchFor(3s);
+    BusyWindowWatch seen;
     CommandThatTakesAWhile command(1400ms);
     EXPECT_EQ(platform.waitFor(command, shown), 0);
 
@@ -148,7 +94,7 @@ TEST_F(BusyWindowTest, ALongWaitShowsWhatIsDoneAndHowFarOverTheActiveWindowThenC
     // Asked a few times a second, not on every turn of the loop.
     EXPECT_GE(asked.load(), 3);
     EXPECT_LE(asked.load(), 10);
-    EXPECT_EQ(busyWindow(), nullptr) << "the busy window stays after the work";
+    EXPECT_EQ(shownBusyWindow(), nullptr) << "the busy window stays after the work";
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     QTest::qWait(50);
     EXPECT_EQ(QApplication::activeWindow(), &owner) << "the window active before is not active again";
@@ -164,26 +110,24 @@ TEST_F(BusyWindowTest, CountedWorkSaysHowManyAreDoneAndUnknownWorkKeepsTheBarRun
                           return WorkProgress{3, 17};
                       },
                       true};
-    Sightings seen;
-    seen.watchFor(2s);
+    BusyWindowWatch seen;
     CommandThatTakesAWhile command(1000ms);
     platform.waitFor(command, counted);
     EXPECT_EQ(seen.amounts, QStringList{QStringLiteral("3 of 17 done")});
-    EXPECT_TRUE(seen.barValues.contains(0)) << "before anything is known the bar runs without an amount";
+    EXPECT_TRUE(seen.barValues.contains(-1)) << "before anything is known the bar runs without an amount";
 
     // Nothing known at all: the words alone, over a bar without an amount.
-    Sightings unknown;
-    unknown.watchFor(2s);
+    BusyWindowWatch unknown;
     CommandThatTakesAWhile another(800ms);
     platform.waitFor(another, WaitShown{"Comparing a.map with b.map", {}, false});
     EXPECT_EQ(unknown.doing, QStringList{QStringLiteral("Comparing a.map with b.map")});
     EXPECT_TRUE(unknown.amounts.isEmpty());
+    EXPECT_EQ(unknown.barValues, QSet<int>{-1});
 }
 
 TEST_F(BusyWindowTest, WithNothingToSayOnlyTheBusyCursorShows)
 {
-    Sightings seen;
-    seen.watchFor(2s);
+    BusyWindowWatch seen;
     CommandThatTakesAWhile command(800ms);
     platform.waitFor(command);
     EXPECT_LT(seen.firstSeenMs, 0);
@@ -196,12 +140,12 @@ TEST_F(BusyWindowTest, ClosingRequestsAndPressesWaitTillTheWorkIsDone)
     QObject::connect(&button, &QPushButton::clicked, [&] { waitingWhenClicked.push_back(heldInput::waiting()); });
     bool stayedOpen = false;
     QTimer::singleShot(800, [&] {
-        BusyWindow* busy = busyWindow();
+        BusyWindow* busy = shownBusyWindow();
         ASSERT_NE(busy, nullptr);
         QCloseEvent close;
         QApplication::sendEvent(busy, &close);
         QTest::keyClick(busy, Qt::Key_Escape);
-        stayedOpen = busy->isVisible() && busyWindow() == busy;
+        stayedOpen = busy->isVisible() && shownBusyWindow() == busy;
         QAccessibleInterface* described = QAccessible::queryAccessibleInterface(&button);
         described->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     });
