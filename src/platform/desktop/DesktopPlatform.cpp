@@ -18,7 +18,6 @@
 
 #include <atomic>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <thread>
 
@@ -46,7 +45,7 @@ public:
     {
         if (!m_window)
             return;
-        m_window.reset();
+        delete m_window.data();
         // The window that was active before is active again, so that what
         // the step shows next stands over it.
         if (m_owner)
@@ -59,12 +58,15 @@ public:
     {
         if (m_shown.doing.empty() || m_sinceStart.elapsed() < busyWindowAfterMs)
             return;
-        if (!m_window) {
-            m_window = std::make_unique<BusyWindow>(m_owner, fromNative(m_shown.doing), m_shown.counts);
+        if (!m_opened) {
+            m_opened = true;
+            m_window = new BusyWindow(m_owner, fromNative(m_shown.doing), m_shown.counts);
             askProgress();
             m_window->show();
             return;
         }
+        if (!m_window)
+            return; // gone with its owner
         if (m_sinceAsked.elapsed() >= progressEveryMs)
             askProgress();
     }
@@ -81,7 +83,9 @@ private:
     QPointer<QWidget> m_owner;
     QElapsedTimer m_sinceStart;
     QElapsedTimer m_sinceAsked;
-    std::unique_ptr<BusyWindow> m_window;
+    bool m_opened = false;
+    // Deleted with its owner, should the owner go during the wait.
+    QPointer<BusyWindow> m_window;
 };
 
 // Runs the work on a worker thread while the program keeps painting and
@@ -112,7 +116,6 @@ void whileBusy(const std::function<void()>& work, const WaitShown& shown)
     }
     QApplication::restoreOverrideCursor();
 }
-
 
 } // namespace
 

@@ -4,7 +4,7 @@
 // preload library of the fault tests (its pause before each write), so that
 // small files make work long enough to be seen; only the started processes
 // load it.
-#include "BusyWindowWatch.h"
+#include "BusyWaitSupport.h"
 #include "gui/maps/MapActions.h"
 #include "gui/ppf/PpfActions.h"
 #include "platform/desktop/DesktopPlatform.h"
@@ -78,14 +78,7 @@ struct BusyProgressEndToEnd : ::testing::Test {
     RecordingDesktop p{g.app};
     QWidget owner;
 
-    void SetUp() override
-    {
-        owner.setWindowTitle(QStringLiteral("Ozodeck"));
-        owner.resize(400, 300);
-        owner.show();
-        QApplication::setActiveWindow(&owner);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&owner));
-    }
+    void SetUp() override { ASSERT_TRUE(showActive(owner)); }
 };
 
 } // namespace

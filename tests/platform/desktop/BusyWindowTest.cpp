@@ -2,7 +2,7 @@
 // cursor; a longer one shows, over the active window, what is being done and
 // how far it has come, asked a few times a second, and closes when the work
 // ends. Input stays held meanwhile, and the window cannot be closed.
-#include "BusyWindowWatch.h"
+#include "BusyWaitSupport.h"
 #include "gui/common/ButtonPlus.h"
 #include "platform/desktop/BusyWindow.h"
 #include "platform/desktop/DesktopPlatform.h"
@@ -31,31 +31,11 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class CommandThatTakesAWhile : public CommandHandle {
-public:
-    explicit CommandThatTakesAWhile(std::chrono::milliseconds length) : m_length(length) {}
-    int wait() override
-    {
-        std::this_thread::sleep_for(m_length);
-        return 0;
-    }
-
-private:
-    std::chrono::milliseconds m_length;
-};
-
 struct BusyWindowTest : ::testing::Test {
     DesktopPlatform platform{QDir::tempPath().toStdString()};
     QWidget owner;
 
-    void SetUp() override
-    {
-        owner.setWindowTitle(QStringLiteral("Ozodeck"));
-        owner.resize(400, 300);
-        owner.show();
-        QApplication::setActiveWindow(&owner);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&owner));
-    }
+    void SetUp() override { ASSERT_TRUE(showActive(owner)); }
 };
 
 TEST_F(BusyWindowTest, AShortWaitShowsOnlyTheBusyCursor)
@@ -146,8 +126,7 @@ TEST_F(BusyWindowTest, ClosingRequestsAndPressesWaitTillTheWorkIsDone)
         QApplication::sendEvent(busy, &close);
         QTest::keyClick(busy, Qt::Key_Escape);
         stayedOpen = busy->isVisible() && shownBusyWindow() == busy;
-        QAccessibleInterface* described = QAccessible::queryAccessibleInterface(&button);
-        described->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        pressThroughAccessibility(button);
     });
     CommandThatTakesAWhile command(1200ms);
     platform.waitFor(command, WaitShown{"Restoring the maps", {}, true});

@@ -1,8 +1,11 @@
 #pragma once
-// What the busy window shows during a wait, looked at every 20 ms by a timer
-// (the wait keeps the event loop turning, so the timer fires meanwhile).
+// What the tests of waits share: a command that takes a while, a window
+// that is active when the wait begins, and a watch on what the busy window
+// shows during a wait.
+#include "platform/Platform.h"
 #include "platform/desktop/BusyWindow.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -10,12 +13,40 @@
 #include <QProgressBar>
 #include <QSet>
 #include <QStringList>
+#include <QTest>
 #include <QTimer>
 
 #include <chrono>
-#include <memory>
+#include <thread>
+
+#include <gtest/gtest.h>
 
 namespace ozo::testing {
+
+// A command that ends by itself after a while.
+class CommandThatTakesAWhile : public CommandHandle {
+public:
+    explicit CommandThatTakesAWhile(std::chrono::milliseconds length) : m_length(length) {}
+    int wait() override
+    {
+        std::this_thread::sleep_for(m_length);
+        return 0;
+    }
+
+private:
+    std::chrono::milliseconds m_length;
+};
+
+// Shows the window and makes it the active one; false when it does not
+// become active.
+inline bool showActive(QWidget& window)
+{
+    window.setWindowTitle(QStringLiteral("Ozodeck"));
+    window.resize(400, 300);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    return QTest::qWaitForWindowActive(&window);
+}
 
 // The busy window on the screen now, if any.
 inline BusyWindow* shownBusyWindow()
@@ -26,6 +57,18 @@ inline BusyWindow* shownBusyWindow()
     return nullptr;
 }
 
+// Presses the button as a screen reader does, through the accessibility
+// interface.
+inline void pressThroughAccessibility(QWidget& button)
+{
+    QAccessibleInterface* described = QAccessible::queryAccessibleInterface(&button);
+    ASSERT_NE(described, nullptr);
+    ASSERT_NE(described->actionInterface(), nullptr);
+    described->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+}
+
+// What the busy window shows, looked at every 20 ms by a timer (a wait
+// keeps the event loop turning, so the timer fires meanwhile).
 class BusyWindowWatch {
 public:
     QStringList doing;   // each text seen, in order
