@@ -5,13 +5,13 @@
 //                   a 128 MiB map (undone, untimed, between runs)
 //   Backup All Maps backup.bat copying 20 maps of 16 MiB
 // each once as the program runs it (the tool writes its progress record, or
-// the copies' targets are watched; the progress is asked for every 200 ms,
-// as the busy window asks) and once without any measure. The waits run as
+// the copies' targets are watched; the progress is asked for at once and
+// then every 200 ms, as the busy window asks once it is open) and once without any measure. The waits run as
 // the desktop program's do: the command on a worker thread, the waiting
 // thread turning every 10 ms. Each figure is the median of several runs,
 // alternated; the ratio with/without is the cost (goal < 1.02).
 //
-//   progress_bench [work folder] [runs]
+//   progress_bench [folder for its 700 MiB of files] [runs]
 #include "core/CommandLines.h"
 #include "core/PpfCommands.h"
 #include "gui/steps/Steps.h"
@@ -30,6 +30,7 @@
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -54,7 +55,9 @@ public:
             status = command.wait();
             done = true;
         });
-        auto lastAsked = std::chrono::steady_clock::now();
+        // Asked from the start (the busy window waits half a second first):
+        // the measure is not spared in short runs.
+        auto lastAsked = std::chrono::steady_clock::now() - std::chrono::milliseconds(200);
         while (!done) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
             const auto now = std::chrono::steady_clock::now();
@@ -123,9 +126,9 @@ struct Figures {
     double without;
 };
 
-void print(const char* what, const Figures& f)
+void print(FILE* out, const char* what, const Figures& f)
 {
-    std::printf("%s: with progress %.4f s, without %.4f s, ratio %.4f (goal < %.2f)\n", what, f.with, f.without,
+    std::fprintf(out, "%s: with progress %.4f s, without %.4f s, ratio %.4f (goal < %.2f)\n", what, f.with, f.without,
                 f.with / f.without, goal);
 }
 
@@ -133,9 +136,20 @@ void print(const char* what, const Figures& f)
 
 int main(int argc, char** argv)
 {
-    const fs::path work = argc > 1 ? fs::path(argv[1]) : fs::path(argv[0]).parent_path() / "progress-bench-work";
+    // A folder of its own, removed at the end, in the folder given (beside
+    // this program by default); absolute, since the waits make the
+    // application folder current.
+    const fs::path work = fs::absolute(argc > 1 && *argv[1] ? fs::path(argv[1]) : fs::path(argv[0]).parent_path())
+        / "progress-bench-work";
     const int runs = argc > 2 ? std::atoi(argv[2]) : 7;
     fs::remove_all(work);
+    // What the commands print (the copies' names) goes to the null device;
+    // the figures go to this program's own output.
+    const int figures = ::dup(STDOUT_FILENO);
+    const int null = ::open("/dev/null", O_WRONLY);
+    ::dup2(null, STDOUT_FILENO);
+    ::close(null);
+    FILE* out = ::fdopen(figures, "w");
     const fs::path app = work / "Halo" / "ozo";
     const fs::path maps = work / "Halo" / "maps";
     fs::create_directories(app / "mapsbackup");
@@ -211,10 +225,11 @@ int main(int argc, char** argv)
     const Figures backingUp{median(with), median(without)};
     fs::remove_all(work);
 
-    std::printf("median of %d runs each, alternated; progress asked %d times while applying, %d while backing up\n",
+    std::fprintf(out, "median of %d runs each, alternated; progress asked %d times while applying, %d while backing up\n",
                 runs, askedWhileApplying, platform.asked);
-    print("Apply (128 MiB map, 20,000 changes)", applying);
-    print("Backup All Maps (20 maps of 16 MiB)", backingUp);
+    print(out, "Apply (128 MiB map, 20,000 changes)", applying);
+    print(out, "Backup All Maps (20 maps of 16 MiB)", backingUp);
     const bool met = applying.with / applying.without < goal && backingUp.with / backingUp.without < goal;
+    std::fclose(out);
     return met ? 0 : 1;
 }

@@ -79,6 +79,7 @@ public:
     bool noCloseButton = false;
     QString caption;
     QPointer<QWidget> parent;
+    QPoint offCentre; // from its parent's centre to its own, when first seen
 
     // Watches from now on, until the watch is gone.
     BusyWindowWatch()
@@ -100,6 +101,8 @@ private:
             noCloseButton = !(busy->windowFlags() & Qt::WindowCloseButtonHint);
             caption = busy->windowTitle();
             parent = busy->parentWidget();
+            if (parent)
+                offCentre = busy->frameGeometry().center() - parent->frameGeometry().center();
         }
         auto* doingLabel = busy->findChild<QLabel*>(QStringLiteral("doing"));
         auto* amount = busy->findChild<QLabel*>(QStringLiteral("amount"));

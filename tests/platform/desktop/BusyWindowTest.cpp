@@ -67,6 +67,8 @@ TEST_F(BusyWindowTest, ALongWaitShowsWhatIsDoneAndHowFarOverTheActiveWindowThenC
     EXPECT_TRUE(seen.noCloseButton);
     EXPECT_EQ(seen.caption, QStringLiteral("OZO"));
     EXPECT_EQ(seen.parent, &owner) << "not over the window that was active";
+    EXPECT_LE(seen.offCentre.manhattanLength(), 4) << "not centred on it: off by " << seen.offCentre.x() << ","
+                                                    << seen.offCentre.y();
     EXPECT_EQ(seen.doing, QStringList{QStringLiteral("Applying mod.ppf to bloodgulch.map")});
     EXPECT_GE(seen.amounts.size(), 2) << seen.amounts.join(QLatin1String(", ")).toStdString();
     for (const QString& amount : seen.amounts)
