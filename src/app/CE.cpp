@@ -79,6 +79,7 @@ CE::CE(Platform& platform, MainWindows& windows)
     connect(Command14, &QPushButton::clicked, this, &CE::Command14_Click);
     connect(Command18, &QPushButton::clicked, this, &CE::Command18_Click);
     connect(Command21, &QPushButton::clicked, this, &CE::Command21_Click);
+    takeFileDrops(m_platform, steps::mapFileDialog, *Text1);
 
     Twips::centreOnScreen(this);
 }

@@ -38,6 +38,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPixmap>
 #include <QStringList>
 #include <QWidget>
@@ -132,6 +138,33 @@ QWidget* openBy(QWidget& mainWindow, const char* button, const char* windowName)
     return nullptr;
 }
 
+// Chooses a map in a window's map list.
+void chooseMap(QWidget& window, const char* list, const char* map)
+{
+    if (auto* maps = window.findChild<QComboBox*>(QLatin1String(list)))
+        maps->setCurrentIndex(maps->findText(QLatin1String(map)));
+}
+
+// Waits (at most ten seconds) until a PPF window's facts box, and its
+// standing line where it has one, have their answers.
+void awaitFacts(QWidget& window, const char* box, const char* line)
+{
+    auto* facts = window.findChild<QPlainTextEdit*>(QLatin1String(box));
+    auto* standing = line ? window.findChild<QLabel*>(QLatin1String(line)) : nullptr;
+    auto answered = [&] {
+        if (!facts || facts->toPlainText().isEmpty())
+            return false;
+        if (!standing)
+            return true;
+        const QString text = standing->text().trimmed();
+        return !text.isEmpty() && !text.startsWith(QLatin1String("Checking"));
+    };
+    QElapsedTimer waited;
+    waited.start();
+    while (!answered() && waited.elapsed() < 10000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -199,8 +232,39 @@ int main(int argc, char** argv)
          true},
         {"Form1", [&]() -> QWidget* { return &normalMode(); }, false},
         {"Shorcuts", [&]() -> QWidget* { return openBy(normalMode(), "Command10", "Shorcuts"); }, true},
-        {"frmppf", [&]() -> QWidget* { return openBy(normalMode(), "Command6", "frmppf"); }, true},
-        {"frmMakePPF", [&]() -> QWidget* { return openBy(normalMode(), "ButtonPlus5", "frmMakePPF"); }, true},
+        {"frmppf",
+         [&]() -> QWidget* {
+             QWidget* ppf = openBy(normalMode(), "Command6", "frmppf");
+             // On the real system: the first patch of the list and
+             // bloodgulch chosen, and their facts and standing shown.
+             if (ppf && system) {
+                 auto* patches = ppf->findChild<QListWidget*>(QStringLiteral("File1"));
+                 if (patches && patches->count() > 0)
+                     patches->item(0)->setSelected(true);
+                 chooseMap(*ppf, "Combo2", "bloodgulch");
+                 awaitFacts(*ppf, "Text2", "Label5");
+             }
+             return ppf;
+         },
+         true},
+        {"frmMakePPF",
+         [&]() -> QWidget* {
+             QWidget* make = openBy(normalMode(), "ButtonPlus5", "frmMakePPF");
+             // On the real system: the demo's modified map made into a
+             // patch, whose facts the window then shows.
+             const QString modified = QDir(options->applicationFolder.value_or(QString()))
+                                          .filePath(QStringLiteral("../My mods/bloodgulch red team.map"));
+             if (make && system && QFile::exists(modified)) {
+                 make->findChild<QLineEdit*>(QStringLiteral("Text1"))
+                     ->setText(QDir::toNativeSeparators(QDir::cleanPath(modified)));
+                 chooseMap(*make, "Combo2", "bloodgulch");
+                 make->findChild<QLineEdit*>(QStringLiteral("Text2"))->setText(QStringLiteral("red team"));
+                 make->findChild<QAbstractButton*>(QStringLiteral("ButtonPlus2"))->click();
+                 awaitFacts(*make, "Text3", nullptr);
+             }
+             return make;
+         },
+         true},
         {"Save", [&]() -> QWidget* { return openBy(normalMode(), "ButtonPlus6", "Save"); }, true},
         {"frmSet", [&]() -> QWidget* { return openBy(normalMode(), "ButtonPlus7", "frmSet"); }, true},
         {"Offsets",

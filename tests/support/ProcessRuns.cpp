@@ -25,8 +25,11 @@ namespace ozo::testing {
 Result<int> runCommandLine(const std::string& commandLine, WindowStyle style, const std::string& applicationFolder,
                            std::chrono::milliseconds deadline)
 {
-    auto process = os::startCommandLine(
-        commandLine, {.style = style, .waited = true, .applicationFolder = applicationFolder});
+    os::StartOptions options;
+    options.style = style;
+    options.waited = true;
+    options.applicationFolder = applicationFolder;
+    auto process = os::startCommandLine(commandLine, options);
     if (!process)
         return process.failure();
     const auto end = std::chrono::steady_clock::now() + deadline;

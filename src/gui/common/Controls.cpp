@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPalette>
 
 namespace ozo::controls {
@@ -147,6 +148,33 @@ QLineEdit* textBox(QWidget* parent, const char* objectName, const QString& text,
         setBackground(edit, background);
     place(edit, p);
     return edit;
+}
+
+QPlainTextEdit* textArea(QWidget* parent, const char* objectName, QLabel* label, const Place& p)
+{
+    auto* area = new QPlainTextEdit(parent);
+    name(area, objectName);
+    area->setFont(fonts::standard());
+    area->setReadOnly(true);
+    area->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    area->setTabChangesFocus(true);
+    area->setFocusPolicy(Qt::StrongFocus);
+    area->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    nameByLabel(label, area);
+    place(area, p);
+    return area;
+}
+
+QLabel* statusLine(QWidget* parent, const char* objectName, const Place& p)
+{
+    auto* line = new QLabel(parent);
+    name(line, objectName);
+    line->setFont(fonts::standard());
+    line->setTextFormat(Qt::PlainText);
+    line->setWordWrap(true);
+    line->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    place(line, p);
+    return line;
 }
 
 QListWidget* list(QWidget* parent, const char* objectName, const QString& accessibleName, const Place& p)

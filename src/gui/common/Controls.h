@@ -18,6 +18,7 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QPlainTextEdit;
 class QWidget;
 
 namespace ozo::controls {
@@ -53,6 +54,12 @@ FramePlus* frame(QWidget* parent, const char* name, const QString& caption, cons
 // colour where one is given.
 QLineEdit* textBox(QWidget* parent, const char* name, const QString& text, QLabel* label, const Place& place,
                    const QColor& background = QColor());
+// A read-only box of plain text that scrolls, named by the label over it;
+// it can be reached by keyboard, and its text selected and copied.
+QPlainTextEdit* textArea(QWidget* parent, const char* name, QLabel* label, const Place& place);
+// A line of text that the window changes as it goes (plain text, wrapped
+// within its place); its text is what assistive technology reads.
+QLabel* statusLine(QWidget* parent, const char* name, const Place& place);
 QListWidget* list(QWidget* parent, const char* name, const QString& accessibleName, const Place& place);
 // Fills a list with names in the system's 8-bit text.
 void fillList(QListWidget* list, const std::vector<std::string>& names);

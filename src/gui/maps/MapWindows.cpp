@@ -46,6 +46,7 @@ frmSet::frmSet(Platform& platform, QWidget* owner) : QWidget(owner), m_platform(
     connect(Command3, &QPushButton::clicked, this, &frmSet::Command3_Click);
     connect(Command5, &QPushButton::clicked, this, &frmSet::Command5_Click);
     connect(ButtonPlus1, &QPushButton::clicked, this, &frmSet::ButtonPlus1_Click);
+    takeFileDrops(m_platform, steps::mapFileDialog, *Text1);
 }
 
 void frmSet::Command3_Click()

@@ -559,21 +559,24 @@ void addUndoData(Platform& platform, const std::string& typedPpf, const std::str
         makeUndoDataPatch(platform, name, patch->name, *output);
 }
 
-void makePatch(Platform& platform, const std::string& typedModified, const std::string& name,
-               const std::string& outputName)
+std::optional<std::string> makePatch(Platform& platform, const std::string& typedModified, const std::string& name,
+                                     const std::string& outputName)
 {
     const std::string modifiedPath = steps::typedFile(platform, typedModified);
     if (!enterApplicationFolderOrSay(platform) || !checkMakeChoices(platform, modifiedPath, name, outputName))
-        return;
+        return std::nullopt;
     auto output = newPatchPath(platform, appfolders::ppf, outputName + ".ppf");
     if (!output)
-        return;
+        return std::nullopt;
     auto modified = planFileBeside(platform, modifiedPath, platform.applicationFile(appfolders::ppf), "modified map",
                                    "PPF folder");
     if (!modified || !putBeside(platform, *modified))
-        return;
-    runMakePatch(platform, name, *modified, outputName, *output);
+        return std::nullopt;
+    const bool made = runMakePatch(platform, name, *modified, outputName, *output);
     removeCopy(platform, *modified);
+    if (!made)
+        return std::nullopt;
+    return output;
 }
 
 } // namespace ozo::ppf

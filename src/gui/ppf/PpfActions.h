@@ -42,9 +42,10 @@ void undoPatch(Platform& platform, const std::string& ppfPath, const std::string
 void addUndoData(Platform& platform, const std::string& ppfPath, const std::string& name);
 
 // "Make PPF": "ppf\<output name>.ppf" from the backup copy of the stock map to
-// the modified map, with undo data. Silent on success. A modified map that
-// holds the same bytes as the backup copy is refused before anything runs.
-void makePatch(Platform& platform, const std::string& modifiedPath, const std::string& name,
+// the modified map, with undo data. Silent on success: gives the new patch's
+// path then. A modified map that holds the same bytes as the backup copy is
+// refused before anything runs.
+std::optional<std::string> makePatch(Platform& platform, const std::string& modifiedPath, const std::string& name,
                const std::string& outputName);
 
 } // namespace ozo::ppf

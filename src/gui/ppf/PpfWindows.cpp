@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QSignalBlocker>
 
 namespace ozo {
@@ -106,7 +107,7 @@ void putChoiceInto(Platform& platform, QListWidget* list, const std::string& lis
 
 frmppf::frmppf(Platform& platform, QWidget* owner) : QWidget(owner), m_platform(platform)
 {
-    controls::setupFixedWindow(this, "frmppf", "PPF 1/2/3 Apply - PPF 3 Undo", 8310, 3510, controls::WindowKind::Dialog);
+    controls::setupFixedWindow(this, "frmppf", "PPF 1/2/3 Apply - PPF 3 Undo", 8310, 6075, controls::WindowKind::Dialog);
     Label1 = controls::label(this, "Label1", "Choose a PPF :", {120, 120, 2055, 255});
     Text1 = controls::textBox(this, "Text1", "[Choose a PPF]", Label1, {120, 480, 3735, 285}, Qt::white);
     Command6 = controls::button(this, "Command6", "...", ButtonPlus::Look::Text, {4080, 480, 375, 255});
@@ -122,13 +123,26 @@ frmppf::frmppf(Platform& platform, QWidget* owner) : QWidget(owner), m_platform(
     Command2 = controls::closeButton(this, "Command2", "Close", {1680, 2880, 1335, 495});
     Label3 = controls::label(this, "Label3", "Choose a PPF (PPF folder in OZO folder) :", {5040, 120, 3135, 255});
     File1 = controls::list(this, "File1", "Choose a PPF (PPF folder in OZO folder) :", {5040, 480, 3135, 2820});
+    Label4 = controls::label(this, "Label4", "About the chosen PPF :", {120, 3480, 4095, 255});
+    Label5 = controls::statusLine(this, "Label5", {120, 3780, 8055, 435});
+    Text2 = controls::textArea(this, "Text2", Label4, {120, 4260, 8055, 1695});
+    m_facts = new PatchFactsView(platform, Text2, Label5, this);
 
     connectListClick(File1, this, &frmppf::File1_Click);
+    // The facts follow the patch box: at once for a choice, once typing
+    // pauses for typed text; and the map list.
+    connect(Text1, &QLineEdit::textEdited, m_facts, &PatchFactsView::patchTextChanged);
+    connect(Text1, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (!Text1->hasFocus() || !Text1->isModified())
+            m_facts->patchChosen(text);
+    });
+    connect(Combo2, &QComboBox::currentTextChanged, m_facts, &PatchFactsView::mapChosen);
     connect(Command6, &QPushButton::clicked, this, &frmppf::Command6_Click);
     connect(Command1, &QPushButton::clicked, this, &frmppf::Command1_Click);
     connect(Command3, &QPushButton::clicked, this, &frmppf::Command3_Click);
     connect(ButtonPlus2, &QPushButton::clicked, this, &frmppf::ButtonPlus2_Click);
     connect(Command2, &QPushButton::clicked, this, &frmppf::Command2_Click);
+    takeFileDrops(m_platform, ppf::patchFileDialog, *Text1);
 }
 
 void frmppf::Form_Load() { loadFileList(m_platform, File1, ppf::ppfListFolder(m_platform), "*.ppf", m_listFolder); }
@@ -147,16 +161,19 @@ void frmppf::Command6_Click()
     chooseFileInto(m_platform, ppf::patchFileDialog, *Text1);
 }
 
+// The map changes under the buttons: the facts look again once the step is done.
 void frmppf::Command1_Click()
 {
     if (auto patch = nameForSteps(m_platform, Text1->text()))
         ppf::applyPatch(m_platform, *patch, toNative(Combo2->currentText()));
+    m_facts->refresh();
 }
 
 void frmppf::Command3_Click()
 {
     if (auto patch = nameForSteps(m_platform, Text1->text()))
         ppf::undoPatch(m_platform, *patch, toNative(Combo2->currentText()));
+    m_facts->refresh();
 }
 
 void frmppf::ButtonPlus2_Click()
@@ -167,13 +184,14 @@ void frmppf::ButtonPlus2_Click()
     ppf::addUndoData(m_platform, *patch, toNative(Combo2->currentText()));
     // The new patch shows in the list.
     fillFileList(m_platform, File1, m_listFolder, "*.ppf");
+    m_facts->refresh();
 }
 
 void frmppf::Command2_Click() { close(); }
 
 frmMakePPF::frmMakePPF(Platform& platform, QWidget* owner) : QWidget(owner), m_platform(platform)
 {
-    controls::setupFixedWindow(this, "frmMakePPF", "Make a PPF", 7890, 3315, controls::WindowKind::Dialog);
+    controls::setupFixedWindow(this, "frmMakePPF", "Make a PPF", 7890, 5415, controls::WindowKind::Dialog);
     Label2 = controls::label(this, "Label2", "Halo Maps folder : (Double Click to fill with)", {120, 120, 3135, 255});
     File1 = controls::list(this, "File1", "Halo Maps folder", {120, 480, 3135, 2625});
     Label1 = controls::label(this, "Label1", "Modified Map :", {3720, 120, 1335, 255});
@@ -186,11 +204,15 @@ frmMakePPF::frmMakePPF(Platform& platform, QWidget* owner) : QWidget(owner), m_p
     Text2 = controls::textBox(this, "Text2", "", Label3, {3720, 2160, 3375, 285});
     ButtonPlus2 = controls::button(this, "ButtonPlus2", "Make PPF", ButtonPlus::Look::Text, {3960, 2640, 1335, 495});
     Command2 = controls::closeButton(this, "Command2", "Close", {5760, 2640, 1335, 495});
+    Label5 = controls::label(this, "Label5", "The PPF made :", {120, 3240, 3135, 255});
+    Text3 = controls::textArea(this, "Text3", Label5, {120, 3600, 7575, 1695});
+    m_facts = new PatchFactsView(platform, Text3, nullptr, this);
 
     connectListClick(File1, this, &frmMakePPF::File1_Click);
     connect(ButtonPlus1, &QPushButton::clicked, this, &frmMakePPF::ButtonPlus1_Click);
     connect(ButtonPlus2, &QPushButton::clicked, this, &frmMakePPF::ButtonPlus2_Click);
     connect(Command2, &QPushButton::clicked, this, &frmMakePPF::Command2_Click);
+    takeFileDrops(m_platform, ppf::modifiedMapFileDialog, *Text1);
 }
 
 void frmMakePPF::Form_Load()
@@ -217,8 +239,12 @@ void frmMakePPF::ButtonPlus2_Click()
     auto modified = nameForSteps(m_platform, Text1->text());
     if (!modified)
         return;
-    if (auto output = nameForSteps(m_platform, Text2->text()))
-        ppf::makePatch(m_platform, *modified, toNative(Combo2->currentText()), *output);
+    auto output = nameForSteps(m_platform, Text2->text());
+    if (!output)
+        return;
+    // Success is silent: the facts of the new patch tell what was made.
+    if (auto made = ppf::makePatch(m_platform, *modified, toNative(Combo2->currentText()), *output))
+        m_facts->patchChosen(fromNative(*made));
 }
 
 void frmMakePPF::Command2_Click() { close(); }

@@ -3,6 +3,7 @@
 // and re-creates it with undo data; frmMakePPF makes a patch from a modified
 // map and the stock map's backup copy.
 #include "gui/common/ButtonPlus.h"
+#include "gui/ppf/PatchFactsView.h"
 
 #include <QWidget>
 
@@ -12,6 +13,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QPlainTextEdit;
 
 namespace ozo {
 
@@ -41,6 +43,12 @@ private:
     ButtonPlus* Command2;
     QLabel* Label3;
     QListWidget* File1;
+    // The facts area under the window's controls: the chosen patch's facts
+    // and how it stands against the chosen map.
+    QLabel* Label4;
+    QLabel* Label5;
+    QPlainTextEdit* Text2;
+    PatchFactsView* m_facts;
 
     void File1_Click();
     void Command6_Click();
@@ -77,6 +85,10 @@ private:
     QLineEdit* Text2;
     ButtonPlus* ButtonPlus2;
     ButtonPlus* Command2;
+    // The facts of the patch just made.
+    QLabel* Label5;
+    QPlainTextEdit* Text3;
+    PatchFactsView* m_facts;
 
     void File1_Click();
     void ButtonPlus1_Click();

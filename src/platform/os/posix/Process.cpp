@@ -253,7 +253,8 @@ private:
 };
 
 // Reads both pipes until each is at its end, keeping up to outputLimit bytes
-// of each.
+// of each. A pipe that can no longer be read is closed, so that the
+// program's writes to it fail instead of waiting for a reader forever.
 void drain(Pipe& output, Pipe& errors, std::string& outputText, std::string& errorsText)
 {
     struct Stream {
@@ -275,15 +276,18 @@ void drain(Pipe& output, Pipe& errors, std::string& outputText, std::string& err
         if (::poll(fds, count, -1) < 0) {
             if (errno == EINTR)
                 continue;
+            for (Stream& stream : streams)
+                stream.pipe->closeRead();
             return;
         }
         for (nfds_t i = 0; i < count; ++i) {
-            if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR)))
+            if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)))
                 continue;
             const ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
             if (n < 0 && errno == EINTR)
                 continue;
             if (n <= 0) {
+                polled[i]->pipe->closeRead();
                 polled[i]->open = false;
                 continue;
             }
