@@ -117,6 +117,16 @@ void whileBusy(const std::function<void()>& work, const WaitShown& shown)
     QApplication::restoreOverrideCursor();
 }
 
+// A file as the busy window names it: its folder's name and its own
+// ("maps\bloodgulch.map"), as a map and its backup copy share a name.
+std::string nameInFolder(const std::string& path)
+{
+    constexpr PathStyle style = nativePathStyle();
+    const std::string_view folder = lastComponent(style, parentPath(style, path));
+    const std::string_view name = lastComponent(style, path);
+    return folder.empty() ? std::string(name) : joinPath(style, folder, name);
+}
+
 } // namespace
 
 int DesktopPlatform::waitFor(CommandHandle& command, const WaitShown& shown)
@@ -130,8 +140,7 @@ Result<bool> DesktopPlatform::sameBytes(const std::string& a, const std::string&
 {
     std::optional<Result<bool>> same;
     WaitShown shown;
-    shown.doing = "Comparing " + std::string(lastComponent(nativePathStyle(), a)) + " with "
-        + std::string(lastComponent(nativePathStyle(), b));
+    shown.doing = "Comparing " + nameInFolder(a) + " with " + nameInFolder(b);
     whileBusy([&] { same = SystemPlatform::sameBytes(a, b); }, shown);
     return std::move(*same);
 }
