@@ -97,6 +97,26 @@ void BusyWindow::showProgress(const std::optional<WorkProgress>& progress)
     }
 }
 
+void BusyWindow::showCentred()
+{
+    // Before the first show the frame is not known: the owner's frame
+    // margins stand in for it, and once shown it is centred by its own.
+    centreOnOwner();
+    show();
+    centreOnOwner();
+}
+
+void BusyWindow::centreOnOwner()
+{
+    const QWidget* owner = parentWidget();
+    if (!owner)
+        return;
+    QSize frame = frameGeometry().size();
+    if (frame == size())
+        frame += owner->frameGeometry().size() - owner->size();
+    move(owner->frameGeometry().center() - QPoint(frame.width() / 2, frame.height() / 2));
+}
+
 void BusyWindow::closeEvent(QCloseEvent* event)
 {
     event->ignore();

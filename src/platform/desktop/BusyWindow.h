@@ -21,6 +21,10 @@ public:
     // is a share, shown in percent.
     BusyWindow(QWidget* owner, const QString& doing, bool counts);
 
+    // Shows the window with its frame centred on the owner's (as it stands
+    // when it has none).
+    void showCentred();
+
     // Shows how far the work has come; nothing known keeps what is shown
     // (before anything is known, the bar runs without an amount).
     void showProgress(const std::optional<WorkProgress>& progress);
@@ -35,6 +39,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void centreOnOwner();
+
     QLabel* m_doing;
     QLabel* m_amount;
     QProgressBar* m_bar;

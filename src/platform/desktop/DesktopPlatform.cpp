@@ -62,7 +62,7 @@ public:
             m_opened = true;
             m_window = new BusyWindow(m_owner, fromNative(m_shown.doing), m_shown.counts);
             askProgress();
-            m_window->show();
+            m_window->showCentred();
             return;
         }
         if (!m_window)

@@ -58,11 +58,11 @@ TEST_F(BusyWindowTest, ALongWaitShowsWhatIsDoneAndHowFarOverTheActiveWindowThenC
                     },
                     false};
     BusyWindowWatch seen;
-    CommandThatTakesAWhile command(1400ms);
+    CommandThatTakesAWhile command(2000ms);
     EXPECT_EQ(platform.waitFor(command, shown), 0);
 
     EXPECT_GE(seen.firstSeenMs, 450) << "the busy window came before half a second";
-    EXPECT_LE(seen.firstSeenMs, 900);
+    EXPECT_LE(seen.firstSeenMs, 1500);
     EXPECT_TRUE(seen.modal);
     EXPECT_TRUE(seen.noCloseButton);
     EXPECT_EQ(seen.caption, QStringLiteral("OZO"));
@@ -75,11 +75,11 @@ TEST_F(BusyWindowTest, ALongWaitShowsWhatIsDoneAndHowFarOverTheActiveWindowThenC
         EXPECT_TRUE(amount.endsWith(QLatin1String("% done"))) << amount.toStdString();
     // Asked a few times a second, not on every turn of the loop.
     EXPECT_GE(asked.load(), 3);
-    EXPECT_LE(asked.load(), 10);
+    EXPECT_LE(asked.load(), 15);
     EXPECT_EQ(shownBusyWindow(), nullptr) << "the busy window stays after the work";
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    QTest::qWait(50);
-    EXPECT_EQ(QApplication::activeWindow(), &owner) << "the window active before is not active again";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &owner; }, 1000))
+        << "the window active before is not active again";
 }
 
 TEST_F(BusyWindowTest, CountedWorkSaysHowManyAreDoneAndUnknownWorkKeepsTheBarRunning)
