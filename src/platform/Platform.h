@@ -44,6 +44,18 @@ struct WaitShown {
     // progress file, the files a copy has finished); asked on the window's
     // thread a few times a second. Empty, or nothing returned: not known.
     std::function<std::optional<WorkProgress>()> progress;
+    // The progress counts whole things (files copied), shown as "3 of 17
+    // done"; otherwise it is a share of the work, shown in percent.
+    bool counts = false;
+};
+
+// When a file last changed in any way (written, given a time, replaced by
+// another file), as the system stamps it: a stamp that moved tells that the
+// file was written since, also when it ends with the same time and length.
+struct ChangeStamp {
+    std::int64_t nanoseconds = 0;
+    std::uint64_t serial = 0; // the file's own number where the system gives one
+    friend bool operator==(const ChangeStamp&, const ChangeStamp&) = default;
 };
 
 // A command run to its end for what it writes (runForOutput).
@@ -96,6 +108,12 @@ public:
     virtual bool setCurrentFolder(const std::string& path) = 0;
 
     virtual std::optional<FileFacts> fileFacts(const std::string& path) = 0;
+    // The stamp of a regular file's last change; nothing when there is none.
+    virtual std::optional<ChangeStamp> changeStamp(const std::string& path) = 0;
+    // Creates an empty file of a new name in the system's folder for
+    // temporary files and gives its path (a tool's progress file); the
+    // caller removes it.
+    virtual Result<std::string> createTemporaryFile() = 0;
     virtual bool fileExists(const std::string& path) = 0;
     virtual bool folderExists(const std::string& path) = 0;
     // The names (not paths) of the files in a folder that match a wildcard

@@ -65,6 +65,16 @@ bool SystemPlatform::setCurrentFolder(const std::string& path) { return os::setC
 
 std::optional<FileFacts> SystemPlatform::fileFacts(const std::string& path) { return os::fileFacts(path); }
 
+std::optional<ChangeStamp> SystemPlatform::changeStamp(const std::string& path)
+{
+    auto stamp = os::changeStamp(path);
+    if (!stamp)
+        return std::nullopt;
+    return ChangeStamp{stamp->nanoseconds, stamp->serial};
+}
+
+Result<std::string> SystemPlatform::createTemporaryFile() { return os::createTemporaryFile("ozo-progress-"); }
+
 bool SystemPlatform::fileExists(const std::string& path) { return os::isFile(path); }
 
 bool SystemPlatform::folderExists(const std::string& path) { return os::isFolder(path); }

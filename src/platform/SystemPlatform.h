@@ -27,6 +27,8 @@ public:
     bool setCurrentFolder(const std::string& path) override;
 
     std::optional<FileFacts> fileFacts(const std::string& path) override;
+    std::optional<ChangeStamp> changeStamp(const std::string& path) override;
+    Result<std::string> createTemporaryFile() override;
     bool fileExists(const std::string& path) override;
     bool folderExists(const std::string& path) override;
     std::optional<std::vector<std::string>> listFiles(const std::string& folder,

@@ -14,6 +14,7 @@
 #include "app/Startup.h"
 #include "core/ProgramInfo.h"
 #include "gui/common/ButtonPlus.h"
+#include "platform/desktop/BusyWindow.h"
 #include "support/WindowTestSupport.h"
 
 #include <QAbstractButton>
@@ -394,6 +395,18 @@ TEST_F(LooksFinished, AtTheSystemsTextSize)
     QApplication::processEvents();
     expectLooksFinished(normal);
     savePictureForALook(screenPicture(normal, normal.rect()), QStringLiteral("Form1"));
+    {
+        // The busy window over it, with words long enough to wrap and a count.
+        BusyWindow busy(&normal,
+                        QStringLiteral("Making my bloodgulch mod.ppf from my bloodgulch.map and the backup copy of "
+                                       "bloodgulch.map"),
+                        true);
+        busy.showProgress(WorkProgress{13, 17});
+        busy.show();
+        QApplication::processEvents();
+        expectLooksFinished(busy);
+        savePictureForALook(screenPicture(busy, busy.rect()), QStringLiteral("busyWindow"));
+    }
     const struct {
         const char* button;
         const char* window;

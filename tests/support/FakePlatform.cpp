@@ -18,6 +18,14 @@ private:
     int m_status;
 };
 
+Event eventOf(Event::Kind kind, std::string text = {})
+{
+    Event e;
+    e.kind = kind;
+    e.text = std::move(text);
+    return e;
+}
+
 } // namespace
 
 CommandOutcome notStarted(std::string why)
@@ -90,7 +98,8 @@ void FakePlatform::addFolder(const std::string& path)
 void FakePlatform::addFile(const std::string& path, std::string bytes, std::int64_t modifiedSeconds)
 {
     addFolder(std::string(parentPath(m_style, path)));
-    m_files[key(path)] = File{std::move(bytes), modifiedSeconds, std::string(lastComponent(m_style, path))};
+    m_files[key(path)] =
+        File{std::move(bytes), modifiedSeconds, std::string(lastComponent(m_style, path)), false, m_nextStamp++};
 }
 
 void FakePlatform::addOtherEntry(const std::string& path)
@@ -149,7 +158,11 @@ Result<std::unique_ptr<CommandHandle>> FakePlatform::runCommand(const std::strin
                                                                 bool willWait, const std::string& progressFile)
 {
     CommandOutcome outcome = commandScript ? commandScript(commandLine) : interpreter.answer(commandLine, *this);
-    Event e{Event::Kind::Command, commandLine, style, currentFolder(), willWait, {}, progressFile, {}};
+    Event e = eventOf(Event::Kind::Command, commandLine);
+    e.style = style;
+    e.folder = currentFolder();
+    e.waited = willWait;
+    e.progressFile = progressFile;
     if (!outcome.starts) {
         e.text += "  [failed to start]";
         events.push_back(e);
@@ -166,6 +179,9 @@ int FakePlatform::waitFor(CommandHandle& command, const WaitShown& shown)
     for (auto e = events.rbegin(); e != events.rend(); ++e)
         if (e->kind == Event::Kind::Command) {
             e->doing = shown.doing;
+            if (shown.progress)
+                e->progressAtEnd = shown.progress();
+            e->progressCounts = shown.counts;
             break;
         }
     return command.wait();
@@ -277,6 +293,7 @@ Result<> FakePlatform::renameFile(const std::string& from, const std::string& to
         return failure("Access is denied");
     File moved = it->second;
     moved.name = std::string(lastComponent(m_style, to));
+    moved.stamp = m_nextStamp++;
     m_files.erase(it);
     m_files[key(to)] = std::move(moved);
     return {};
@@ -311,7 +328,27 @@ Result<> FakePlatform::writeFile(const std::string& path, std::string_view bytes
         file.name = std::string(lastComponent(m_style, path));
     file.bytes = std::string(bytes);
     file.modifiedSeconds = 2000;
+    file.stamp = m_nextStamp++;
     return {};
+}
+
+std::optional<ChangeStamp> FakePlatform::changeStamp(const std::string& path)
+{
+    auto it = m_files.find(key(path));
+    if (it == m_files.end())
+        return std::nullopt;
+    return ChangeStamp{static_cast<std::int64_t>(it->second.stamp), 0};
+}
+
+Result<std::string> FakePlatform::createTemporaryFile()
+{
+    const std::string folder = m_style == PathStyle::Windows ? "C:\\Temp" : "/tmp";
+    addFolder(folder);
+    const std::string path =
+        joinPath(m_style, folder, "ozo-progress-" + std::to_string(temporaryFiles.size() + 1) + ".tmp");
+    addFile(path);
+    temporaryFiles.push_back(path);
+    return path;
 }
 
 bool FakePlatform::sameFile(const std::string& a, const std::string& b)
@@ -329,12 +366,12 @@ std::string FakePlatform::spellingOnDisk(const std::string& path)
 
 void FakePlatform::showMessage(const std::string& text)
 {
-    events.push_back(Event{Event::Kind::Message, text, WindowStyle::Hidden, {}, false, {}});
+    events.push_back(eventOf(Event::Kind::Message, text));
 }
 
 bool FakePlatform::askYesNo(const std::string& text)
 {
-    events.push_back(Event{Event::Kind::Question, text, WindowStyle::Hidden, {}, false, {}});
+    events.push_back(eventOf(Event::Kind::Question, text));
     if (answers.empty())
         return false;
     bool answer = answers.front();
@@ -344,7 +381,8 @@ bool FakePlatform::askYesNo(const std::string& text)
 
 std::optional<std::string> FakePlatform::openFileDialog(const FileDialogRequest& request)
 {
-    Event e{Event::Kind::Dialog, dialogFilterText(request), WindowStyle::Hidden, {}, false, request.patterns};
+    Event e = eventOf(Event::Kind::Dialog, dialogFilterText(request));
+    e.patterns = request.patterns;
     events.push_back(e);
     if (dialogResults.empty())
         return std::nullopt;
@@ -356,7 +394,7 @@ std::optional<std::string> FakePlatform::openFileDialog(const FileDialogRequest&
 void FakePlatform::endProgram()
 {
     ended = true;
-    events.push_back(Event{Event::Kind::End, {}, WindowStyle::Hidden, {}, false, {}});
+    events.push_back(eventOf(Event::Kind::End));
 }
 
 Result<bool> FakePlatform::sameBytes(const std::string& a, const std::string& b)

@@ -33,6 +33,11 @@ struct Event {
     std::vector<std::string> patterns; // dialogs: the patterns of the files listed
     std::string progressFile;    // commands: the progress file named to it
     std::string doing;           // waited commands: what the busy window says is being done
+    // Waited commands: the progress the wait's measure gave once the
+    // command had run (nothing when it has none or it told nothing), and
+    // whether it counts whole things.
+    std::optional<WorkProgress> progressAtEnd;
+    bool progressCounts = false;
 };
 
 struct CommandOutcome {
@@ -61,6 +66,7 @@ public:
     // The answer to each runForOutput; a failure to start when not set.
     // Called on whatever thread runForOutput is called on.
     std::function<Result<CommandOutput>(const std::string& commandLine)> outputScript;
+    std::vector<std::string> temporaryFiles;
     std::deque<bool> answers;                                  // for askYesNo; No when empty
     std::deque<std::optional<std::string>> dialogResults;       // chosen paths; cancel when empty
 
@@ -107,6 +113,11 @@ public:
     bool setCurrentDrive(const std::string& path) override;
     bool setCurrentFolder(const std::string& path) override;
     std::optional<FileFacts> fileFacts(const std::string& path) override;
+    // Each write, copy or rename of a file gives it a new stamp.
+    std::optional<ChangeStamp> changeStamp(const std::string& path) override;
+    // A new empty file in C:\Temp (or /tmp); every one made is in
+    // temporaryFiles.
+    Result<std::string> createTemporaryFile() override;
     bool fileExists(const std::string& path) override;
     bool folderExists(const std::string& path) override;
     std::optional<std::vector<std::string>> listFiles(const std::string& folder,
@@ -138,7 +149,9 @@ private:
         std::int64_t modifiedSeconds;
         std::string name; // the file's name as first written
         bool readOnly = false;
+        std::uint64_t stamp = 0;
     };
+    std::uint64_t m_nextStamp = 1;
     std::string key(const std::string& path) const;
     std::string parentKey(const std::string& key) const;
     bool writableFolderKey(const std::string& folderKey) const;

@@ -83,12 +83,16 @@ bool installMap(Platform& platform, const std::string& CEdir, const std::string&
                            "the Halo CE maps folder \"" + mapsFolder + "\""))
         return false;
 
-    auto copy = platform.runCommand(installMapCommand(style, mapFile, CEdir), WindowStyle::NormalFocus, true);
+    const Result<int> copy = steps::startAndWait(
+        platform, installMapCommand(style, mapFile, CEdir), WindowStyle::NormalFocus,
+        steps::WaitShows::copying("Installing " + std::string(lastComponent(style, installed))
+                                      + " into the Halo CE maps folder",
+                                  {{mapFile, installed}}));
     if (!copy) {
         platform.showMessage("Error, could not start the copy of \"" + mapFile + "\" (" + copy.reason() + ").");
         return false;
     }
-    const int status = platform.waitFor(**copy);
+    const int status = *copy;
     if (status != 0 || !platform.fileExists(installed)) {
         platform.showMessage("The copy of \"" + mapFile + "\" into \"" + mapsFolder
                              + "\" failed. The map was not installed.");

@@ -46,18 +46,29 @@ std::string listed(const std::vector<std::string>& names)
 
 // Runs a companion batch file from the application folder, minimized, and
 // waits for it; nothing after its message when it could not start.
-std::optional<steps::CommandRun> runBatchFile(Platform& platform, const std::string& commandLine)
+std::optional<steps::CommandRun> runBatchFile(Platform& platform, const std::string& commandLine,
+                                              const steps::WaitShows& shows)
 {
     if (!platform.enterApplicationFolder()) {
         platform.showMessage(steps::unknownErrorMessage);
         return std::nullopt;
     }
-    steps::CommandRun run = steps::runAndWait(platform, commandLine, WindowStyle::MinimizedFocus);
+    steps::CommandRun run = steps::runAndWait(platform, commandLine, WindowStyle::MinimizedFocus, shows);
     if (run.notStarted) {
         platform.showMessage(std::string(steps::unknownErrorMessage) + "\n" + *run.notStarted);
         return std::nullopt;
     }
     return run;
+}
+
+// The copies of the maps of one folder into another, file by file.
+std::vector<steps::CopiedFile> copiesOf(PathStyle style, const std::vector<std::string>& maps, const std::string& from,
+                                        const std::string& to)
+{
+    std::vector<steps::CopiedFile> copies;
+    for (const std::string& map : maps)
+        copies.push_back({joinPath(style, from, map), joinPath(style, to, map)});
+    return copies;
 }
 
 // What a batch file that copies maps from one folder to another left
@@ -109,7 +120,9 @@ void backupAllMaps(Platform& platform)
             + ", which Restore, Check and the PPF module rely on as the originals, with the maps as they are now. "
               "Back up all maps anyway?"))
         return;
-    auto run = runBatchFile(platform, backupAllCommand(style, platform.applicationFolder()));
+    auto run = runBatchFile(platform, backupAllCommand(style, platform.applicationFolder()),
+                            steps::WaitShows::copying("Backing up the maps",
+                                                      copiesOf(style, maps, *mapsFolder, backupFolder)));
     if (!run)
         return;
     std::vector<std::string> missed;
@@ -140,7 +153,9 @@ void restoreAllMaps(Platform& platform)
         targets.push_back(joinPath(style, *mapsFolder, copy));
     if (!steps::requireWritableMaps(platform, targets))
         return;
-    auto run = runBatchFile(platform, restoreAllCommand(style, platform.applicationFolder()));
+    auto run = runBatchFile(platform, restoreAllCommand(style, platform.applicationFolder()),
+                            steps::WaitShows::copying("Restoring the maps",
+                                                      copiesOf(style, copies, backupFolder, *mapsFolder)));
     if (!run)
         return;
     std::vector<std::string> missed;
@@ -169,15 +184,16 @@ void restoreMap(Platform& platform, const std::string& name)
     const std::string map = *mapsFolder + name + ".map";
     if (!steps::requireWritableMaps(platform, {map}))
         return;
-    auto copy = platform.runCommand(
-        restoreMapCommand(platform.pathStyle(), platform.applicationFolder(), *mapsFolder, name),
-        WindowStyle::NormalFocus, true);
+    const std::string backup = backupCopyPath(platform.pathStyle(), platform.applicationFolder(), name);
+    const Result<int> copy = steps::startAndWait(
+        platform, restoreMapCommand(platform.pathStyle(), platform.applicationFolder(), *mapsFolder, name),
+        WindowStyle::NormalFocus,
+        steps::WaitShows::copying("Restoring " + name + ".map from its backup copy", {{backup, map}}));
     if (!copy) {
         platform.showMessage("Error, could not start the copy of " + name + ".map (" + copy.reason() + ").");
         return;
     }
-    const int status = platform.waitFor(**copy);
-    const std::string backup = backupCopyPath(platform.pathStyle(), platform.applicationFolder(), name);
+    const int status = *copy;
     if (sameByTimeAndLength(platform, backup, map))
         return;
     const std::string why = status != 0 ? steps::whyCopyFailed(platform, backup, map, status)
@@ -443,11 +459,18 @@ struct CopyIn {
     explicit operator bool() const { return failed.empty(); }
 };
 
+// What "Set" is doing, as the busy window says it.
+std::string settingWords(const SetPlan& plan)
+{
+    return "Setting " + plan.fileTitle + " in place of " + plan.name + ".map";
+}
+
 // Copies the chosen file into the maps folder under its own name and waits;
 // the copy is in when the file is there after a run that ended well.
 CopyIn copyIntoMaps(Platform& platform, const SetPlan& plan)
 {
-    CopyIn copy{steps::runAndWait(platform, setCopyCommand(plan.chosenFile, plan.mapsFolder), WindowStyle::NormalFocus),
+    CopyIn copy{steps::runAndWait(platform, setCopyCommand(plan.chosenFile, plan.mapsFolder), WindowStyle::NormalFocus,
+                                  steps::WaitShows::copying(settingWords(plan), {{plan.chosenFile, plan.copyInMaps}})),
                 {}};
     if (copy.run.ok() && platform.fileExists(plan.copyInMaps))
         return copy;
@@ -505,8 +528,9 @@ void setByCopyAndRename(Platform& platform, const SetPlan& plan, StockMapAside& 
                              + leftover + unchanged);
         return;
     }
-    const steps::CommandRun rename = steps::runAndWait(
-        platform, setRenameCommand(plan.mapsFolder, plan.fileTitle, plan.name), WindowStyle::Hidden);
+    const steps::CommandRun rename =
+        steps::runAndWait(platform, setRenameCommand(plan.mapsFolder, plan.fileTitle, plan.name), WindowStyle::Hidden,
+                          steps::WaitShows::saying(settingWords(plan)));
     // The files tell whether the rename happened: a rename can take place
     // and still end with a failure status.
     if (platform.fileExists(plan.stockMap) && !platform.fileExists(plan.copyInMaps)) {

@@ -66,8 +66,10 @@ bool putBeside(Platform& platform, const FileBeside& file)
 {
     if (file.alreadyThere)
         return true;
-    const steps::CommandRun copy =
-        steps::runAndWait(platform, copyCommand(file.source, file.folder), WindowStyle::NormalFocus);
+    const steps::CommandRun copy = steps::runAndWait(
+        platform, copyCommand(file.source, file.folder), WindowStyle::NormalFocus,
+        steps::WaitShows::copying("Copying " + file.name + " into the " + file.folderWords,
+                                  {{file.source, file.inFolder}}));
     if (copy && platform.fileExists(file.inFolder))
         return true;
     platform.showMessage(
@@ -161,7 +163,8 @@ struct Probe {
 Probe probeMap(Platform& platform, const std::string& name, const std::string& ppfName)
 {
     Probe probe{steps::runAndWait(platform, applyPatchCommand(platform.pathStyle(), PatchMode::Test, name, ppfName),
-                                  WindowStyle::NormalFocus)};
+                                  WindowStyle::NormalFocus,
+                                  steps::WaitShows::saying("Checking what " + name + ".map holds of " + ppfName))};
     if (probe.test.notStarted)
         return probe;
     switch (static_cast<Status>(probe.test.status)) {
@@ -171,6 +174,14 @@ Probe probeMap(Platform& platform, const std::string& name, const std::string& p
     default: break;
     }
     return probe;
+}
+
+// What Apply or Undo does, in the player's words: "Applying mod.ppf to
+// bloodgulch.map", "Undoing mod.ppf on bloodgulch.map".
+std::string applyingWords(PatchMode mode, const std::string& ppfName, const std::string& name)
+{
+    const bool apply = mode == PatchMode::Apply;
+    return std::string(apply ? "Applying " : "Undoing ") + ppfName + (apply ? " to " : " on ") + name + ".map";
 }
 
 // The first sentence about a run that did not end well: how it ended.
@@ -246,8 +257,7 @@ std::string applyOutcome(Platform& platform, PatchMode mode, const FileBeside& p
 {
     const std::string& ppfName = patch.name;
     const bool apply = mode == PatchMode::Apply;
-    const std::string doing = std::string(apply ? "Applying " : "Undoing ") + ppfName + (apply ? " to " : " on ") + name
-        + ".map";
+    const std::string doing = applyingWords(mode, ppfName, name);
     const ToolEnd end = toolEnd(run);
     switch (end) {
     case ToolEnd::Done: return apply ? "Patch successfully applied" : "Patch successfully Undone";
@@ -281,8 +291,9 @@ void applyOrUndo(Platform& platform, const std::string& typedPpf, const std::str
     auto patch = checkPatchAndMap(platform, *mapsFolder, ppfPath, name);
     if (!patch || !putBeside(platform, *patch))
         return;
-    const steps::CommandRun run = steps::runAndWait(
-        platform, applyPatchCommand(platform.pathStyle(), mode, name, patch->name), WindowStyle::NormalFocus);
+    const steps::CommandRun run =
+        steps::runAndWait(platform, applyPatchCommand(platform.pathStyle(), mode, name, patch->name),
+                          WindowStyle::NormalFocus, steps::WaitShows::tool(applyingWords(mode, patch->name, name)));
     platform.showMessage(applyOutcome(platform, mode, *patch, name, run));
     removeCopy(platform, *patch);
 }
@@ -316,14 +327,15 @@ std::optional<std::string> newPatchPath(Platform& platform, std::string_view fol
 // the patch already (made after patching) is no base for undo data.
 bool patchFitsBackup(Platform& platform, const std::string& name, const std::string& ppfName)
 {
-    const steps::CommandRun test = steps::runAndWait(
-        platform, testPatchOnBackupCommand(platform.pathStyle(), name, ppfName), WindowStyle::NormalFocus);
+    const std::string trying = "Trying " + ppfName + " on the backup copy of " + name + ".map";
+    const steps::CommandRun test =
+        steps::runAndWait(platform, testPatchOnBackupCommand(platform.pathStyle(), name, ppfName),
+                          WindowStyle::NormalFocus, steps::WaitShows::saying(trying));
     const ToolEnd tested = toolEnd(test);
     if (tested == ToolEnd::Done)
         return true;
     const std::string backup = "The backup copy of " + name + ".map";
     const std::string noUndoData = ", so no undo data can be made from it. Nothing was changed.";
-    const std::string trying = "Trying " + ppfName + " on the backup copy of " + name + ".map";
     if (tested == ToolEnd::NothingToDo)
         platform.showMessage(backup + " already holds " + ppfName + noUndoData);
     else if (!test.notStarted && test.status == static_cast<int>(Status::PartlyApplied))
@@ -356,9 +368,12 @@ bool mayReplaceMapByBackup(Platform& platform, const std::string& mapsFolder, co
 // The map becomes its backup copy again; false after a message when the copy fails.
 bool restoreFromBackup(Platform& platform, const std::string& mapsFolder, const std::string& name)
 {
+    const std::string backup = backupCopyPath(platform.pathStyle(), platform.applicationFolder(), name);
     const steps::CommandRun restore = steps::runAndWait(
         platform, restoreMapCommand(platform.pathStyle(), platform.applicationFolder(), mapsFolder, name),
-        WindowStyle::NormalFocus);
+        WindowStyle::NormalFocus,
+        steps::WaitShows::copying("Putting the backup copy of " + name + ".map in its place",
+                                  {{backup, mapsFolder + name + ".map"}}));
     if (restore)
         return true;
     const std::string failed = "Copying the backup of " + name + ".map into the maps folder failed.";
@@ -392,9 +407,10 @@ std::string restoredMapStateAfterCut(const std::string& name, const std::string&
 // message when it did not end applied.
 bool applyToRestoredMap(Platform& platform, const std::string& name, const std::string& ppfName)
 {
-    const steps::CommandRun apply = steps::runAndWait(
-        platform, applyPatchCommand(platform.pathStyle(), PatchMode::Apply, name, ppfName), WindowStyle::NormalFocus);
-    const std::string applying = "Applying " + ppfName + " to " + name + ".map";
+    const std::string applying = applyingWords(PatchMode::Apply, ppfName, name);
+    const steps::CommandRun apply =
+        steps::runAndWait(platform, applyPatchCommand(platform.pathStyle(), PatchMode::Apply, name, ppfName),
+                          WindowStyle::NormalFocus, steps::WaitShows::tool(applying));
     const std::string holdsBackup = name + ".map now holds its backup copy";
     const ToolEnd end = toolEnd(apply);
     switch (end) {
@@ -419,8 +435,9 @@ bool applyToRestoredMap(Platform& platform, const std::string& name, const std::
 void makeUndoDataPatch(Platform& platform, const std::string& name, const std::string& ppfName,
                        const std::string& output)
 {
-    const steps::CommandRun make = steps::runAndWait(
-        platform, undoDataPatchCommand(platform.pathStyle(), name, ppfName), WindowStyle::NormalFocus);
+    const steps::CommandRun make =
+        steps::runAndWait(platform, undoDataPatchCommand(platform.pathStyle(), name, ppfName), WindowStyle::NormalFocus,
+                          steps::WaitShows::tool("Making new" + ppfName + ", the undo data of " + ppfName));
     if (!make || !platform.fileExists(output)) {
         platform.showMessage(make.explained("Making new" + ppfName + " in the PPF folder failed. " + name
                                             + ".map now holds its backup copy with " + ppfName + " applied."));
@@ -474,7 +491,9 @@ bool runMakePatch(Platform& platform, const std::string& name, const FileBeside&
                   const std::string& outputName, const std::string& output)
 {
     const steps::CommandRun make = steps::runAndWait(
-        platform, makePatchCommand(platform.pathStyle(), name, modified.name, outputName), WindowStyle::Hidden);
+        platform, makePatchCommand(platform.pathStyle(), name, modified.name, outputName), WindowStyle::Hidden,
+        steps::WaitShows::tool("Making " + outputName + ".ppf from " + modified.name + " and the backup copy of "
+                               + name + ".map"));
     if (make && platform.fileExists(output))
         return true;
     platform.showMessage(make.explained("Making " + outputName + ".ppf from " + modified.name + " and the backup of "

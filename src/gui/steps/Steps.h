@@ -84,8 +84,44 @@ struct CommandRun {
     std::string explained(const std::string& sentence) const;
 };
 
-// Starts the command and waits for it.
-CommandRun runAndWait(Platform& platform, const std::string& commandLine, WindowStyle style);
+// A file that a command copies: the progress of a copy is the copies it has
+// finished.
+struct CopiedFile {
+    std::string source;
+    std::string target;
+};
+
+// What the busy window shows while the program waits for a command, and
+// where it learns how far the work has come.
+struct WaitShows {
+    // In the player's words: "Applying mod.ppf to bloodgulch.map".
+    std::string doing;
+    // The command runs a companion tool that writes its progress: a
+    // progress file of the program's own is made for the run, named to the
+    // command and removed after it.
+    bool toolProgress = false;
+    // The files the command copies (none: it copies nothing that is
+    // counted). A copy counts as finished once its target has been written
+    // since the command started and holds its source's last-modified time
+    // and length (a copy gives the time last, when the file is whole); a
+    // target that is the same before the copy does not count until it is
+    // written again.
+    std::vector<CopiedFile> copies;
+
+    // What is being done, without a measure of how far it has come.
+    static WaitShows saying(std::string doing);
+    static WaitShows tool(std::string doing);
+    static WaitShows copying(std::string doing, std::vector<CopiedFile> copies);
+};
+
+// Starts the command and waits for it while the busy window shows what
+// `shows` says; its exit status, or why it could not start.
+Result<int> startAndWait(Platform& platform, const std::string& commandLine, WindowStyle style,
+                         const WaitShows& shows = WaitShows());
+
+// Starts the command and waits for it (as startAndWait).
+CommandRun runAndWait(Platform& platform, const std::string& commandLine, WindowStyle style,
+                      const WaitShows& shows = WaitShows());
 
 // True when the map has its backup copy; otherwise says so and gives false.
 bool requireBackupCopy(Platform& platform, const std::string& name);

@@ -1,6 +1,7 @@
 // A press through the accessibility interface answers at once and clicks
 // right after, and one that arrives while the program waits for a command
 // runs only once the wait is over, as a held mouse click does.
+#include "BusyWaitSupport.h"
 #include "gui/common/ButtonPlus.h"
 #include "platform/desktop/DesktopPlatform.h"
 #include "platform/desktop/HeldInput.h"
@@ -21,28 +22,6 @@
 
 namespace ozo::testing {
 namespace {
-
-// A command that ends by itself after a while.
-class CommandThatTakesAWhile : public CommandHandle {
-public:
-    explicit CommandThatTakesAWhile(std::chrono::milliseconds length) : m_length(length) {}
-    int wait() override
-    {
-        std::this_thread::sleep_for(m_length);
-        return 0;
-    }
-
-private:
-    std::chrono::milliseconds m_length;
-};
-
-void pressThroughAccessibility(QWidget& button)
-{
-    QAccessibleInterface* described = QAccessible::queryAccessibleInterface(&button);
-    ASSERT_NE(described, nullptr);
-    ASSERT_NE(described->actionInterface(), nullptr);
-    described->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-}
 
 // What the button's step saw each time it ran: whether the program was
 // waiting for a command.

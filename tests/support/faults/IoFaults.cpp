@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -64,6 +65,7 @@ struct Settings {
     std::string cutKind;
     std::optional<std::uint64_t> killAfterBytes;
     bool skipFlush = false;
+    std::uint64_t slowWriteMs = 0;
 };
 
 class State {
@@ -81,6 +83,7 @@ public:
         s.cutKind = text(kCutKindVariable);
         s.killAfterBytes = number(kKillAfterBytesVariable);
         s.skipFlush = text(kSkipFlushVariable) == "1";
+        s.slowWriteMs = number(kSlowWriteVariable).value_or(0);
     }
 
     const Settings& settings() const { return s; }
@@ -329,6 +332,11 @@ ssize_t writeWatched(const char* function, int fd, std::int64_t at, std::size_t 
     const std::string path = st.pathOf(fd);
     if (path.empty())
         return write(bytes);
+    if (const std::uint64_t pause = st.settings().slowWriteMs; pause > 0) {
+        struct timespec wait{static_cast<time_t>(pause / 1000), static_cast<long>(pause % 1000) * 1000000};
+        while (::nanosleep(&wait, &wait) != 0 && errno == EINTR) {
+        }
+    }
     const std::uint64_t offset = at < 0 ? position(fd) : static_cast<std::uint64_t>(at);
     const long n = st.count(function, path, static_cast<std::int64_t>(offset), static_cast<std::int64_t>(bytes));
     return carry(planWrite(n, offset, bytes), bytes, write);

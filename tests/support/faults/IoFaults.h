@@ -33,6 +33,11 @@ inline constexpr const char* kCutKindVariable = "OZO_FAULTS_CUT_KIND";
 // puts its bytes up to it, then the process ends.
 inline constexpr const char* kKillAfterBytesVariable = "OZO_FAULTS_KILL_AFTER_BYTES";
 
+// A pause in milliseconds before every write to the watched files (not a
+// fault: the write then goes as planned), so that a test sees long work
+// going on small files. Nothing is numbered or logged for it.
+inline constexpr const char* kSlowWriteVariable = "OZO_FAULTS_SLOW_WRITE_MS";
+
 // "1": fsync and fdatasync of the watched files are numbered and may be
 // faulted, but one that succeeds does not reach the disk: a test that
 // checks what the files hold, not whether they survive a power cut, runs

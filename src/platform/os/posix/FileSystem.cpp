@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -123,6 +124,29 @@ std::optional<FileFacts> fileFacts(std::string_view path)
         return std::nullopt;
     facts.modifiedSeconds = static_cast<std::int64_t>(st.st_mtime);
     return facts;
+}
+
+std::optional<ChangeStamp> changeStamp(std::string_view path)
+{
+    struct stat st;
+    if (::stat(resolvePath(path).c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    return ChangeStamp{static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec,
+                       static_cast<std::uint64_t>(st.st_ino)};
+}
+
+Result<std::string> createTemporaryFile(std::string_view prefix)
+{
+    const char* folder = std::getenv("TMPDIR");
+    std::string path = folder && *folder ? folder : "/tmp";
+    if (path.back() != '/')
+        path += '/';
+    path += std::string(prefix) + "XXXXXX";
+    const int file = ::mkostemp(path.data(), O_CLOEXEC);
+    if (file < 0)
+        return host::lastSystemFailure();
+    ::close(file);
+    return path;
 }
 
 bool existsExactly(std::string_view path)

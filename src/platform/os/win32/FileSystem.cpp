@@ -69,6 +69,35 @@ std::optional<FileFacts> fileFacts(std::string_view path)
     return facts;
 }
 
+std::optional<ChangeStamp> changeStamp(std::string_view path)
+{
+    HANDLE file = CreateFileW(widenAnsi(path).c_str(), FILE_READ_ATTRIBUTES,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return std::nullopt;
+    FILE_BASIC_INFO info;
+    const bool read = GetFileInformationByHandleEx(file, FileBasicInfo, &info, sizeof info)
+        && !(info.FileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+    CloseHandle(file);
+    if (!read)
+        return std::nullopt;
+    return ChangeStamp{static_cast<std::int64_t>(info.ChangeTime.QuadPart) * 100, 0};
+}
+
+Result<std::string> createTemporaryFile(std::string_view prefix)
+{
+    wchar_t folder[MAX_PATH + 1];
+    const DWORD length = GetTempPathW(MAX_PATH + 1, folder);
+    if (length == 0 || length > MAX_PATH)
+        return host::lastSystemFailure();
+    wchar_t path[MAX_PATH + 1];
+    // Creates the file under a name that no file has.
+    if (GetTempFileNameW(folder, widenAnsi(prefix.substr(0, 3)).c_str(), 0, path) == 0)
+        return host::lastSystemFailure();
+    return narrowAnsi(path);
+}
+
 bool isExecutableFile(std::string_view path) { return isFile(path); }
 
 bool isReadOnlyFile(std::string_view path)
