@@ -101,8 +101,14 @@ std::string concernAboutMap(std::string_view reason, const std::string& mapName)
 
 } // namespace
 
-std::optional<PatchFacts> readPatchFacts(std::string_view shown)
+std::optional<PatchFacts> readPatchFacts(std::string_view output)
 {
+    // On Windows the tool writes its lines in text mode: each line break
+    // comes as CR LF, also those of the file-id text, which then reads as
+    // it is stored once they are LF again.
+    std::string text(output);
+    replaceAll(text, "\r\n", "\n");
+    const std::string_view shown = text;
     const std::vector<std::string_view> lines = linesOf(shown);
     std::size_t at = 0;
     auto next = [&](std::string_view key) -> std::optional<std::string_view> {

@@ -54,6 +54,23 @@ TEST(PatchFactsReading, ADescriptionThatLooksLikeTheNextFactsStaysTheDescription
     EXPECT_EQ(*facts->fileId, "ab\ncd");
 }
 
+TEST(PatchFactsReading, LinesThatEndInCrLfAsOnWindowsAreReadTheSame)
+{
+    std::string windows;
+    for (char c : ppf3Shown + "")
+        windows += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    const std::string withFileId = "Version:      PPF 2.0\r\nDescription:  d\r\nFile size:    10 bytes\r\n"
+                                   "Validation:   off\r\nRecords:      1 (1 bytes)\r\nFile id:      4 bytes\r\n"
+                                   "a\r\r\nb\r\n";
+    auto facts = readPatchFacts(windows);
+    ASSERT_TRUE(facts);
+    EXPECT_EQ(facts->description, "Line one");
+    auto two = readPatchFacts(withFileId);
+    ASSERT_TRUE(two);
+    ASSERT_TRUE(two->fileId);
+    EXPECT_EQ(*two->fileId, "a\r\nb");
+}
+
 struct Unreadable {
     const char* name;
     std::string shown;

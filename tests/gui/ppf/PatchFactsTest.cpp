@@ -288,7 +288,7 @@ TEST_F(PatchFacts, TheLineFollowsApplyAndUndoInTheWindowAndTheMapChoice)
     frmppf window(p);
     window.show();
     choose(window, patch, "bloodgulch");
-    ASSERT_TRUE(standingStarts(window, "Fits bloodgulch.map"));
+    ASSERT_TRUE(standingStarts(window, "Fits bloodgulch.map")) << standingOf(window).toStdString();
 
     QTest::mouseClick(control<QWidget>(window, "Command1"), Qt::LeftButton);
     ASSERT_EQ(p.messages, std::vector<std::string>{"Patch successfully applied"});
@@ -312,7 +312,7 @@ TEST_F(PatchFacts, AMapChangedOutsideTheWindowIsJudgedAgain)
     frmppf window(p);
     window.show();
     choose(window, patch, "bloodgulch");
-    ASSERT_TRUE(standingStarts(window, "Fits bloodgulch.map"));
+    ASSERT_TRUE(standingStarts(window, "Fits bloodgulch.map")) << standingOf(window).toStdString();
     // Another program (the maps window's Restore, a copy) changes the map.
     g.write("maps/bloodgulch.map", modified);
     g.setModifiedTime(g.maps + "bloodgulch.map", g.modifiedTime(g.maps + "bloodgulch.map") + 10);
