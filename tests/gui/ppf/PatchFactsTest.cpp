@@ -319,15 +319,19 @@ TEST_F(PatchFacts, AMapChangedOutsideTheWindowIsJudgedAgain)
     EXPECT_TRUE(standingStarts(window, "Already applied to bloodgulch.map")) << standingOf(window).toStdString();
 }
 
-TEST_F(PatchFacts, TypingIsTakenOnceItPauses)
+TEST_F(PatchFacts, TypingIsTakenOnceItPausesAndAPathWithoutFolderIsFromTheApplicationFolder)
 {
-    const std::string patch = makePatch("mod.ppf", "-u");
+    copyFile(makePatch("mod.ppf", "-u"), pathIn(g.app, "ppf/typed.ppf"));
     frmppf window(p);
     window.show();
     auto* box = control<QLineEdit>(window, "Text1");
     box->setFocus();
     box->selectAll();
-    QTest::keyClicks(box, fromNative(patch));
+#ifdef _WIN32
+    QTest::keyClicks(box, "ppf\\typed.ppf");
+#else
+    QTest::keyClicks(box, "ppf/typed.ppf");
+#endif
     EXPECT_TRUE(QTest::qWaitFor([&] { return factsOf(window).startsWith("Format: PPF 3.0"); }, answerWithin))
         << factsOf(window).toStdString();
 }
