@@ -207,10 +207,16 @@ public:
     ProgressFile& operator=(const ProgressFile&) = delete;
 
     const std::string& path() const { return m_path; }
+    // The record, read twice: a read that meets the tool rewriting it can
+    // mix the old digits with the new ones and still look whole, and then
+    // the two reads differ; such a pair tells nothing.
     std::optional<WorkProgress> progress() const
     {
-        auto text = m_platform.readFile(m_path);
-        return text ? readProgressRecord(*text) : std::nullopt;
+        auto first = m_platform.readFile(m_path);
+        auto second = m_platform.readFile(m_path);
+        if (!first || !second || *first != *second)
+            return std::nullopt;
+        return readProgressRecord(*first);
     }
 
 private:
