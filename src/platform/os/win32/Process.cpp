@@ -335,6 +335,31 @@ void drain(OutputPipe& pipe, std::string& text)
     pipe.read.close();
 }
 
+// CreateProcessW with the startup information; where it names the handles
+// the program may inherit and the start fails with an internal error (Wine
+// gives one now and then for a handle list), it is tried once more, then
+// without the list: the program then inherits every inheritable handle of
+// this process, which costs at most another program's pipe staying open a
+// little longer, never the start itself.
+BOOL startProcess(const wchar_t* application, wchar_t* line, BOOL inheritHandles, DWORD flags, void* environment,
+                  STARTUPINFOEXW& startup, PROCESS_INFORMATION& info)
+{
+    if (CreateProcessW(application, line, nullptr, nullptr, inheritHandles, flags, environment, nullptr,
+                       &startup.StartupInfo, &info))
+        return TRUE;
+    if (!(flags & EXTENDED_STARTUPINFO_PRESENT) || GetLastError() != ERROR_INTERNAL_ERROR)
+        return FALSE;
+    if (CreateProcessW(application, line, nullptr, nullptr, inheritHandles, flags, environment, nullptr,
+                       &startup.StartupInfo, &info))
+        return TRUE;
+    if (GetLastError() != ERROR_INTERNAL_ERROR)
+        return FALSE;
+    STARTUPINFOW plain = startup.StartupInfo;
+    plain.cb = sizeof plain;
+    return CreateProcessW(application, line, nullptr, nullptr, inheritHandles, flags & ~EXTENDED_STARTUPINFO_PRESENT,
+                          environment, nullptr, &plain, &info);
+}
+
 } // namespace
 
 Result<std::unique_ptr<Process>> startCommandLine(std::string_view commandLine, const StartOptions& options)
@@ -376,8 +401,8 @@ Result<std::unique_ptr<Process>> startCommandLine(std::string_view commandLine, 
     }
     // The system's own words, whole: the caller's message names the program
     // (the line itself, quotes and all, would only garble it).
-    if (!CreateProcessW(launch.applicationName(), launch.line.data(), nullptr, nullptr, inheritHandles, flags,
-                        launch.environmentBlock(), nullptr, &startup.StartupInfo, &info))
+    if (!startProcess(launch.applicationName(), launch.line.data(), inheritHandles, flags, launch.environmentBlock(),
+                      startup, info))
         return host::lastSystemFailure();
     CloseHandle(info.hThread);
     return std::unique_ptr<Process>(std::make_unique<WindowsProcess>(info.hProcess));
@@ -409,8 +434,8 @@ Result<ProgramOutput> runForOutput(std::string_view commandLine, const StartOpti
     // No console at all, seen or not: the outputs are the pipes.
     const DWORD flags = CREATE_NO_WINDOW | EXTENDED_STARTUPINFO_PRESENT | launch.environmentFlags();
     PROCESS_INFORMATION info{};
-    if (!CreateProcessW(launch.applicationName(), launch.line.data(), nullptr, nullptr, TRUE, flags,
-                        launch.environmentBlock(), nullptr, &startup.StartupInfo, &info))
+    if (!startProcess(launch.applicationName(), launch.line.data(), TRUE, flags, launch.environmentBlock(), startup,
+                      info))
         return host::lastSystemFailure();
     CloseHandle(info.hThread);
     WindowsProcess process(info.hProcess);
