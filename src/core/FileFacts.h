@@ -9,6 +9,7 @@ namespace ozo {
 struct FileFacts {
     std::int64_t modifiedSeconds = 0; // last-modified time, whole seconds since the epoch
     std::uint64_t length = 0;
+    friend bool operator==(const FileFacts&, const FileFacts&) = default;
 };
 
 } // namespace ozo

@@ -67,21 +67,6 @@ std::string withCommas(std::uint64_t value)
 
 std::string bytesWords(std::uint64_t n) { return withCommas(n) + (n == 1 ? " byte" : " bytes"); }
 
-// The text after the tool's own name and the map's path at the start of
-// its error line ("ApplyPPF3: "<map>": "), so that words in the path are
-// not taken for the tool's.
-std::string_view reasonOf(std::string_view errors, const std::string& mapPath)
-{
-    while (!errors.empty() && (errors.back() == '\n' || errors.back() == '\r'))
-        errors.remove_suffix(1);
-    const std::string prefix = "ApplyPPF3: \"" + mapPath + "\": ";
-    if (startsWith(errors, prefix))
-        errors.remove_prefix(prefix.size());
-    else if (startsWith(errors, "ApplyPPF3: "))
-        errors.remove_prefix(11);
-    return errors;
-}
-
 void replaceAll(std::string& text, std::string_view from, std::string_view to)
 {
     for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
@@ -100,6 +85,19 @@ std::string concernAboutMap(std::string_view reason, const std::string& mapName)
 }
 
 } // namespace
+
+std::string_view toolReason(std::string_view errors, std::string_view tool, std::string_view path)
+{
+    while (!errors.empty() && (errors.back() == '\n' || errors.back() == '\r'))
+        errors.remove_suffix(1);
+    const std::string named = std::string(tool) + ": \"" + std::string(path) + "\": ";
+    const std::string bare = std::string(tool) + ": ";
+    if (startsWith(errors, named))
+        errors.remove_prefix(named.size());
+    else if (startsWith(errors, bare))
+        errors.remove_prefix(bare.size());
+    return errors;
+}
 
 std::optional<PatchFacts> readPatchFacts(std::string_view output)
 {
@@ -240,10 +238,10 @@ StandingJudgement judgeStanding(const std::string& mapName, const std::string& m
                 "Partly applied to " + mapName + " (a run was cut short): Apply finishes it, " + goBack + "."};
     case Status::Mismatch:
         return {Standing::OtherMap,
-                "Made for another map: " + concernAboutMap(reasonOf(errors, mapPath), mapName) + "."};
+                "Made for another map: " + concernAboutMap(toolReason(errors, "ApplyPPF3", mapPath), mapName) + "."};
     default: break;
     }
-    const std::string_view reason = reasonOf(errors, mapPath);
+    const std::string_view reason = toolReason(errors, "ApplyPPF3", mapPath);
     const StatusRow* row = statusRow(status);
     if (!reason.empty())
         return {Standing::Unknown, "Could not check it against " + mapName + ": " + std::string(reason) + "."};

@@ -58,6 +58,11 @@ struct StandingJudgement {
     std::string line; // the player's line
 };
 
+// What a tool said on its standard error, less its name and the path its
+// line names first ("MakePPF3: "<path>": ") and the line break: the reason.
+// Words in the path are never taken for the tool's.
+std::string_view toolReason(std::string_view errors, std::string_view tool, std::string_view path);
+
 // The line for a finished "ApplyPPF3 t" on the map at mapPath (mapName is
 // its file name): its exit status and what it wrote on its standard error,
 // with the patch's facts where they are known.

@@ -59,7 +59,11 @@ protected:
         case QEvent::DragMove:
         case QEvent::Drop: {
             auto* drop = static_cast<QDropEvent*>(event);
-            const std::optional<QString> file = droppedFile(*drop);
+            // The file is looked at as the drag comes in and again at the
+            // drop (it may have gone meanwhile), not at every move.
+            if (event->type() != QEvent::DragMove)
+                m_dragged = droppedFile(*drop);
+            const std::optional<QString>& file = m_dragged;
             if (!file) {
                 drop->ignore();
                 return true;
@@ -117,6 +121,7 @@ private:
     Platform& m_platform;
     QLineEdit& m_box;
     std::vector<QRegularExpression> m_kinds;
+    std::optional<QString> m_dragged; // the file of the drag under way, when the box takes it
 };
 
 } // namespace

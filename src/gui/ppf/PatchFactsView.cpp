@@ -2,6 +2,7 @@
 
 #include "core/AppPaths.h"
 #include "core/InputChecks.h"
+#include "core/PathStyle.h"
 #include "core/PatchFacts.h"
 #include "core/PpfTools.h"
 #include "gui/steps/Steps.h"
@@ -24,22 +25,6 @@ constexpr int checkingAfter = 200;
 // The line while no patch is chosen.
 constexpr const char* nothingChosenLine = "Choose a PPF and a map to see whether the patch fits the map.";
 
-bool startsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
-
-// A tool's error line without its name and the path it names first, and
-// without the line break: the reason.
-std::string reasonFrom(std::string_view errors, std::string_view tool, const std::string& path)
-{
-    while (!errors.empty() && (errors.back() == '\n' || errors.back() == '\r'))
-        errors.remove_suffix(1);
-    const std::string named = std::string(tool) + ": \"" + path + "\": ";
-    if (startsWith(errors, named))
-        errors.remove_prefix(named.size());
-    else if (startsWith(errors, std::string(tool) + ": "))
-        errors.remove_prefix(tool.size() + 2);
-    return std::string(errors);
-}
-
 std::string sizeWords(std::uint64_t bytes) { return std::to_string(bytes) + " bytes"; }
 
 // What "MakePPF3 s" said of the patch: its facts, or one line that says
@@ -57,7 +42,7 @@ FactsAnswer describe(Platform& platform, const std::string& patchPath, const std
     if (shown->status == 0)
         if (auto facts = ppf::readPatchFacts(shown->output))
             return {facts, ppf::factsText(*facts)};
-    const std::string reason = reasonFrom(shown->errors, "MakePPF3", patchPath);
+    const std::string reason(ppf::toolReason(shown->errors, "MakePPF3", patchPath));
     if (shown->status == static_cast<int>(ppf::Status::BadPatch))
         return {std::nullopt, patchName + " is not a readable PPF patch: " + reason + "."};
     if (!reason.empty())
@@ -172,15 +157,9 @@ PatchFactsView::Seen PatchFactsView::seenNow(const Choice& choice)
 {
     Seen seen;
     if (!choice.patchPath.empty())
-        if (auto facts = m_platform.fileFacts(choice.patchPath)) {
-            seen.patchTime = facts->modifiedSeconds;
-            seen.patchLength = facts->length;
-        }
+        seen.patch = m_platform.fileFacts(choice.patchPath);
     if (!choice.mapPath.empty())
-        if (auto facts = m_platform.fileFacts(choice.mapPath)) {
-            seen.mapTime = facts->modifiedSeconds;
-            seen.mapLength = facts->length;
-        }
+        seen.map = m_platform.fileFacts(choice.mapPath);
     return seen;
 }
 
@@ -216,8 +195,8 @@ void PatchFactsView::start()
     }
     Platform& platform = m_platform;
     const Choice asked = *choice;
-    m_worker.request([&platform, asked, this]() -> std::function<void()> {
-        const std::string patchName = asked.patchPath.substr(asked.patchPath.find_last_of("\\/") + 1);
+    const std::string patchName(lastComponent(platform.pathStyle(), asked.patchPath));
+    m_worker.request([&platform, asked, patchName, this]() -> std::function<void()> {
         FactsAnswer facts = describe(platform, asked.patchPath, patchName);
         std::optional<ppf::StandingJudgement> standing;
         if (facts.facts && asked.mapExists) {

@@ -5,6 +5,7 @@
 // that map in the maps folder, as ApplyPPF3's test judges it. The tools run
 // on a thread of their own without a window, so that the window answers
 // meanwhile; an answer for an earlier choice is never shown.
+#include "core/FileFacts.h"
 #include "gui/common/LatestOnlyWorker.h"
 
 #include <QObject>
@@ -53,8 +54,7 @@ private:
     // What the files were like when they were last looked at: a change
     // (Restore, a copy, another program) is noticed by the watch.
     struct Seen {
-        std::optional<std::int64_t> patchTime, mapTime;
-        std::optional<std::uint64_t> patchLength, mapLength;
+        std::optional<FileFacts> patch, map;
         bool operator==(const Seen&) const = default;
     };
 
