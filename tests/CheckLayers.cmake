@@ -1,5 +1,7 @@
 # Every include of the program's code points down the layers that the README
-# draws: app → gui → platform → os → core, the tools on os and core. A file
+# draws: app → gui → (desktop, actions) → platform → os → core, the tools on
+# os and core. The handlers (actions) see core and the platform interface
+# only: no window, no desktop platform. A file
 # may include only the folders listed for the folder it lives in (includes
 # name their path from src/); system and library headers (<...>) are not
 # looked at. Without Qt, the build itself shows that the handlers
@@ -17,8 +19,9 @@ set(layers
   "platform|core/,platform/os/,platform/Platform.h,platform/SystemPlatform.h"
   "tools/ppf|core/,platform/os/,tools/ppf/"
   "tools/cmd|core/,platform/os/,tools/cmd/"
-  "gui|core/,platform/,gui/"
-  "app|core/,platform/,gui/,app/")
+  "actions|core/,platform/Platform.h,actions/"
+  "gui|core/,platform/,actions/,gui/"
+  "app|core/,platform/,actions/,gui/,app/")
 
 file(GLOB_RECURSE files RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*.h ${SOURCE_DIR}/*.cpp)
 set(problems "")

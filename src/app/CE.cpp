@@ -1,8 +1,8 @@
 #include "app/CE.h"
 
-#include "app/FrameActions.h"
+#include "actions/frame/FrameActions.h"
 #include "app/MainWindows.h"
-#include "gui/ce/CeActions.h"
+#include "actions/ce/CeActions.h"
 #include "gui/common/Controls.h"
 #include "gui/common/Fonts.h"
 #include "gui/common/FramePlus.h"
@@ -10,7 +10,7 @@
 #include "gui/common/NativeNames.h"
 #include "gui/common/Twips.h"
 #include "gui/shortcuts/ToolButtons.h"
-#include "gui/steps/Steps.h"
+#include "actions/steps/Steps.h"
 #include "platform/desktop/NativeText.h"
 #include "platform/Platform.h"
 

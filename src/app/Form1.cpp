@@ -1,6 +1,6 @@
 #include "app/Form1.h"
 
-#include "app/FrameActions.h"
+#include "actions/frame/FrameActions.h"
 #include "app/MainWindows.h"
 #include "app/NormalModeTitle.h"
 #include "gui/common/Controls.h"
@@ -8,11 +8,11 @@
 #include "gui/common/FramePlus.h"
 #include "gui/common/Icons.h"
 #include "gui/common/Twips.h"
-#include "gui/maps/MapActions.h"
-#include "gui/rapidswitch/RapidSwitchActions.h"
-#include "gui/shortcuts/ShortcutActions.h"
+#include "actions/maps/MapActions.h"
+#include "actions/rapidswitch/RapidSwitchActions.h"
+#include "actions/shortcuts/ShortcutActions.h"
 #include "gui/shortcuts/ToolButtons.h"
-#include "gui/steps/Steps.h"
+#include "actions/steps/Steps.h"
 #include "platform/desktop/NativeText.h"
 #include "platform/Platform.h"
 

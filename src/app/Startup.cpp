@@ -3,7 +3,7 @@
 #include "app/MainWindows.h"
 #include "app/frmSplash.h"
 #include "core/ProgramInfo.h"
-#include "gui/maps/MapActions.h"
+#include "actions/maps/MapActions.h"
 #include "gui/common/Fonts.h"
 #include "gui/common/Icons.h"
 #include "platform/desktop/NativeText.h"

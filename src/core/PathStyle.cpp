@@ -59,6 +59,11 @@ bool equalsIgnoreCase(std::string_view a, std::string_view b)
     return a.size() == b.size() && asciiLower(a) == asciiLower(b);
 }
 
+bool endsWithIgnoringCase(std::string_view text, std::string_view suffix)
+{
+    return text.size() >= suffix.size() && equalsIgnoreCase(text.substr(text.size() - suffix.size()), suffix);
+}
+
 bool isRelativePath(PathStyle style, std::string_view path)
 {
     if (path.empty() || isSeparator(style, path.front()))

@@ -43,5 +43,8 @@ std::string nativeFragment(PathStyle style, std::string_view windowsFragment);
 // Lower-case of ASCII letters only; other bytes are left alone.
 std::string asciiLower(std::string_view text);
 bool equalsIgnoreCase(std::string_view a, std::string_view b);
+// Whether text ends with suffix, ASCII letters compared without regard to
+// case ("MAP.BAT" ends with ".bat").
+bool endsWithIgnoringCase(std::string_view text, std::string_view suffix);
 
 } // namespace ozo

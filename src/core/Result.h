@@ -27,8 +27,11 @@ inline Failure failure(std::string reason, std::error_code code = {})
     return Failure{std::move(reason), code};
 }
 
+// A Result is [[nodiscard]]: a failure cannot be dropped without a word. A
+// caller that has nothing to do with one says so, and why, with
+// "static_cast<void>(...); // <why>".
 template <class T = void>
-class Result {
+class [[nodiscard]] Result {
 public:
     Result(T value) : m_state(std::in_place_index<0>, std::move(value)) {}
     Result(Failure failure) : m_state(std::in_place_index<1>, std::move(failure)) {}
@@ -57,7 +60,7 @@ private:
 };
 
 template <>
-class Result<void> {
+class [[nodiscard]] Result<void> {
 public:
     Result() = default;
     Result(Failure failure) : m_failure(std::move(failure)) {}

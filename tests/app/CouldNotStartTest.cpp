@@ -1,14 +1,14 @@
 // Every handler that starts a command, when the command cannot start: its
 // own sentence stays the first line, and a second line names the program and
 // the reason the platform gave.
-#include "app/FrameActions.h"
-#include "gui/ce/CeActions.h"
-#include "gui/maps/MapActions.h"
-#include "gui/ppf/PpfActions.h"
-#include "gui/rapidswitch/RapidSwitchActions.h"
-#include "gui/shortcuts/ShortcutActions.h"
+#include "actions/frame/FrameActions.h"
+#include "actions/ce/CeActions.h"
+#include "actions/maps/MapActions.h"
+#include "actions/ppf/PpfActions.h"
+#include "actions/rapidswitch/RapidSwitchActions.h"
+#include "actions/shortcuts/ShortcutActions.h"
 #include "gui/shortcuts/ToolButtons.h"
-#include "gui/steps/Steps.h"
+#include "actions/steps/Steps.h"
 #include "support/TestNames.h"
 #include "support/FakePlatform.h"
 

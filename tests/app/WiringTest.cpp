@@ -182,7 +182,7 @@ TEST_F(WiringTest, CeModeButtonsUseTheRecordedLocation)
     closeSecondaryWindows();
 }
 
-// The main windows' own buttons (app/FrameActions.h) behind their presses.
+// The main windows' own buttons (actions/frame/FrameActions.h) behind their presses.
 using FrameButtonsTest = WindowsTest;
 
 TEST_F(FrameButtonsTest, OpenMapsFolderInForm1)

@@ -43,3 +43,13 @@ TEST(PathStyle, RelativePaths)
     for (const auto& c : cases)
         EXPECT_EQ(isRelativePath(c.style, c.path), c.relative) << c.path;
 }
+
+TEST(PathStyle, EndsWithIgnoringCaseComparesOnlyTheEnd)
+{
+    EXPECT_TRUE(ozo::endsWithIgnoringCase("MAP.BAT", ".bat"));
+    EXPECT_TRUE(ozo::endsWithIgnoringCase("halo.exe", ".EXE"));
+    EXPECT_TRUE(ozo::endsWithIgnoringCase(".bat", ".bat"));
+    EXPECT_FALSE(ozo::endsWithIgnoringCase("bat", ".bat"));
+    EXPECT_FALSE(ozo::endsWithIgnoringCase("map.bat.txt", ".bat"));
+    EXPECT_FALSE(ozo::endsWithIgnoringCase("", ".bat"));
+}

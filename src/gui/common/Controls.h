@@ -4,7 +4,7 @@
 // accessible name and its place in twips.
 #include "gui/common/ButtonPlus.h"
 #include "gui/common/FramePlus.h"
-#include "gui/common/Place.h"
+#include "actions/shortcuts/Place.h"
 
 #include <QColor>
 #include <QString>

@@ -6,7 +6,7 @@
 // PictureDrawings.cpp); those that start-up shows are stored ready-drawn at
 // their sizes (StoredPictures.h). The splash logo: SplashLogo.h. The
 // pictures' names: PictureNames.h.
-#include "gui/common/PictureNames.h"
+#include "actions/shortcuts/PictureNames.h"
 
 #include <QIcon>
 #include <QPixmap>

@@ -2,8 +2,8 @@
 
 #include "gui/common/Controls.h"
 #include "gui/common/NativeNames.h"
-#include "gui/maps/MapActions.h"
-#include "gui/steps/Steps.h"
+#include "actions/maps/MapActions.h"
+#include "actions/steps/Steps.h"
 #include "platform/desktop/NativeText.h"
 
 #include <QComboBox>

@@ -2,7 +2,7 @@
 
 #include "platform/desktop/NativeText.h"
 
-#include "gui/offsets/OffsetsActions.h"
+#include "actions/offsets/OffsetsActions.h"
 #include "gui/offsets/OffsetsBrowser.h"
 
 #include "core/MapNames.h"

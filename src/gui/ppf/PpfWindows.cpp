@@ -2,7 +2,7 @@
 
 #include "gui/common/Controls.h"
 #include "gui/common/NativeNames.h"
-#include "gui/ppf/PpfActions.h"
+#include "actions/ppf/PpfActions.h"
 #include "platform/desktop/NativeText.h"
 
 #include <QComboBox>

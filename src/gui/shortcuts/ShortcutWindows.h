@@ -5,7 +5,7 @@
 // and "Set" to store the box in the row's settings file. Both are fixed-size
 // windows of their owner without a task-bar entry; closing one destroys it,
 // and the next opening loads the boxes again (Form_Load).
-#include "gui/shortcuts/ShortcutRows.h"
+#include "actions/shortcuts/ShortcutRows.h"
 
 #include "gui/common/ButtonPlus.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The tool buttons of a main window's frame, made from their rows in the
 // tool-button table (ToolButtonTable.h) and connected to their presses.
-#include "gui/shortcuts/ToolButtonTable.h"
+#include "actions/shortcuts/ToolButtonTable.h"
 
 class QWidget;
 

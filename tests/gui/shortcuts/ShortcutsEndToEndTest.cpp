@@ -1,7 +1,7 @@
 // The shortcut steps on the real system: settings files in a temporary
 // application folder, recorded programs (stand-ins) that really start.
-#include "gui/maps/MapActions.h"
-#include "gui/shortcuts/ShortcutActions.h"
+#include "actions/maps/MapActions.h"
+#include "actions/shortcuts/ShortcutActions.h"
 #include "gui/shortcuts/ToolButtons.h"
 
 #include "platform/os/CurrentFolder.h"

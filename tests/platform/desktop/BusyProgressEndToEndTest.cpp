@@ -5,8 +5,8 @@
 // small files make work long enough to be seen; only the started processes
 // load it.
 #include "BusyWaitSupport.h"
-#include "gui/maps/MapActions.h"
-#include "gui/ppf/PpfActions.h"
+#include "actions/maps/MapActions.h"
+#include "actions/ppf/PpfActions.h"
 #include "platform/desktop/DesktopPlatform.h"
 #include "support/GameFolder.h"
 #include "support/faults/IoFaults.h"
