@@ -20,7 +20,7 @@
 namespace ozo::testing {
 namespace {
 
-constexpr const char* app = "C:\\Games\\Halo\\ozo";
+constexpr const char* app = installedFolder;
 constexpr const char* maps = "C:\\Games\\Halo\\maps\\";
 constexpr const char* ceFolder = "D:\\Halo CE";
 constexpr const char* reason = "the system cannot find the file specified";

@@ -199,7 +199,7 @@ int main(int argc, char** argv)
         system = real.get();
         platform = std::move(real);
     } else {
-        platform = std::make_unique<ozo::testing::FakePlatform>("C:\\Games\\Halo\\ozo");
+        platform = std::make_unique<ozo::testing::FakePlatform>(ozo::testing::installedFolder);
     }
 
     ozo::MainWindows windows(*platform);

@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
         // On POSIX a backslash belongs to the name.
         MapsFolderCase{"Posix_BackslashBelongsToTheName_NotInstalled", PathStyle::Posix, "/home/u/Halo\\ozo",
                        nullptr}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(ApplicationFile, AppendsSeparatorAndName)
 {

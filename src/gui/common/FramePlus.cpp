@@ -90,10 +90,10 @@ public:
         }
         if (!label.isEmpty()) {
             QPalette palette = box->palette;
-            const auto* frame = qobject_cast<const FramePlus*>(widget);
-            if (frame && frame->titleColor().isValid()) {
-                palette.setColor(QPalette::Active, QPalette::WindowText, frame->titleColor());
-                palette.setColor(QPalette::Inactive, QPalette::WindowText, frame->titleColor());
+            const auto* owner = qobject_cast<const FramePlus*>(widget);
+            if (owner && owner->titleColor().isValid()) {
+                palette.setColor(QPalette::Active, QPalette::WindowText, owner->titleColor());
+                palette.setColor(QPalette::Inactive, QPalette::WindowText, owner->titleColor());
             }
             proxy()->drawItemText(painter, label, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, palette,
                                   box->state & State_Enabled, box->text, QPalette::WindowText);

@@ -17,7 +17,7 @@ using ozo::testing::FakePlatform;
 
 namespace {
 
-const std::string app = "C:\\Games\\Halo\\ozo";
+const std::string app = ozo::testing::installedFolder;
 
 void closeAndSettle(QWidget* window)
 {

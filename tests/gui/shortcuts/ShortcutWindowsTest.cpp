@@ -19,7 +19,7 @@ using ozo::testing::FakePlatform;
 
 namespace {
 
-const std::string app = "C:\\Games\\Halo\\ozo";
+const std::string app = ozo::testing::installedFolder;
 const char* const missingFiles = "Can't find ini files, make sure you have extracted every file in ozo folder";
 
 void settle() { QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
