@@ -210,7 +210,9 @@ TEST(ShorcutsWindow, AnUneditedSetKeepsTheRecordedBytesAsTheyAre)
 {
     FakePlatform p(app);
     addFiles(p, shortcuts::shorcutsLayout());
-    const std::string recorded = "C:\\Outils\\\xC9diteur \xFF\\hex.exe\r\n";
+    // "\xC9" is the Latin-1 É of "Éditeur", ended before the "d" (a hex
+    // escape would take the "d" as one more digit).
+    const std::string recorded = "C:\\Outils\\\xC9" "diteur \xFF\\hex.exe\r\n";
     p.addFile(app + "\\Hex.ini", recorded);
     Shorcuts window(p);
     window.Form_Load();

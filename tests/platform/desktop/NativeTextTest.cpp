@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // A ? in a folder is no wildcard of copy's; the file does not exist.
                       TypedName{"QuestionInFolder", QStringLiteral("C:\\odd?folder\\a.map"), false},
                       TypedName{"Omega", QStringLiteral("C:\\Maps\\\u03A9mega.map"), !holds(QStringLiteral("\u03A9"))}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(TypedNames, AListEntryOrAnOutputNameTheSystemCannotHoldIsRefused)
 {
