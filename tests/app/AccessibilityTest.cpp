@@ -202,7 +202,8 @@ std::string press(const WindowCase& c, const QString& buttonName, Way way)
         if (session.outcome(button.data()) != before)
             return "the press ran its step before it answered";
         // A press may show itself for a moment before it clicks.
-        QTest::qWaitFor([&] { return session.outcome(button.data()) != before; }, 300);
+        // Whether it came in time is what the outcome returned below tells.
+        static_cast<void>(QTest::qWaitFor([&] { return session.outcome(button.data()) != before; }, 300));
     }
     QApplication::processEvents();
     return session.outcome(button.data());

@@ -191,7 +191,7 @@ TEST_P(FileBoxDrops, ADroppedFileIsTakenAsOneChosenWithBrowse)
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, FileBoxDrops, ::testing::ValuesIn(fileBoxes),
-                         [](const ::testing::TestParamInfo<FileBox>& info) { return std::string(info.param.window); });
+                         [](const ::testing::TestParamInfo<FileBox>& testInfo) { return std::string(testInfo.param.window); });
 
 } // namespace
 } // namespace ozo::testing

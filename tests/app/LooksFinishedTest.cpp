@@ -90,19 +90,22 @@ void expectCaptionFits(const QWidget& w)
                 << needs.height() << " in " << label->width() << "x" << label->height();
         }
     } else if (auto* box = qobject_cast<const QCheckBox*>(&w)) {
-        if (!box->text().isEmpty())
+        if (!box->text().isEmpty()) {
             EXPECT_LE(box->sizeHint().width(), box->width()) << describe(w) << ": \"" << box->text().toStdString() << "\"";
+        }
     }
 }
 
 void expectPicturesPresent(const QWidget& w)
 {
     if (auto* button = qobject_cast<const ButtonPlus*>(&w)) {
-        if (button->look() != ButtonPlus::Look::Text)
+        if (button->look() != ButtonPlus::Look::Text) {
             EXPECT_FALSE(button->icon().isNull()) << describe(w) << ": no picture";
+        }
     } else if (auto* label = qobject_cast<const QLabel*>(&w)) {
-        if (label->text().isEmpty())
+        if (label->text().isEmpty()) {
             EXPECT_FALSE(label->pixmap().isNull()) << describe(w) << ": a label without text or picture";
+        }
     }
 }
 
@@ -332,8 +335,9 @@ void expectLooksFinished(QWidget& window)
 {
     SCOPED_TRACE(window.objectName().toStdString());
     ASSERT_TRUE(window.isVisible());
-    if (!(window.windowFlags() & Qt::FramelessWindowHint))
+    if (!(window.windowFlags() & Qt::FramelessWindowHint)) {
         EXPECT_FALSE(window.windowIcon().isNull()) << "no window icon";
+    }
     for (QWidget* w : window.findChildren<QWidget*>()) {
         if (!w->isVisibleTo(&window) || w->objectName().isEmpty() || w->objectName().startsWith(QLatin1String("qt_")))
             continue;
@@ -371,9 +375,10 @@ TEST_F(LooksFinished, AtTheSystemsTextSize)
     const QByteArray expected = qgetenv("OZO_EXPECTED_DPI");
     QScreen* screen = QGuiApplication::primaryScreen();
     ASSERT_NE(screen, nullptr);
-    if (!expected.isEmpty())
+    if (!expected.isEmpty()) {
         EXPECT_EQ(qRound(screen->logicalDotsPerInch() * screen->devicePixelRatio()), expected.toInt())
             << "the display's dots per inch did not take effect";
+    }
 
     // The splash as start-up leaves it while the Normal Mode window loads:
     // with its version.
