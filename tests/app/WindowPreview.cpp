@@ -187,15 +187,15 @@ int main(int argc, char** argv)
     std::unique_ptr<ozo::Platform> platform;
     PreviewPlatform* system = nullptr;
     if (options->applicationFolder) {
-        const QDir folder(*options->applicationFolder);
-        if (!folder.exists()) {
+        const QDir appFolder(*options->applicationFolder);
+        if (!appFolder.exists()) {
             std::fprintf(stderr, "window_preview: no application folder %s\n", qPrintable(*options->applicationFolder));
             return 1;
         }
         // The program's own form of its folder: absolute, the system's
         // separators, no trailing separator.
         auto real = std::make_unique<PreviewPlatform>(
-            ozo::toNative(QDir::toNativeSeparators(QDir::cleanPath(folder.absolutePath()))));
+            ozo::toNative(QDir::toNativeSeparators(QDir::cleanPath(appFolder.absolutePath()))));
         system = real.get();
         platform = std::move(real);
     } else {
