@@ -237,8 +237,9 @@ TEST_F(ProcessStart, OnlyAVisibleConsoleNobodyWaitsForKeepsItsOwnInput)
         ASSERT_TRUE(report);
         if (c.nullInput) {
             EXPECT_EQ((*report)["input"], "character device");
-            if (!c.throughInterpreter) // cmd.exe hands its own handles on
+            if (!c.throughInterpreter) { // cmd.exe hands its own handles on
                 EXPECT_EQ((*report)["stdhandles"], "1");
+            }
         } else {
             EXPECT_EQ((*report)["stdhandles"], "0") << "its console's own input";
         }

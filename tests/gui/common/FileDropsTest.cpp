@@ -117,7 +117,7 @@ TEST_P(MapBoxDrags, TakeOneRegularMapFileOnThisComputerAndNothingElse)
 }
 
 INSTANTIATE_TEST_SUITE_P(Drags, MapBoxDrags, ::testing::ValuesIn(dragCases),
-                         [](const ::testing::TestParamInfo<DragCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<DragCase>& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(MapBox, LooksAtTheFileAgainWhenItIsDropped)
 {

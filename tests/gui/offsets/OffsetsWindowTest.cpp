@@ -171,7 +171,8 @@ TEST_F(OffsetsWindow, NoOffsetsIniOrARemoteAddressSaysSoAndKeepsThePage)
 {
     Offsets* w = open();
     choose(w, "d40");
-    p.deleteFile(temp / "Halo/ozo/Offsets.ini");
+    const Result<> deleted = p.deleteFile(temp / "Halo/ozo/Offsets.ini");
+    ASSERT_TRUE(deleted.ok()) << deleted.reason();
     choose(w, "a10");
     QTest::keyClick(control<QComboBox>(*w, "cboAddress"), Qt::Key_Return);
     p.addFile(temp / "Halo/ozo/Offsets.ini", "http://offsets.example/\r\n");

@@ -148,8 +148,10 @@ TEST(ShorcutsWindow, OpeningLoadsEveryReadableFileAndComplainsOnceBeforeShowing)
 {
     WatchingPlatform p(app);
     addFiles(p, shortcuts::shorcutsLayout());
-    p.deleteFile(app + "\\HHT.ini");
-    p.deleteFile(app + "\\Prog1.ini");
+    for (const char* missing : {"\\HHT.ini", "\\Prog1.ini"}) {
+        const Result<> deleted = p.deleteFile(app + missing);
+        ASSERT_TRUE(deleted.ok()) << missing << ": " << deleted.reason();
+    }
     SecondaryWindow<Shorcuts> holder{[&p](QWidget*) {
         auto* window = new Shorcuts(p);
         p.watched = window;
