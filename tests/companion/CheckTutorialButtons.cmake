@@ -1,8 +1,11 @@
 # Every button a Tutorials page names (<span class="button">Caption</span>)
 # must read so on screen: its caption must be a string of the window sources.
 #   cmake -DTUTORIALS_FOLDER=<folder> -DSOURCE_FOLDER=<src> -P CheckTutorialButtons.cmake
-# Reports every caption that no window has, naming the page.
-file(GLOB_RECURSE sources "${SOURCE_FOLDER}/app/*.cpp" "${SOURCE_FOLDER}/gui/*.cpp")
+# Reports every caption that no window has, naming the page. The tool
+# buttons' captions are in their table in actions/ (ToolButtonTable), which
+# the windows show.
+file(GLOB_RECURSE sources "${SOURCE_FOLDER}/app/*.cpp" "${SOURCE_FOLDER}/gui/*.cpp"
+     "${SOURCE_FOLDER}/actions/*.cpp")
 if(NOT sources)
   message(FATAL_ERROR "no window sources in ${SOURCE_FOLDER}")
 endif()
