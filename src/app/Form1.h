@@ -77,6 +77,17 @@ private:
     ButtonPlus* Command14; // "Exit"
     ButtonPlus* Command21; // the mode switch
 
+    // --- Making the window, in reading order (which is its tab order) ---
+    void makeButtonRows();       // the three rows of buttons at the top
+    void makeMapLists();         // the line, and the map lists with their buttons
+    void makeShortcutsFrame();   // "Shortcuts :" and its buttons
+    void makeRapidSwitchFrame(); // "Rapid Switch :", its list and its button
+    void makePlayFrame();        // "Play :", its buttons and its lock
+    void makeBottomRow();        // "Define Shorcuts" and "Exit"
+    void makeModeSwitch();
+    void connectHandlers();
+    void connectScriptList(); // a double click or Enter on a script
+
     // --- Handlers ---
     void Command1_Click();     // backs up all maps
     void Command2_Click();     // restores all maps

@@ -3,14 +3,13 @@
 #include "core/AppPaths.h"
 #include "core/PathStyle.h"
 #include "core/SettingText.h"
+#include "core/Text.h"
 
 namespace ozo {
 
 std::string dialogFilterText(const FileDialogRequest& request)
 {
-    std::string patterns;
-    for (const std::string& pattern : request.patterns)
-        patterns += (patterns.empty() ? "" : " ") + pattern;
+    const std::string patterns = joinWith(request.patterns, " ");
     std::string description = request.description;
     while (!description.empty() && description.back() == ' ')
         description.pop_back();

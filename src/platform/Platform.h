@@ -2,6 +2,8 @@
 // Everything the windows' handlers need of the operating system and of the
 // desktop, behind one interface: the desktop program implements it on the
 // real system, the tests with a fake that records what the handlers do.
+#include "core/ChangeStamp.h"
+#include "core/CommandOutput.h"
 #include "core/FileFacts.h"
 #include "core/PathStyle.h"
 #include "core/Result.h"
@@ -9,7 +11,6 @@
 #include "core/WindowStyle.h"
 
 #include <cstddef>
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -47,22 +48,6 @@ struct WaitShown {
     // The progress counts whole things (files copied), shown as "3 of 17
     // done"; otherwise it is a share of the work, shown in percent.
     bool counts = false;
-};
-
-// When a file last changed in any way (written, given a time, replaced by
-// another file), as the system stamps it: a stamp that moved tells that the
-// file was written since, also when it ends with the same time and length.
-struct ChangeStamp {
-    std::int64_t nanoseconds = 0;
-    std::uint64_t serial = 0; // the file's own number where the system gives one
-    friend bool operator==(const ChangeStamp&, const ChangeStamp&) = default;
-};
-
-// A command run to its end for what it writes (runForOutput).
-struct CommandOutput {
-    int status = 0;
-    std::string output; // its standard output
-    std::string errors; // its standard error
 };
 
 // The filter as the dialog shows it: the description, followed by its

@@ -51,10 +51,7 @@ Result<CommandOutput> SystemPlatform::runForOutput(const std::string& commandLin
 {
     os::StartOptions options;
     options.applicationFolder = m_applicationFolder;
-    auto run = os::runForOutput(commandLine, options);
-    if (!run)
-        return run.failure();
-    return CommandOutput{run->status, std::move(run->output), std::move(run->errors)};
+    return os::runForOutput(commandLine, options);
 }
 
 std::string SystemPlatform::currentFolder() const { return os::currentFolder(); }
@@ -65,13 +62,7 @@ bool SystemPlatform::setCurrentFolder(const std::string& path) { return os::setC
 
 std::optional<FileFacts> SystemPlatform::fileFacts(const std::string& path) { return os::fileFacts(path); }
 
-std::optional<ChangeStamp> SystemPlatform::changeStamp(const std::string& path)
-{
-    auto stamp = os::changeStamp(path);
-    if (!stamp)
-        return std::nullopt;
-    return ChangeStamp{stamp->nanoseconds, stamp->serial};
-}
+std::optional<ChangeStamp> SystemPlatform::changeStamp(const std::string& path) { return os::changeStamp(path); }
 
 Result<std::string> SystemPlatform::createTemporaryFile() { return os::createTemporaryFile("ozo-progress-"); }
 

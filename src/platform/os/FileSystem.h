@@ -7,10 +7,10 @@
 // Three files of one name make it: os/FileSystem.cpp what is alike on every
 // system, posix/FileSystem.cpp and win32/FileSystem.cpp the system's own
 // calls (CMake compiles one of the two).
+#include "core/ChangeStamp.h"
 #include "core/FileFacts.h"
 #include "core/Result.h"
 
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -84,17 +84,8 @@ Result<bool> sameContent(std::string_view a, std::string_view b);
 // shorter.
 Result<std::string> readFileStart(std::string_view path, std::size_t count);
 
-// When a file last changed in any way (its bytes, its times, its name or its
-// place), as the system stamps it: on POSIX its status-change time (st_ctim)
-// and its file serial number, on Windows its ChangeTime (the serial stays 0).
-// A file that another takes the place of, or that is written or given a new
-// time, gets a new stamp; a file only read keeps its own.
-struct ChangeStamp {
-    std::int64_t nanoseconds = 0; // since the system's own epoch
-    std::uint64_t serial = 0;
-    friend bool operator==(const ChangeStamp&, const ChangeStamp&) = default;
-};
-// Nothing when no regular file lies at the path.
+// When a file last changed in any way (core/ChangeStamp.h); nothing when no
+// regular file lies at the path.
 std::optional<ChangeStamp> changeStamp(std::string_view path);
 
 // Creates an empty file of a new name of its own in the system's folder for

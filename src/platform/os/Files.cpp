@@ -102,8 +102,10 @@ ExistingFile::~ExistingFile() { close(); }
 
 void ExistingFile::close()
 {
+    // A file written to is closed by flushAndClose, which reports a failed
+    // close; one that was only read loses nothing when its close fails.
     if (m_handle != noHandle)
-        host::closeFile(std::exchange(m_handle, noHandle));
+        static_cast<void>(host::closeFile(std::exchange(m_handle, noHandle))); // nothing to report it to
 }
 
 Result<> ExistingFile::writeAt(std::uint64_t offset, const void* buffer, std::size_t n)
@@ -149,7 +151,7 @@ Result<> NewFile::closeHandle()
 
 void NewFile::discard()
 {
-    closeHandle();
+    static_cast<void>(closeHandle()); // the file is dropped whole: what a failed close lost does not matter
     if (!m_temporary.empty())
         host::removeFile(std::exchange(m_temporary, {}));
 }

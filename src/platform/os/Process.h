@@ -1,6 +1,8 @@
 #pragma once
 // Starting a command line as a new process. The call returns at once with a
 // handle; the caller may wait on it and read the exit status, or drop it.
+#include "core/CommandOutput.h"
+#include "core/PathStyle.h"
 #include "core/Result.h"
 #include "core/WindowStyle.h"
 
@@ -49,16 +51,22 @@ struct StartOptions {
     std::vector<std::pair<std::string, std::string>> environment;
 };
 
+// A batch file by its name (".bat" or ".cmd", in any case): the command
+// interpreter runs it.
+inline bool namesBatchFile(std::string_view path)
+{
+    return endsWithIgnoringCase(path, ".bat") || endsWithIgnoringCase(path, ".cmd");
+}
+
+// A Windows program by its name (".exe" or ".com", in any case).
+inline bool namesWindowsProgram(std::string_view path)
+{
+    return endsWithIgnoringCase(path, ".exe") || endsWithIgnoringCase(path, ".com");
+}
+
 // Starts the command line; a failure when its program cannot be found or
 // started.
 Result<std::unique_ptr<Process>> startCommandLine(std::string_view commandLine, const StartOptions& options);
-
-// What a program wrote and how it ended (runForOutput).
-struct ProgramOutput {
-    int status = 0;
-    std::string output; // standard output
-    std::string errors; // standard error
-};
 
 // The most of each output that runForOutput keeps; the rest is read and dropped.
 inline constexpr std::size_t outputLimit = 1 << 20;
@@ -67,7 +75,7 @@ inline constexpr std::size_t outputLimit = 1 << 20;
 // with the null device as its input and its outputs read through pipes,
 // and waits for it: its exit status and what it wrote. A failure when its
 // program cannot be found or started. Safe to call from any thread.
-Result<ProgramOutput> runForOutput(std::string_view commandLine, const StartOptions& options);
+Result<CommandOutput> runForOutput(std::string_view commandLine, const StartOptions& options);
 
 // Why files and folders cannot be opened with the desktop's own programs
 // here (explorer.exe and the interpreter's start hand them to the desktop's

@@ -1,5 +1,7 @@
 #include "tools/cmd/CommandText.h"
 
+#include "tools/cmd/Output.h"
+
 #include "core/PathStyle.h"
 
 namespace ozo::cmd {
@@ -63,6 +65,11 @@ std::optional<Word> firstWord(std::string_view text)
     return readWord(text, i);
 }
 
+bool isKeyword(const Word& word, std::string_view keyword)
+{
+    return !word.quoted && equalsIgnoreCase(word.text, keyword);
+}
+
 std::string withoutQuotes(std::string_view text)
 {
     std::string result;
@@ -114,79 +121,104 @@ std::string readTarget(std::string_view text, std::size_t& i)
     return target;
 }
 
+// Copies a double-quoted run, its quotes included, from its opening quote
+// at `position` through its closing quote (or to the end); the position after it.
+std::size_t copyQuoted(std::string_view text, std::size_t position, std::string& into)
+{
+    const std::size_t close = text.find('"', position + 1);
+    const std::size_t end = close == std::string_view::npos ? text.size() : close + 1;
+    into.append(text.substr(position, end - position));
+    return end;
+}
+
+// Copies the character that the "^" at `position` escapes, without the
+// "^"; the position after it.
+std::size_t copyEscaped(std::string_view text, std::size_t position, std::string& into)
+{
+    if (position + 1 < text.size())
+        into += text[position + 1];
+    return position + 2;
+}
+
+// The handle number of a redirection that starts at `position` ("2>f"). A
+// handle number counts only at the start of a word: in "a1>f" the 1 is
+// text, in "a 2>f" it names the error output.
+std::optional<int> handleNumberAt(std::string_view text, std::size_t position)
+{
+    if (isDigit(text[position]) && position + 1 < text.size()
+        && (text[position + 1] == '>' || text[position + 1] == '<')
+        && (position == 0 || isBlank(text[position - 1])))
+        return text[position] - '0';
+    return std::nullopt;
+}
+
+// The kind and handle of the redirection sign at `position` (">", ">>" or
+// "<"); `position` moves past the sign.
+Redirection readRedirectionSign(std::string_view text, std::size_t& position, std::optional<int> handle)
+{
+    Redirection redirection;
+    if (text[position] == '<') {
+        redirection.handle = handle.value_or(0);
+        redirection.kind = Redirection::Kind::Read;
+        ++position;
+        return redirection;
+    }
+    redirection.handle = handle.value_or(1);
+    redirection.kind = Redirection::Kind::Write;
+    ++position;
+    if (position < text.size() && text[position] == '>') {
+        redirection.kind = Redirection::Kind::Append;
+        ++position;
+    }
+    return redirection;
+}
+
+// The redirection that starts with the sign at `position` ("2>&1", ">>f",
+// "<f"); `position` moves past it. A failure when no target follows.
+Result<Redirection> readRedirection(std::string_view text, std::size_t& position, std::optional<int> handle)
+{
+    Redirection redirection = readRedirectionSign(text, position, handle);
+    if (redirection.kind != Redirection::Kind::Read && position < text.size() && text[position] == '&') {
+        ++position;
+        if (position >= text.size() || !isDigit(text[position]))
+            return failure(std::string(syntaxError));
+        redirection.kind = Redirection::Kind::Duplicate;
+        redirection.duplicateOf = text[position] - '0';
+        ++position;
+        return redirection;
+    }
+    redirection.target = readTarget(text, position);
+    if (redirection.target.empty())
+        return failure(std::string(syntaxError));
+    return redirection;
+}
+
 } // namespace
 
 Result<ParsedCommand> parseCommand(std::string_view command)
 {
     ParsedCommand parsed;
-    const std::size_t n = command.size();
     std::size_t i = 0;
-    bool inQuotes = false;
-    while (i < n) {
-        char c = command[i];
-        if (inQuotes) {
-            parsed.text += c;
-            if (c == '"')
-                inQuotes = false;
-            ++i;
+    while (i < command.size()) {
+        if (command[i] == '"') {
+            i = copyQuoted(command, i, parsed.text);
             continue;
         }
-        if (c == '"') {
-            inQuotes = true;
-            parsed.text += c;
-            ++i;
+        if (command[i] == '^') {
+            i = copyEscaped(command, i, parsed.text);
             continue;
         }
-        if (c == '^') {
-            if (i + 1 < n)
-                parsed.text += command[i + 1];
-            i += 2;
+        const std::optional<int> handle = handleNumberAt(command, i);
+        const std::size_t sign = handle ? i + 1 : i;
+        if (command[sign] != '>' && command[sign] != '<') {
+            parsed.text += command[i++];
             continue;
         }
-        int handle = -1;
-        // A handle number counts only at the start of a word: in "a1>f" the 1
-        // is text, in "a 2>f" it names the error output.
-        if (isDigit(c) && i + 1 < n && (command[i + 1] == '>' || command[i + 1] == '<')
-            && (i == 0 || isBlank(command[i - 1]))) {
-            handle = c - '0';
-            ++i;
-            c = command[i];
-        }
-        if (c != '>' && c != '<') {
-            parsed.text += c;
-            ++i;
-            continue;
-        }
-        Redirection redirection;
-        if (c == '>') {
-            redirection.handle = handle >= 0 ? handle : 1;
-            ++i;
-            redirection.kind = Redirection::Kind::Write;
-            if (i < n && command[i] == '>') {
-                redirection.kind = Redirection::Kind::Append;
-                ++i;
-            }
-        } else {
-            redirection.handle = handle >= 0 ? handle : 0;
-            redirection.kind = Redirection::Kind::Read;
-            ++i;
-        }
-        if (redirection.kind != Redirection::Kind::Read && i < n && command[i] == '&') {
-            ++i;
-            if (i < n && isDigit(command[i])) {
-                redirection.kind = Redirection::Kind::Duplicate;
-                redirection.duplicateOf = command[i] - '0';
-                ++i;
-                parsed.redirections.push_back(redirection);
-                continue;
-            }
-            return failure("The syntax of the command is incorrect.");
-        }
-        redirection.target = readTarget(command, i);
-        if (redirection.target.empty()) {
-            return failure("The syntax of the command is incorrect.");
-        }
-        parsed.redirections.push_back(std::move(redirection));
+        i = sign;
+        auto redirection = readRedirection(command, i, handle);
+        if (!redirection)
+            return redirection.failure();
+        parsed.redirections.push_back(std::move(*redirection));
     }
     return parsed;
 }

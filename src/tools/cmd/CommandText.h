@@ -28,6 +28,10 @@ std::vector<Word> splitWords(std::string_view text);
 // The first word of a text, or nothing when the text is blank.
 std::optional<Word> firstWord(std::string_view text);
 
+// Whether the word is the keyword or switch ("exist", "/y"), in any case and
+// not in double quotes: a quoted "/y" is an operand.
+bool isKeyword(const Word& word, std::string_view keyword);
+
 // The text without any double quote characters.
 std::string withoutQuotes(std::string_view text);
 

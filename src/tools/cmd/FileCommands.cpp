@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,10 +23,6 @@
 namespace ozo::cmd {
 
 namespace {
-
-constexpr std::string_view syntaxError = "The syntax of the command is incorrect.";
-constexpr std::string_view fileNotFound = "The system cannot find the file specified.";
-constexpr std::string_view pathNotFound = "The system cannot find the path specified.";
 
 std::string copiedLine(int count)
 {
@@ -66,123 +63,171 @@ Answer askToReplace(const std::string& target)
     return Answer::No;
 }
 
-bool isSwitch(const Word& word, std::string_view name)
+// The switches and operands of a copy command line.
+struct CopyRequest {
+    bool ask = true; // asks before replacing a file
+    std::vector<Word> operands;
+};
+
+// The files a copy takes, and whether it lists their names as it copies
+// them (for a wildcard or a folder).
+struct CopySources {
+    std::vector<std::string> paths;
+    bool listNames = false;
+};
+
+// Where a copy puts its files: into a folder, under their own names, or
+// onto one file.
+struct CopyDestination {
+    std::string path = ".";
+    bool intoFolder = true;
+};
+
+struct CopyCount {
+    int copied = 0;
+    int failed = 0;
+};
+
+// The switches and operands; nothing, after saying why, when the line
+// cannot be a copy.
+std::optional<CopyRequest> readCopyRequest(std::string_view arguments, bool inBatch)
 {
-    return !word.quoted && equalsIgnoreCase(word.text, name);
+    CopyRequest request;
+    request.ask = !inBatch;
+    for (auto& word : splitWords(arguments)) {
+        if (isKeyword(word, "/y")) {
+            request.ask = false;
+        } else if (isKeyword(word, "/-y")) {
+            request.ask = true;
+        } else if (isKeyword(word, "/b") || isKeyword(word, "/v") || isKeyword(word, "/z")) {
+            // binary copies, verified by the file system, restartable: all as usual
+        } else if (!word.quoted && word.text.find('+') != std::string::npos && !os::existsExactly(hostPath(word.text))) {
+            writeErrorLine("Joining files with + is not supported by this interpreter's copy.");
+            return std::nullopt;
+        } else {
+            request.operands.push_back(std::move(word));
+        }
+    }
+    if (request.operands.empty() || request.operands.size() > 2) {
+        writeErrorLine(syntaxError);
+        return std::nullopt;
+    }
+    return request;
+}
+
+// The files the source operand names: a wildcard's matches, a folder's
+// files, or one file. A failure when there are none.
+Result<CopySources> findSources(const std::string& operand)
+{
+    const std::string sourceHost = hostPath(operand);
+    CopySources sources;
+    if (hasWildcard(sourceHost)) {
+        if (hasWildcard(folderOf(sourceHost)))
+            return failure(std::string(badFileName));
+        if (auto matches = wildcardMatches(sourceHost))
+            sources.paths = std::move(*matches);
+        sources.listNames = true;
+    } else {
+        const std::string resolved = os::resolvePath(sourceHost);
+        if (os::isFolder(resolved)) {
+            if (auto matches = wildcardMatches(joinHost(resolved, "*")))
+                sources.paths = std::move(*matches);
+            sources.listNames = true;
+        } else if (os::isFile(resolved)) {
+            sources.paths.push_back(resolved);
+        }
+    }
+    if (sources.paths.empty())
+        return failure(std::string(fileNotFound));
+    return sources;
+}
+
+// Where the destination operand, if any, puts the files; a failure when it
+// names no place they can go.
+Result<CopyDestination> findDestination(const std::vector<Word>& operands)
+{
+    CopyDestination destination;
+    if (operands.size() < 2)
+        return destination;
+    const std::string& operand = operands[1].text;
+    const std::string destinationHost = hostPath(operand);
+    if (hasWildcard(destinationHost))
+        return failure("Wildcards in the destination are not supported by this interpreter's copy.");
+    destination.path = os::resolvePath(destinationHost);
+    if (os::isFolder(destination.path))
+        return destination;
+    if (endsWithSeparator(operand) || !os::isFolder(folderOf(destination.path)))
+        return failure(std::string(pathNotFound));
+    destination.intoFolder = false;
+    return destination;
+}
+
+// A copy that cannot start: the reason, and that no file was copied.
+int refuseCopy(std::string_view reason)
+{
+    writeErrorLine(reason);
+    writeOutputLine(copiedLine(0));
+    return 1;
+}
+
+// Whether a copy may write the target: yes at once when it replaces no
+// other file, otherwise as the user answers.
+Answer mayWrite(const std::string& source, const std::string& target)
+{
+    if (!os::isFile(target) || os::sameFile(source, target))
+        return Answer::Yes;
+    return askToReplace(target);
+}
+
+// Copies each source to its place, listing the names where the sources
+// say so and asking before a file is replaced where `ask` says so.
+CopyCount copyEach(const CopySources& sources, const CopyDestination& destination, bool ask)
+{
+    CopyCount count;
+    bool replaceAll = !ask;
+    for (const auto& source : sources.paths) {
+        const std::string target =
+            os::resolvePath(destination.intoFolder ? joinHost(destination.path, nameOf(source)) : destination.path);
+        if (sources.listNames)
+            writeOutputLine(source);
+        const Answer answer = replaceAll ? Answer::Yes : mayWrite(source, target);
+        if (answer == Answer::All)
+            replaceAll = true;
+        if (answer == Answer::No)
+            continue;
+        if (answer == Answer::None) {
+            writeErrorLine("No answer: " + target + " was not replaced.");
+            ++count.failed;
+            continue;
+        }
+        if (auto copy = copyFileKeepingTime(source, target); !copy) {
+            writeErrorLine(copy.reason());
+            ++count.failed;
+        } else {
+            ++count.copied;
+        }
+    }
+    return count;
 }
 
 } // namespace
 
 int copyCommand(std::string_view arguments, bool inBatch)
 {
-    bool ask = !inBatch;
-    std::vector<Word> operands;
-    for (auto& word : splitWords(arguments)) {
-        if (isSwitch(word, "/y")) {
-            ask = false;
-        } else if (isSwitch(word, "/-y")) {
-            ask = true;
-        } else if (isSwitch(word, "/b") || isSwitch(word, "/v") || isSwitch(word, "/z")) {
-            // binary copies, verified by the file system, restartable: all as usual
-        } else if (!word.quoted && word.text.find('+') != std::string::npos && !os::existsExactly(hostPath(word.text))) {
-            writeErrorLine("Joining files with + is not supported by this interpreter's copy.");
-            return 1;
-        } else {
-            operands.push_back(std::move(word));
-        }
-    }
-    if (operands.empty() || operands.size() > 2) {
-        writeErrorLine(syntaxError);
+    const auto request = readCopyRequest(arguments, inBatch);
+    if (!request)
         return 1;
-    }
-
-    // What to copy.
-    const std::string sourceHost = hostPath(operands[0].text);
-    std::vector<std::string> sources;
-    bool listNames = false;
-    if (hasWildcard(sourceHost)) {
-        if (hasWildcard(folderOf(sourceHost))) {
-            writeErrorLine("The filename, directory name, or volume label syntax is incorrect.");
-            writeOutputLine(copiedLine(0));
-            return 1;
-        }
-        auto matches = wildcardMatches(sourceHost);
-        if (matches)
-            sources = std::move(*matches);
-        listNames = true;
-    } else {
-        const std::string resolved = os::resolvePath(sourceHost);
-        if (os::isFolder(resolved)) {
-            if (auto matches = wildcardMatches(joinHost(resolved, "*")))
-                sources = std::move(*matches);
-            listNames = true;
-        } else if (os::isFile(resolved)) {
-            sources.push_back(resolved);
-        }
-    }
-    if (sources.empty()) {
-        writeErrorLine(fileNotFound);
-        writeOutputLine(copiedLine(0));
-        return 1;
-    }
-
-    // Where to.
-    std::string destination = ".";
-    bool intoFolder = true;
-    if (operands.size() == 2) {
-        const std::string& operand = operands[1].text;
-        const std::string destinationHost = hostPath(operand);
-        if (hasWildcard(destinationHost)) {
-            writeErrorLine("Wildcards in the destination are not supported by this interpreter's copy.");
-            writeOutputLine(copiedLine(0));
-            return 1;
-        }
-        destination = os::resolvePath(destinationHost);
-        if (os::isFolder(destination)) {
-            intoFolder = true;
-        } else if (endsWithSeparator(operand) || !os::isFolder(folderOf(destination))) {
-            writeErrorLine(pathNotFound);
-            writeOutputLine(copiedLine(0));
-            return 1;
-        } else {
-            intoFolder = false;
-        }
-    }
-    if (!intoFolder && sources.size() > 1) {
-        writeErrorLine(operands[1].text + " is not a folder: several files cannot be copied onto one file.");
-        writeOutputLine(copiedLine(0));
-        return 1;
-    }
-
-    int copied = 0;
-    int failed = 0;
-    bool replaceAll = false;
-    for (const auto& source : sources) {
-        std::string target = intoFolder ? joinHost(destination, nameOf(source)) : destination;
-        target = os::resolvePath(target);
-        if (listNames)
-            writeOutputLine(source);
-        if (ask && !replaceAll && os::isFile(target) && !os::sameFile(source, target)) {
-            Answer answer = askToReplace(target);
-            if (answer == Answer::All)
-                replaceAll = true;
-            if (answer == Answer::No)
-                continue;
-            if (answer == Answer::None) {
-                writeErrorLine("No answer: " + target + " was not replaced.");
-                ++failed;
-                continue;
-            }
-        }
-        if (auto copy = copyFileKeepingTime(source, target); !copy) {
-            writeErrorLine(copy.reason());
-            ++failed;
-        } else {
-            ++copied;
-        }
-    }
-    writeOutputLine(copiedLine(copied));
-    return failed == 0 ? 0 : 1;
+    const auto sources = findSources(request->operands[0].text);
+    if (!sources)
+        return refuseCopy(sources.reason());
+    const auto destination = findDestination(request->operands);
+    if (!destination)
+        return refuseCopy(destination.reason());
+    if (!destination->intoFolder && sources->paths.size() > 1)
+        return refuseCopy(request->operands[1].text + " is not a folder: several files cannot be copied onto one file.");
+    const CopyCount count = copyEach(*sources, *destination, request->ask);
+    writeOutputLine(copiedLine(count.copied));
+    return count.failed == 0 ? 0 : 1;
 }
 
 int renameCommand(std::string_view arguments)
@@ -234,7 +279,7 @@ int renameCommand(std::string_view arguments)
             writeErrorLine("A duplicate file name exists, or the file cannot be found.");
         else if (why == std::errc::permission_denied || why == std::errc::operation_not_permitted
                  || why == std::errc::device_or_resource_busy || why == std::errc::read_only_file_system)
-            writeErrorLine("Access is denied.");
+            writeErrorLine(accessDenied);
         else
             writeErrorLine(renamed.reason());
         return 1;
@@ -262,7 +307,7 @@ int makeFolderCommand(std::string_view arguments)
         if (ec || !os::isFolder(path)) {
             writeErrorLine(ec.value() == ENOENT || ec.value() == ENOTDIR ? std::string(pathNotFound)
                            : ec.value() == EACCES || ec.value() == EPERM || ec.value() == EROFS
-                               ? std::string("Access is denied.")
+                               ? std::string(accessDenied)
                                : ec.message());
             status = 1;
         }

@@ -1,5 +1,7 @@
 #include "tools/cmd/FileCopy.h"
 
+#include "tools/cmd/Output.h"
+
 #include "platform/os/Files.h"
 #include "platform/os/FileSystem.h"
 
@@ -17,12 +19,10 @@ Failure inInterpretersWords(const Failure& why, bool aboutTheFolder)
     const std::error_condition kind = why.code.default_error_condition();
     auto is = [&](std::errc e) { return kind == std::make_error_condition(e); };
     if (is(std::errc::no_such_file_or_directory) || is(std::errc::not_a_directory))
-        return failure(aboutTheFolder ? "The system cannot find the path specified."
-                                      : "The system cannot find the file specified.",
-                       why.code);
+        return failure(std::string(aboutTheFolder ? pathNotFound : fileNotFound), why.code);
     if (is(std::errc::permission_denied) || is(std::errc::operation_not_permitted)
         || is(std::errc::read_only_file_system) || is(std::errc::is_a_directory))
-        return failure("Access is denied.", why.code);
+        return failure(std::string(accessDenied), why.code);
     if (is(std::errc::no_space_on_device) || kind == std::error_condition(EDQUOT, std::generic_category()))
         return failure("There is not enough space on the disk.", why.code);
     return why;
@@ -36,13 +36,13 @@ Result<> copyFileKeepingTime(const std::string& source, const std::string& targe
     if (!in) {
         // A folder or a device is not a file to copy.
         if (in.code() == std::errc::is_a_directory || in.code() == std::errc::invalid_argument)
-            return failure("The system cannot find the file specified.");
+            return failure(std::string(fileNotFound));
         return inInterpretersWords(in.failure(), false);
     }
 
     const bool targetExists = os::isFile(target);
     if (os::isFolder(target))
-        return failure("Access is denied.");
+        return failure(std::string(accessDenied));
     if (targetExists) {
         if (os::sameFile(source, target))
             return failure("The file cannot be copied onto itself.");
@@ -50,7 +50,7 @@ Result<> copyFileKeepingTime(const std::string& source, const std::string& targe
         // mode, which root too must respect here (the system would let root
         // write it).
         if (os::isReadOnlyFile(target) || ::access(os::resolvePath(target).c_str(), W_OK) != 0)
-            return failure("Access is denied.");
+            return failure(std::string(accessDenied));
     }
 
     auto out = os::NewFile::create(target);
@@ -58,9 +58,11 @@ Result<> copyFileKeepingTime(const std::string& source, const std::string& targe
         return inInterpretersWords(out.failure(), true);
     if (auto copied = out->appendAll(*in); !copied)
         return inInterpretersWords(copied.failure(), false);
-    // An existing target keeps its permissions (the new file took them).
+    // An existing target keeps its permissions (the new file took them). A
+    // new one that cannot take the source's keeps those the system gives
+    // new files: the copy holds the bytes and the time all the same.
     if (!targetExists)
-        out->takePermissionsOf(*in);
+        static_cast<void>(out->takePermissionsOf(*in)); // the copy is whole without them
     if (auto timed = out->takeModifiedTimeOf(*in); !timed)
         return inInterpretersWords(timed.failure(), false);
     if (auto committed = out->commit(); !committed)

@@ -7,15 +7,6 @@
 
 namespace ozo::cmd {
 
-namespace {
-
-bool isSeparatorChar(char c)
-{
-    return c == '/' || c == '\\';
-}
-
-} // namespace
-
 std::string hostPath(std::string_view operand)
 {
     std::string path(operand);
@@ -46,7 +37,8 @@ bool hasWildcard(std::string_view text)
 
 bool endsWithSeparator(std::string_view operand)
 {
-    return !operand.empty() && isSeparatorChar(operand.back());
+    // Either separator, as the operand is written for Windows.
+    return !operand.empty() && isSeparator(PathStyle::Windows, operand.back());
 }
 
 std::string folderOf(std::string_view path)
@@ -61,8 +53,7 @@ std::string folderOf(std::string_view path)
 
 std::string nameOf(std::string_view path)
 {
-    std::size_t slash = path.rfind('/');
-    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+    return std::string(lastComponent(PathStyle::Posix, path));
 }
 
 std::optional<std::vector<std::string>> wildcardMatches(std::string_view hostOperand)

@@ -1,6 +1,7 @@
 #include "tools/cmd/Redirection.h"
 
 #include "tools/cmd/Operands.h"
+#include "tools/cmd/Output.h"
 
 #include "core/PathStyle.h"
 
@@ -26,12 +27,12 @@ std::string openFailure(int error)
     switch (error) {
     case ENOENT:
     case ENOTDIR:
-        return "The system cannot find the path specified.";
+        return std::string(pathNotFound);
     case EACCES:
     case EPERM:
     case EISDIR:
     case EROFS:
-        return "Access is denied.";
+        return std::string(accessDenied);
     default:
         return std::strerror(error);
     }
@@ -104,7 +105,7 @@ Result<> RedirectionScope::apply(const std::vector<Redirection>& redirections)
             const int why = errno;
             restore();
             if (redirection.kind == Redirection::Kind::Read && (why == ENOENT || why == ENOTDIR))
-                return failure("The system cannot find the file specified.");
+                return failure(std::string(fileNotFound));
             return failure(openFailure(why));
         }
         if (fd != redirection.handle) {

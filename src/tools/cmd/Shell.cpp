@@ -25,8 +25,6 @@ namespace ozo::cmd {
 
 namespace {
 
-constexpr std::string_view syntaxError = "The syntax of the command is incorrect.";
-
 bool isBuiltin(std::string_view name)
 {
     static constexpr std::string_view names[] = {"echo", "copy", "ren", "rename", "md", "mkdir", "cd",
@@ -45,18 +43,22 @@ bool isUnprovidedBuiltin(std::string_view name)
     return std::find(std::begin(names), std::end(names), name) != std::end(names);
 }
 
-bool endsWithIgnoringCase(std::string_view text, std::string_view suffix)
-{
-    return text.size() >= suffix.size() && equalsIgnoreCase(text.substr(text.size() - suffix.size()), suffix);
-}
-
 // The look-up runs a batch file through the interpreter "cmd /c <file>";
 // this interpreter runs it itself.
 bool runsABatchFile(const os::LaunchPlan& plan)
 {
     return plan.arguments.size() >= 2 && plan.arguments[0] == "/c"
         && lastComponent(PathStyle::Posix, plan.program) == "cmd"
-        && (endsWithIgnoringCase(plan.arguments[1], ".bat") || endsWithIgnoringCase(plan.arguments[1], ".cmd"));
+        && os::namesBatchFile(plan.arguments[1]);
+}
+
+// Skips blanks and the "@" signs that keep a command from being echoed.
+std::size_t skipToCommand(std::string_view text, std::size_t position)
+{
+    position = skipBlanks(text, position);
+    while (position < text.size() && text[position] == '@')
+        position = skipBlanks(text, position + 1);
+    return position;
 }
 
 bool pathExists(std::string_view operand)
@@ -95,15 +97,91 @@ std::string readComparand(std::string_view text, std::size_t& position)
     return operand;
 }
 
+// The words of a text read one after another; `position` follows the last
+// word read.
+struct WordReader {
+    std::string_view text;
+    std::size_t position = 0;
+
+    std::optional<Word> next()
+    {
+        auto word = firstWord(text.substr(position));
+        if (word) {
+            word->begin += position;
+            word->end += position;
+            position = word->end;
+        }
+        return word;
+    }
+};
+
+bool isKeyword(const std::optional<Word>& word, std::string_view keyword)
+{
+    return word && isKeyword(*word, keyword);
+}
+
+// The test of "if a==b" whose left operand starts at `left`: the reader
+// moves past the right operand. Nothing when no "==" follows the left one.
+std::optional<bool> readComparison(WordReader& words, const Word& left, bool ignoreCase)
+{
+    const std::string_view text = words.text;
+    std::size_t p = left.begin;
+    const std::string leftText = readComparand(text, p);
+    p = skipBlanks(text, p);
+    if (text.substr(p, 2) != "==")
+        return std::nullopt;
+    p = skipBlanks(text, p + 2);
+    const std::string rightText = readComparand(text, p);
+    words.position = p;
+    return ignoreCase ? equalsIgnoreCase(leftText, rightText) : leftText == rightText;
+}
+
+// The test that starts with `word` (exist, errorlevel, defined or a
+// comparison) and whether it holds; nothing when its operand is missing.
+std::optional<bool> readIfTest(WordReader& words, const Word& word, bool ignoreCase, int errorLevel)
+{
+    if (isKeyword(word, "exist")) {
+        const auto path = words.next();
+        return path ? std::optional<bool>(pathExists(path->text)) : std::nullopt;
+    }
+    if (isKeyword(word, "errorlevel")) {
+        const auto number = words.next();
+        const auto value = number ? parseNumber(number->text) : std::nullopt;
+        return value ? std::optional<bool>(errorLevel >= *value) : std::nullopt;
+    }
+    if (isKeyword(word, "defined")) {
+        const auto name = words.next();
+        return name ? std::optional<bool>(environmentVariable(name->text).has_value()) : std::nullopt;
+    }
+    return readComparison(words, word, ignoreCase);
+}
+
+// The condition of "if [/i] [not] <test>" and whether the body runs; the
+// reader moves to the body. Nothing when the condition is not complete.
+std::optional<bool> readIfCondition(WordReader& words, int errorLevel)
+{
+    auto word = words.next();
+    const bool ignoreCase = isKeyword(word, "/i");
+    if (ignoreCase)
+        word = words.next();
+    const bool negate = isKeyword(word, "not");
+    if (negate)
+        word = words.next();
+    if (!word)
+        return std::nullopt;
+    const std::optional<bool> holds = readIfTest(words, *word, ignoreCase, errorLevel);
+    if (!holds)
+        return std::nullopt;
+    return *holds != negate;
+}
+
 // Whether a line holds a pipe that would be run (outside comments and the
 // bodies of if, which are checked when they run).
 bool holdsPipe(std::string_view line)
 {
     std::size_t position = 0;
     for (;;) {
-        position = skipBlanks(line, position);
-        while (position < line.size() && line[position] == '@')
-            position = skipBlanks(line, position + 1);
+        position = skipToCommand(line, position);
         std::string_view rest = line.substr(position);
         std::size_t after = 0;
         const std::string name = leadingCommandName(rest, &after);
@@ -126,8 +204,8 @@ int processExitStatus(int status)
     if (status >= 0 && status <= 255)
         return status;
     if (status == unknownProgramStatus)
-        return 127;
-    return 255;
+        return unknownProgramExitStatus;
+    return outOfRangeExitStatus;
 }
 
 Shell::Shell(std::string applicationFolder) : m_applicationFolder(std::move(applicationFolder)) {}
@@ -156,9 +234,7 @@ int Shell::runLine(std::string_view line)
     std::size_t position = 0;
     Connector connector = Connector::None;
     while (!interrupted()) {
-        position = skipBlanks(line, position);
-        while (position < line.size() && line[position] == '@')
-            position = skipBlanks(line, position + 1);
+        position = skipToCommand(line, position);
         if (position >= line.size())
             break;
         const std::string_view rest = line.substr(position);
@@ -208,10 +284,7 @@ int Shell::runCommand(std::string_view command)
         return m_errorLevel = 1;
     }
     std::string_view text = parsed->text;
-    std::size_t start = skipBlanks(text, 0);
-    while (start < text.size() && text[start] == '@')
-        start = skipBlanks(text, start + 1);
-    text = text.substr(start);
+    text = text.substr(skipToCommand(text, 0));
     if (text.empty())
         return 0; // only redirections: their files are made, nothing runs
     std::size_t after = 0;
@@ -264,7 +337,7 @@ int Shell::runProgram(std::string_view commandText)
     const auto program = firstWord(commandText);
     const std::string host = hostPath(program->text);
     if (host.empty() || host.find('"') != std::string::npos) {
-        writeErrorLine("The filename, directory name, or volume label syntax is incorrect.");
+        writeErrorLine(badFileName);
         return 1;
     }
     // The program is the first word only (a path with blanks is quoted);
@@ -308,71 +381,14 @@ int Shell::runProgram(std::string_view commandText)
 
 int Shell::runIf(std::string_view text)
 {
-    std::size_t position = 0;
-    auto next = [&]() -> std::optional<Word> {
-        auto word = firstWord(text.substr(position));
-        if (word) {
-            word->begin += position;
-            word->end += position;
-            position = word->end;
-        }
-        return word;
-    };
-    auto isKeyword = [](const std::optional<Word>& word, std::string_view keyword) {
-        return word && !word->quoted && equalsIgnoreCase(word->text, keyword);
-    };
-    auto fail = [&]() {
+    WordReader words{text};
+    const std::optional<bool> holds = readIfCondition(words, m_errorLevel);
+    const std::string_view body = text.substr(skipBlanks(text, words.position));
+    if (!holds || body.empty()) {
         writeErrorLine(syntaxError);
         return m_errorLevel = 1;
-    };
-
-    auto word = next();
-    bool ignoreCase = false;
-    bool negate = false;
-    if (isKeyword(word, "/i")) {
-        ignoreCase = true;
-        word = next();
     }
-    if (isKeyword(word, "not")) {
-        negate = true;
-        word = next();
-    }
-    if (!word)
-        return fail();
-    bool condition = false;
-    if (isKeyword(word, "exist")) {
-        auto path = next();
-        if (!path)
-            return fail();
-        condition = pathExists(path->text);
-    } else if (isKeyword(word, "errorlevel")) {
-        auto number = next();
-        auto value = number ? parseNumber(number->text) : std::nullopt;
-        if (!value)
-            return fail();
-        condition = m_errorLevel >= *value;
-    } else if (isKeyword(word, "defined")) {
-        auto name = next();
-        if (!name)
-            return fail();
-        condition = environmentVariable(name->text).has_value();
-    } else {
-        std::size_t p = word->begin;
-        const std::string left = readComparand(text, p);
-        p = skipBlanks(text, p);
-        if (text.substr(p, 2) != "==")
-            return fail();
-        p = skipBlanks(text, p + 2);
-        const std::string right = readComparand(text, p);
-        position = p;
-        condition = ignoreCase ? equalsIgnoreCase(left, right) : left == right;
-    }
-    const std::string_view body = text.substr(skipBlanks(text, position));
-    if (body.empty())
-        return fail();
-    if (condition != negate)
-        return runLine(body);
-    return m_errorLevel;
+    return *holds ? runLine(body) : m_errorLevel;
 }
 
 int Shell::echoCommand(std::string_view arguments)
@@ -405,7 +421,7 @@ int Shell::exitCommand(std::string_view arguments)
     auto words = splitWords(arguments);
     std::size_t index = 0;
     bool leaveBatchOnly = false;
-    if (index < words.size() && !words[index].quoted && equalsIgnoreCase(words[index].text, "/b")) {
+    if (index < words.size() && isKeyword(words[index], "/b")) {
         leaveBatchOnly = true;
         ++index;
     }

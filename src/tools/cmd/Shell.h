@@ -16,8 +16,11 @@ inline constexpr int unknownProgramStatus = 9009;
 
 // The exit status of this process for an interpreter status. A process
 // status holds 0 to 255: the status of an unknown program (9009) becomes
-// 127, the usual status of a command that is not found; any other status
-// outside 0 to 255 becomes 255, so that a failure never reads as success.
+// unknownProgramExitStatus, the usual status of a command that is not found;
+// any other status outside 0 to 255 becomes outOfRangeExitStatus, so that a
+// failure never reads as success.
+inline constexpr int unknownProgramExitStatus = 127;
+inline constexpr int outOfRangeExitStatus = 255;
 int processExitStatus(int status);
 
 class Shell {

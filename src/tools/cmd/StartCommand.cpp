@@ -20,19 +20,13 @@ namespace ozo::cmd {
 
 namespace {
 
-bool endsWithIgnoringCase(std::string_view text, std::string_view suffix)
-{
-    return text.size() >= suffix.size() && equalsIgnoreCase(text.substr(text.size() - suffix.size()), suffix);
-}
-
 // A file that start runs rather than opens: a batch file or Windows program
 // by its extension, or an executable binary or script. An executable bit
 // alone does not count: on file systems shared with Windows every file has it.
 bool isProgramFile(const std::string& path)
 {
-    for (const char* extension : {".bat", ".cmd", ".exe", ".com"})
-        if (endsWithIgnoringCase(path, extension))
-            return true;
+    if (os::namesBatchFile(path) || os::namesWindowsProgram(path))
+        return true;
     if (!os::isExecutableFile(path))
         return false;
     auto file = os::ExistingFile::open(path, os::ExistingFile::Access::Read);
@@ -60,7 +54,7 @@ int launch(const std::string& commandLine, const Launch& how, const std::string&
         previous = os::currentFolder();
         const std::string folder = resolvedPath(how.folder);
         if (!os::isFolder(folder) || ::chdir(folder.c_str()) != 0) {
-            writeErrorLine("The system cannot find the path specified.");
+            writeErrorLine(pathNotFound);
             return 1;
         }
     }
@@ -99,7 +93,7 @@ int startCommand(std::string_view arguments, const std::string& applicationFolde
             how.wait = true;
         } else if (option == "/d") {
             if (++index >= words.size()) {
-                writeErrorLine("The syntax of the command is incorrect.");
+                writeErrorLine(syntaxError);
                 return 1;
             }
             how.folder = words[index].text;
@@ -124,7 +118,7 @@ int startCommand(std::string_view arguments, const std::string& applicationFolde
     const std::string rest(arguments.substr(target.end));
     const std::string host = hostPath(target.text);
     if (host.find('"') != std::string::npos) {
-        writeErrorLine("The filename, directory name, or volume label syntax is incorrect.");
+        writeErrorLine(badFileName);
         return 1;
     }
     const std::string resolved = os::resolvePath(host);

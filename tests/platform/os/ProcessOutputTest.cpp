@@ -117,11 +117,11 @@ private:
     std::string m_path;
 };
 
-os::ProgramOutput runProbe(const std::string& commandLine, const os::StartOptions& options = {})
+CommandOutput runProbe(const std::string& commandLine, const os::StartOptions& options = {})
 {
     auto run = os::runForOutput(commandLine, options);
     EXPECT_TRUE(run) << commandLine << ": " << (run ? "" : run.reason());
-    return run ? *run : os::ProgramOutput{-1, {}, {}};
+    return run ? *run : CommandOutput{-1, {}, {}};
 }
 
 bool allBytesAre(const std::string& text, char c) { return text.find_first_not_of(c) == std::string::npos; }
@@ -146,7 +146,7 @@ TEST(RunForOutput, KeepsOutputAndErrorsApartWithTheExitStatus)
     os::StartOptions options;
     options.applicationFolder = probeFolder();
     for (const Case& c : cases) {
-        const os::ProgramOutput run = runProbe(c.line, options);
+        const CommandOutput run = runProbe(c.line, options);
         EXPECT_EQ(run.output, c.output) << c.line;
         EXPECT_EQ(run.errors, c.errors) << c.line;
         EXPECT_EQ(run.status, c.status) << c.line;
@@ -157,7 +157,7 @@ TEST(RunForOutput, ReadsBothOutputsAtOnceBeyondWhatAPipeHolds)
 {
     // 200 KiB to each, in turns: a reader that waited for one output to end
     // before reading the other would leave the program stuck on a full pipe.
-    const os::ProgramOutput run = runProbe(probeLine("flood 204800 exit 5"));
+    const CommandOutput run = runProbe(probeLine("flood 204800 exit 5"));
     EXPECT_EQ(run.status, 5);
     EXPECT_EQ(run.output.size(), 204800u);
     EXPECT_EQ(run.errors.size(), 204800u);
@@ -168,7 +168,7 @@ TEST(RunForOutput, ReadsBothOutputsAtOnceBeyondWhatAPipeHolds)
 TEST(RunForOutput, KeepsAtMostTheLimitAndLetsTheProgramWriteTheRest)
 {
     const std::size_t written = os::outputLimit + os::outputLimit / 2;
-    const os::ProgramOutput run = runProbe(probeLine("flood " + std::to_string(written) + " exit 4"));
+    const CommandOutput run = runProbe(probeLine("flood " + std::to_string(written) + " exit 4"));
     EXPECT_EQ(run.status, 4) << "the program wrote everything and ended by itself";
     EXPECT_EQ(run.output.size(), os::outputLimit);
     EXPECT_EQ(run.errors.size(), os::outputLimit);
@@ -213,7 +213,7 @@ TEST(RunForOutput, SeveralRunsAtOnceEachGetTheirOwnOutputAndEnd)
     using Clock = std::chrono::steady_clock;
     const std::string alone = runProbe(probeLine("fds")).output;
     auto slow = std::async(std::launch::async, [] {
-        std::vector<os::ProgramOutput> runs;
+        std::vector<CommandOutput> runs;
         for (int i = 0; i < 2; ++i)
             runs.push_back(runProbe(probeLine("out slow" + std::to_string(i) + " sleep 3000 err done")));
         return runs;
@@ -223,7 +223,7 @@ TEST(RunForOutput, SeveralRunsAtOnceEachGetTheirOwnOutputAndEnd)
     while (slow.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready) {
         const std::string word = "quick" + std::to_string(quickRuns++);
         const auto started = Clock::now();
-        const os::ProgramOutput run = runProbe(probeLine("out " + word + " err " + word + " fds"));
+        const CommandOutput run = runProbe(probeLine("out " + word + " err " + word + " fds"));
         longest = std::max(longest, Clock::now() - started);
         EXPECT_EQ(run.output, word + alone);
         EXPECT_EQ(run.errors, word);

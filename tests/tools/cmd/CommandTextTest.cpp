@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
         RedirectionCase{"InputFromAFile", "tool <in.txt", "tool ", 0, Redirection::Kind::Read, "in.txt"},
         RedirectionCase{"EscapedAmpersandInTheTarget", "echo a>f^&g", "echo a", 1, Redirection::Kind::Write,
                         "f&g"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(CommandText, QuotedOrEscapedRedirectionCharactersAreText)
 {

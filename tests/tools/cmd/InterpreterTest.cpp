@@ -7,6 +7,7 @@
 #include "support/TestFiles.h"
 
 #include "platform/os/Process.h"
+#include "tools/cmd/Shell.h"
 
 #include <gtest/gtest.h>
 
@@ -204,8 +205,9 @@ TEST(InterpreterCopy, AReadOnlyTargetIsRefusedAndLeftAsItIs)
         EXPECT_EQ(g.read(target), "the protected map");
         EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
                   fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-        if (wildcard)
+        if (wildcard) {
             EXPECT_EQ(g.read(g.maps + "/wizard.map"), "wizard's backup copy") << "the other files are copied";
+        }
     }
 }
 
@@ -463,7 +465,8 @@ TEST(InterpreterPrograms, AnUnknownProgramFailsAsOnWindows)
 {
     Game g;
     CommandLineRun r = g.cmd("NoSuchTool a b");
-    EXPECT_EQ(r.status, 127); // Windows' 9009, which a process status cannot hold
+    // Windows' 9009 (unknownProgramStatus), which a process status cannot hold.
+    EXPECT_EQ(r.status, ozo::cmd::unknownProgramExitStatus);
     EXPECT_NE(r.errors.find("'NoSuchTool' is not recognized"), std::string::npos) << r.errors;
 }
 
@@ -487,7 +490,7 @@ TEST(InterpreterCommands, FoldersConditionsChainsAndExitStatus)
         {"cd /d ..\\maps && cd", 0, g.maps + "\r\n"},
         {"cd \"" + g.game + "/nofolder\" || echo failed", 1, "failed\r\n"},
         {"exit 3", 3, ""},
-        {"exit /b 300", 255, ""},
+        {"exit /b 300", ozo::cmd::outOfRangeExitStatus, ""},
         {"echo a | more", 1, ""},
         {"rem copy a b & echo not run", 0, ""},
         {"for %f in (*) do echo %f", 1, ""},

@@ -111,25 +111,40 @@ mode_t processUmask()
     return mask;
 }
 
-Result<> writeAllAt(int fd, const char* p, std::size_t n, std::uint64_t offset, bool positioned,
-                    std::uint64_t* written = nullptr)
+// Moves n bytes by repeating `step(done, left)`, a read or a write of the
+// `left` bytes that follow the `done` ones, which may move fewer: tried
+// again when a signal interrupts it; a failure when it fails or moves
+// nothing (`whenNothing`). `moved` counts the bytes moved, also before a failure.
+template <class Step>
+Result<> moveAll(std::size_t n, std::string_view whenNothing, Step step, std::uint64_t* moved = nullptr)
 {
-    while (n > 0) {
-        ssize_t put = positioned ? ::pwrite(fd, p, n, static_cast<off_t>(offset)) : ::write(fd, p, n);
-        if (put < 0) {
+    std::size_t done = 0;
+    while (done < n) {
+        const ssize_t got = step(done, n - done);
+        if (got < 0) {
             if (errno == EINTR)
                 continue;
             return lastSystemFailure();
         }
-        if (put == 0)
-            return failure("nothing could be written", std::make_error_code(std::errc::io_error));
-        p += put;
-        n -= static_cast<std::size_t>(put);
-        offset += static_cast<std::uint64_t>(put);
-        if (written)
-            *written += static_cast<std::uint64_t>(put);
+        if (got == 0)
+            return failure(std::string(whenNothing), std::make_error_code(std::errc::io_error));
+        done += static_cast<std::size_t>(got);
+        if (moved)
+            *moved += static_cast<std::uint64_t>(got);
     }
     return {};
+}
+
+Result<> writeAllAt(int fd, const char* p, std::size_t n, std::uint64_t offset, bool positioned,
+                    std::uint64_t* written = nullptr)
+{
+    return moveAll(
+        n, "nothing could be written",
+        [&](std::size_t done, std::size_t left) {
+            return positioned ? ::pwrite(fd, p + done, left, static_cast<off_t>(offset + done))
+                              : ::write(fd, p + done, left);
+        },
+        written);
 }
 
 } // namespace
@@ -185,20 +200,10 @@ Result<> ExistingFile::resize(std::uint64_t length)
 Result<> ExistingFile::readAt(std::uint64_t offset, void* buffer, std::size_t n) const
 {
     auto* p = static_cast<char*>(buffer);
-    while (n > 0) {
-        ssize_t got = ::pread(descriptor(m_handle), p, n, static_cast<off_t>(offset));
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            return lastSystemFailure();
-        }
-        if (got == 0)
-            return failure("unexpected end of file", std::make_error_code(std::errc::io_error));
-        p += got;
-        n -= static_cast<std::size_t>(got);
-        offset += static_cast<std::uint64_t>(got);
-    }
-    return {};
+    const int fd = descriptor(m_handle);
+    return moveAll(n, "unexpected end of file", [&](std::size_t done, std::size_t left) {
+        return ::pread(fd, p + done, left, static_cast<off_t>(offset + done));
+    });
 }
 
 Result<> ExistingFile::writeAt(std::uint64_t offset, const void* buffer, std::size_t n, std::uint64_t& written)

@@ -313,7 +313,7 @@ Result<std::unique_ptr<Process>> startCommandLine(std::string_view commandLine, 
     return std::unique_ptr<Process>(std::make_unique<PosixProcess>(pid));
 }
 
-Result<ProgramOutput> runForOutput(std::string_view commandLine, const StartOptions& options)
+Result<CommandOutput> runForOutput(std::string_view commandLine, const StartOptions& options)
 {
     reapOrphans();
     StartOptions hidden = options;
@@ -335,7 +335,7 @@ Result<ProgramOutput> runForOutput(std::string_view commandLine, const StartOpti
     PosixProcess process(pid);
     output.closeWrite();
     errors.closeWrite();
-    ProgramOutput result;
+    CommandOutput result;
     drain(output, errors, result.output, result.errors);
     result.status = process.wait();
     return result;

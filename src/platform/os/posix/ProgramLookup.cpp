@@ -3,6 +3,7 @@
 #include "platform/os/CurrentFolder.h"
 #include "platform/os/Files.h"
 #include "platform/os/FileSystem.h"
+#include "platform/os/Process.h"
 
 #include "core/PathStyle.h"
 #include "core/Quoting.h"
@@ -13,11 +14,6 @@
 namespace ozo::os {
 
 namespace {
-
-bool endsWithIgnoringCase(std::string_view text, std::string_view suffix)
-{
-    return text.size() >= suffix.size() && equalsIgnoreCase(text.substr(text.size() - suffix.size()), suffix);
-}
 
 // No program of that name: the next candidate may be tried.
 Failure notFound(std::string reason)
@@ -113,8 +109,7 @@ public:
 
     static bool isRunnableByExtension(std::string_view path)
     {
-        return endsWithIgnoringCase(path, ".bat") || endsWithIgnoringCase(path, ".exe")
-            || endsWithIgnoringCase(path, ".com");
+        return endsWithIgnoringCase(path, ".bat") || namesWindowsProgram(path);
     }
 
     std::optional<std::string> onSearchPath(std::string_view name) const
@@ -142,7 +137,7 @@ public:
                 return throughWine("wscript", arguments);
             return notFound("cannot find the program \"" + std::string(programText) + "\"");
         }
-        if (endsWithIgnoringCase(*file, ".bat") || endsWithIgnoringCase(*file, ".cmd")) {
+        if (namesBatchFile(*file)) {
             auto interpreter = findFile("cmd");
             if (!interpreter)
                 return cannotRun("no command interpreter \"cmd\" to run " + *file);
@@ -161,7 +156,7 @@ public:
             plan.console = true;
             return plan;
         }
-        if ((endsWithIgnoringCase(*file, ".exe") || endsWithIgnoringCase(*file, ".com")) && !isElf(*file))
+        if (namesWindowsProgram(*file) && !isElf(*file))
             return throughWine(*file, arguments);
         if (!isExecutableFile(*file))
             return cannotRun(*file + " is not a program");

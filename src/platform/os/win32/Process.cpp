@@ -23,7 +23,6 @@ namespace ozo::os {
 
 namespace {
 
-
 class WindowsProcess final : public Process {
 public:
     explicit WindowsProcess(HANDLE process) : m_process(process) {}
@@ -69,22 +68,6 @@ bool hasExtension(std::string_view name)
 {
     std::size_t dot = name.rfind('.');
     return dot != std::string_view::npos && dot + 1 < name.size();
-}
-
-bool endsWithIgnoringCase(std::string_view text, std::string_view suffix)
-{
-    if (text.size() < suffix.size())
-        return false;
-    for (std::size_t i = 0; i < suffix.size(); ++i) {
-        char a = text[text.size() - suffix.size() + i], b = suffix[i];
-        if (a >= 'A' && a <= 'Z')
-            a = static_cast<char>(a - 'A' + 'a');
-        if (b >= 'A' && b <= 'Z')
-            b = static_cast<char>(b - 'A' + 'a');
-        if (a != b)
-            return false;
-    }
-    return true;
 }
 
 bool isExistingFile(const std::string& path)
@@ -136,7 +119,7 @@ std::optional<ApplicationFolderProgram> findInApplicationFolder(std::string_view
     const std::string candidate = folder + std::string(name) + (hasExtension(name) ? "" : ".exe");
     if (!isExistingFile(candidate))
         return std::nullopt;
-    if (endsWithIgnoringCase(candidate, ".bat") || endsWithIgnoringCase(candidate, ".cmd"))
+    if (namesBatchFile(candidate))
         return ApplicationFolderProgram{candidate, "\"" + candidate + "\"" + std::string(rest)};
     return ApplicationFolderProgram{candidate, std::string(commandLine)};
 }
@@ -408,7 +391,7 @@ Result<std::unique_ptr<Process>> startCommandLine(std::string_view commandLine, 
     return std::unique_ptr<Process>(std::make_unique<WindowsProcess>(info.hProcess));
 }
 
-Result<ProgramOutput> runForOutput(std::string_view commandLine, const StartOptions& options)
+Result<CommandOutput> runForOutput(std::string_view commandLine, const StartOptions& options)
 {
     Launch launch = planLaunch(commandLine, options);
     NullInput nullInput;
@@ -443,7 +426,7 @@ Result<ProgramOutput> runForOutput(std::string_view commandLine, const StartOpti
     // with them) has ended, the reads reach the end.
     output.write.close();
     errors.write.close();
-    ProgramOutput result;
+    CommandOutput result;
     std::thread errorsReader([&] { drain(errors, result.errors); });
     drain(output, result.output);
     errorsReader.join();
