@@ -1,23 +1,17 @@
 #include "tools/ppf/Apply.h"
 
+#include "core/Text.h"
+
 #include "tools/ppf/Parallel.h"
 #include "tools/ppf/ProgressCount.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <optional>
 
 namespace ozo::ppf {
 
 namespace {
-
-std::string hex(std::uint64_t v)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "0x%llX", static_cast<unsigned long long>(v));
-    return text;
-}
 
 // A stretch of the target read and written at once, and the records in it.
 struct Span {
@@ -101,12 +95,12 @@ void overlay(const Patch& patch, const Plan& plan, const Span& span, bool origin
 
 Failure readFailure(std::uint64_t offset, const Result<>& read)
 {
-    return failure("cannot read the file at offset " + hex(offset) + ": " + read.reason(), Status::FileError);
+    return failure("cannot read the file at offset " + hexNumber(offset) + ": " + read.reason(), Status::FileError);
 }
 
 Failure writeFailure(std::uint64_t offset, const Result<>& write)
 {
-    return failure("cannot write the file at offset " + hex(offset) + ": " + write.reason(), Status::FileError);
+    return failure("cannot write the file at offset " + hexNumber(offset) + ": " + write.reason(), Status::FileError);
 }
 
 // The spans [first, second) and [second, end) of a plan: the halves that two
@@ -408,7 +402,7 @@ Result<> ask(const Hooks& hooks, const std::string& concern, const char* what)
 Result<> checkEnd(const Plan& plan, const Target& target)
 {
     if (plan.end > target.size())
-        return failure("the patch writes up to offset " + hex(plan.end - 1) + ", past the end of the file ("
+        return failure("the patch writes up to offset " + hexNumber(plan.end - 1) + ", past the end of the file ("
                            + std::to_string(target.size()) + " bytes)",
                        Status::Mismatch);
     return {};
@@ -421,12 +415,12 @@ Result<std::string> compareBlock(Target& target, std::uint64_t offset, const std
                                  const std::uint8_t* patched)
 {
     if (target.size() < offset + kBlockSize)
-        return "the file is too short to hold the validation block (1024 bytes at " + hex(offset) + ")";
+        return "the file is too short to hold the validation block (1024 bytes at " + hexNumber(offset) + ")";
     std::uint8_t block[kBlockSize];
     if (Result<> read = target.read(offset, block, kBlockSize); !read)
         return failure("cannot read the file's validation block: " + read.reason(), Status::FileError);
     if (firstDifference(block, original, patched, kBlockSize) < kBlockSize)
-        return "the file's validation block (1024 bytes at " + hex(offset) + ") differs from the patch's";
+        return "the file's validation block (1024 bytes at " + hexNumber(offset) + ") differs from the patch's";
     return std::string();
 }
 
@@ -547,7 +541,7 @@ Result<> undoPatch(const Patch& patch, Target& target, const Hooks& hooks, const
         return holding.failure();
     if (holding->neither)
         return failure("the file holds neither the patch's data nor the original data at offset "
-                           + hex(*holding->neither) + ": the patch is not applied to it",
+                           + hexNumber(*holding->neither) + ": the patch is not applied to it",
                        Status::NotApplied);
     if (holding->noneApplied)
         return failure("the patch is already undone (the file holds the original data at every record); nothing "

@@ -1,7 +1,8 @@
 #include "tools/ppf/PpfFormat.h"
 
+#include "core/Text.h"
+
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 namespace ozo::ppf {
@@ -9,13 +10,6 @@ namespace ozo::ppf {
 namespace {
 
 std::string number(std::uint64_t v) { return std::to_string(v); }
-
-std::string hex(std::uint64_t v)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "0x%llX", static_cast<unsigned long long>(v));
-    return text;
-}
 
 Failure badPatch(std::string reason) { return failure(std::move(reason), Status::BadPatch); }
 
@@ -53,7 +47,7 @@ Result<> readRecords(Patch& patch, std::size_t begin, std::size_t end)
                             + number(body) + " data bytes, " + number(end - pos - offsetBytes - 1) + " are left)");
         if (offset > kMaxTargetEnd - length)
             return badPatch("record " + number(index) + " at patch byte " + number(pos)
-                            + " has an impossible offset (" + hex(offset) + ")");
+                            + " has an impossible offset (" + hexNumber(offset) + ")");
         records.push_back(Record{offset, pos + offsetBytes + 1});
         total += length;
         pos += offsetBytes + 1 + body;
@@ -86,17 +80,39 @@ std::optional<std::pair<std::size_t, std::string>> findFileId(const Patch& patch
     return std::make_pair(start, std::string(all.substr(start + kFileIdBegin.size(), static_cast<std::size_t>(length))));
 }
 
+// The description as the report shows it: the stored bytes, without the
+// blanks and zero bytes that pad them to 50.
+std::string_view shownDescription(const Patch& patch)
+{
+    std::string_view description = patch.description;
+    while (!description.empty() && (description.back() == ' ' || description.back() == '\0'))
+        description.remove_suffix(1);
+    return description;
+}
+
+// The line of one fact of the report (and the free text it announces).
+void appendFact(std::string& report, ReportKey key, const Patch& patch)
+{
+    switch (key) {
+    case ReportKey::Version: return appendReportLine(report, key, versionName(patch.version));
+    case ReportKey::Description: return appendReportText(report, key, shownDescription(patch));
+    case ReportKey::FileSize: return appendReportLine(report, key, reportBytes(patch.originalSize));
+    case ReportKey::ImageType: return appendReportLine(report, key, patch.imageType == 1 ? "GI" : "BIN");
+    case ReportKey::Validation:
+        return appendReportLine(report, key,
+                                patch.validation ? "on (block at " + hexNumber(patch.blockOffset) + ")" : "off");
+    case ReportKey::UndoData: return appendReportLine(report, key, patch.undoData ? "yes" : "no");
+    case ReportKey::Records:
+        return appendReportLine(report, key, number(patch.records.size()) + " (" + reportBytes(patch.recordBytes) + ")");
+    case ReportKey::FileId:
+        return appendReportText(report, key,
+                                patch.fileId ? std::optional<std::string_view>(*patch.fileId) : std::nullopt);
+    }
+}
+
 } // namespace
 
-std::string versionName(Version version)
-{
-    switch (version) {
-    case Version::Ppf1: return "PPF 1.0";
-    case Version::Ppf2: return "PPF 2.0";
-    case Version::Ppf3: return "PPF 3.0";
-    }
-    return "PPF";
-}
+std::string versionName(Version version) { return std::string(formatName(static_cast<int>(version))); }
 
 Result<Patch> readPatch(std::string_view bytes)
 {
@@ -200,31 +216,12 @@ std::string fileIdArea(Version version, std::string_view text)
 
 std::string describePatch(const Patch& patch)
 {
-    std::string out;
-    std::string description = patch.description;
-    while (!description.empty() && (description.back() == ' ' || description.back() == '\0'))
-        description.pop_back();
-    out += "Version:      " + versionName(patch.version) + "\n";
-    out += "Description:  " + description + "\n";
-    if (patch.version == Version::Ppf2)
-        out += "File size:    " + number(patch.originalSize) + " bytes\n";
-    if (patch.version == Version::Ppf3)
-        out += std::string("Image type:   ") + (patch.imageType == 1 ? "GI" : "BIN") + "\n";
-    if (patch.version != Version::Ppf1)
-        out += std::string("Validation:   ")
-               + (patch.validation ? "on (block at " + hex(patch.blockOffset) + ")" : std::string("off")) + "\n";
-    if (patch.version == Version::Ppf3)
-        out += std::string("Undo data:    ") + (patch.undoData ? "yes" : "no") + "\n";
-    out += "Records:      " + number(patch.records.size()) + " (" + number(patch.recordBytes) + " bytes)\n";
-    if (patch.fileId) {
-        out += "File id:      " + number(patch.fileId->size()) + " bytes\n";
-        out += *patch.fileId;
-        if (!patch.fileId->empty() && patch.fileId->back() != '\n')
-            out += "\n";
-    } else {
-        out += "File id:      none\n";
-    }
-    return out;
+    const int format = static_cast<int>(patch.version);
+    std::string report;
+    for (const ReportRow& row : reportTable())
+        if (reportShows(row, format))
+            appendFact(report, row.key, patch);
+    return report;
 }
 
 } // namespace ozo::ppf
