@@ -233,6 +233,8 @@ TEST(PatchReport, TheReadmeShowsTheReportsKeysInTheTablesOrder)
     std::size_t at = readme.find("\nVersion:      PPF 3.0\n");
     ASSERT_NE(at, std::string::npos);
     for (const ReportRow& row : reportTable()) {
+        if (!reportShows(row, 3))
+            continue;
         at = readme.find("\n" + std::string(row.label) + std::string(reportValueColumn - row.label.size(), ' '), at);
         EXPECT_NE(at, std::string::npos) << row.label;
     }
