@@ -110,6 +110,106 @@ void appendFact(std::string& report, ReportKey key, const Patch& patch)
     }
 }
 
+std::string_view allOf(const Patch& patch)
+{
+    return {reinterpret_cast<const char*>(patch.bytes.data()), patch.bytes.size()};
+}
+
+// What every version starts with: the magic, the encoding method and the
+// description.
+Result<> readCommonHeader(Patch& patch)
+{
+    const std::size_t size = patch.bytes.size();
+    const std::string_view all = allOf(patch);
+    if (size < 5 || all.substr(0, 3) != "PPF" || all[3] < '1' || all[3] > '3' || all[4] != '0')
+        return badPatch("not a PPF patch (the file does not start with PPF10, PPF20 or PPF30)");
+    patch.version = static_cast<Version>(all[3] - '0');
+    if (size < kHeaderSize)
+        return badPatch("the header is truncated (" + number(size) + " bytes, a PPF header needs "
+                        + number(kHeaderSize) + ")");
+    const int method = patch.at(5)[0];
+    if (method != static_cast<int>(patch.version) - 1)
+        return badPatch("the encoding method byte (" + number(method) + ") does not agree with "
+                        + versionName(patch.version));
+    patch.description = std::string(all.substr(6, kDescriptionSize));
+    return {};
+}
+
+// The rest of a 2.0 header: the size of the file it was made for and the
+// validation block. Gives where the records begin.
+Result<std::size_t> readPpf2Header(Patch& patch)
+{
+    const std::size_t size = patch.bytes.size();
+    if (size < kRecordsWithBlock)
+        return badPatch("the header is truncated (" + number(size) + " bytes, a PPF 2.0 header needs "
+                        + number(kRecordsWithBlock) + ")");
+    patch.originalSize = static_cast<std::uint32_t>(readLittle(patch.at(56), 4));
+    patch.validation = true;
+    patch.blockOffset = kBlockOffsetBin;
+    return kRecordsWithBlock;
+}
+
+// The rest of a 3.0 header: image type, the validation and undo-data flags,
+// and the validation block where there is one. Gives where the records begin.
+Result<std::size_t> readPpf3Header(Patch& patch)
+{
+    const std::size_t size = patch.bytes.size();
+    if (size < kRecordsWithoutBlock)
+        return badPatch("the header is truncated (" + number(size) + " bytes, a PPF 3.0 header needs at least "
+                        + number(kRecordsWithoutBlock) + ")");
+    const std::uint8_t imageType = patch.at(56)[0];
+    const std::uint8_t validation = patch.at(57)[0];
+    const std::uint8_t undo = patch.at(58)[0];
+    if (imageType > 1)
+        return badPatch("unknown image type " + number(imageType) + " (0 = BIN, 1 = GI)");
+    if (validation > 1 || undo > 1)
+        return badPatch("malformed header (validation flag " + number(validation) + ", undo flag " + number(undo)
+                        + "; each must be 0 or 1)");
+    patch.imageType = imageType;
+    patch.validation = validation == 1;
+    patch.undoData = undo == 1;
+    patch.blockOffset = blockOffsetFor(imageType);
+    if (!patch.validation)
+        return kRecordsWithoutBlock;
+    if (size < kRecordsWithBlock)
+        return badPatch("the header is truncated (" + number(size)
+                        + " bytes, a PPF 3.0 header with a validation block needs " + number(kRecordsWithBlock)
+                        + ")");
+    return kRecordsWithBlock;
+}
+
+// The header after the common part, by version; where the records begin.
+Result<std::size_t> readVersionHeader(Patch& patch)
+{
+    switch (patch.version) {
+    case Version::Ppf1: return kHeaderSize;
+    case Version::Ppf2: return readPpf2Header(patch);
+    case Version::Ppf3: return readPpf3Header(patch);
+    }
+    return kHeaderSize;
+}
+
+// The records from recordsBegin, which run to the file-id area when there is
+// one, else to the end. Should a record's data happen to end like a file-id
+// area, the reading without the area is tried as well.
+Result<> readBody(Patch& patch, std::size_t recordsBegin)
+{
+    const std::size_t size = patch.bytes.size();
+    if (patch.version != Version::Ppf1) {
+        if (auto area = findFileId(patch, recordsBegin)) {
+            Result<> records = readRecords(patch, recordsBegin, area->first);
+            if (records) {
+                patch.fileId = std::move(area->second);
+                return {};
+            }
+            if (readRecords(patch, recordsBegin, size))
+                return {};
+            return records;
+        }
+    }
+    return readRecords(patch, recordsBegin, size);
+}
+
 } // namespace
 
 std::string versionName(Version version) { return std::string(formatName(static_cast<int>(version))); }
@@ -125,79 +225,13 @@ Result<Patch> readPatch(Bytes bytes)
 {
     Patch patch;
     patch.bytes = std::move(bytes);
-    const std::size_t size = patch.bytes.size();
-    std::string_view all(reinterpret_cast<const char*>(patch.bytes.data()), size);
-
-    if (size < 5 || all.substr(0, 3) != "PPF" || all[3] < '1' || all[3] > '3' || all[4] != '0')
-        return badPatch("not a PPF patch (the file does not start with PPF10, PPF20 or PPF30)");
-    patch.version = static_cast<Version>(all[3] - '0');
-    if (size < kHeaderSize)
-        return badPatch("the header is truncated (" + number(size) + " bytes, a PPF header needs "
-                        + number(kHeaderSize) + ")");
-    const int method = patch.at(5)[0];
-    if (method != static_cast<int>(patch.version) - 1)
-        return badPatch("the encoding method byte (" + number(method) + ") does not agree with "
-                        + versionName(patch.version));
-    patch.description = std::string(all.substr(6, kDescriptionSize));
-
-    std::size_t recordsBegin = kHeaderSize;
-    switch (patch.version) {
-    case Version::Ppf1:
-        break;
-    case Version::Ppf2:
-        if (size < kRecordsWithBlock)
-            return badPatch("the header is truncated (" + number(size) + " bytes, a PPF 2.0 header needs "
-                            + number(kRecordsWithBlock) + ")");
-        patch.originalSize = static_cast<std::uint32_t>(readLittle(patch.at(56), 4));
-        patch.validation = true;
-        patch.blockOffset = kBlockOffsetBin;
-        recordsBegin = kRecordsWithBlock;
-        break;
-    case Version::Ppf3: {
-        if (size < kRecordsWithoutBlock)
-            return badPatch("the header is truncated (" + number(size) + " bytes, a PPF 3.0 header needs at least "
-                            + number(kRecordsWithoutBlock) + ")");
-        const std::uint8_t imageType = patch.at(56)[0];
-        const std::uint8_t validation = patch.at(57)[0];
-        const std::uint8_t undo = patch.at(58)[0];
-        if (imageType > 1)
-            return badPatch("unknown image type " + number(imageType) + " (0 = BIN, 1 = GI)");
-        if (validation > 1 || undo > 1)
-            return badPatch("malformed header (validation flag " + number(validation) + ", undo flag "
-                            + number(undo) + "; each must be 0 or 1)");
-        patch.imageType = imageType;
-        patch.validation = validation == 1;
-        patch.undoData = undo == 1;
-        patch.blockOffset = blockOffsetFor(imageType);
-        recordsBegin = kRecordsWithoutBlock;
-        if (patch.validation) {
-            if (size < kRecordsWithBlock)
-                return badPatch("the header is truncated (" + number(size)
-                                + " bytes, a PPF 3.0 header with a validation block needs "
-                                + number(kRecordsWithBlock) + ")");
-            recordsBegin = kRecordsWithBlock;
-        }
-        break;
-    }
-    }
-
-    // Records run to the file-id area when there is one, else to the end. Should
-    // a record's data happen to end like a file-id area, the reading without
-    // the area is tried as well.
-    if (patch.version != Version::Ppf1) {
-        if (auto area = findFileId(patch, recordsBegin)) {
-            Result<> records = readRecords(patch, recordsBegin, area->first);
-            if (records) {
-                patch.fileId = std::move(area->second);
-                return patch;
-            }
-            if (readRecords(patch, recordsBegin, size))
-                return patch;
-            return records.failure();
-        }
-    }
-    if (Result<> records = readRecords(patch, recordsBegin, size); !records)
-        return records.failure();
+    if (Result<> common = readCommonHeader(patch); !common)
+        return common.failure();
+    const Result<std::size_t> recordsBegin = readVersionHeader(patch);
+    if (!recordsBegin)
+        return recordsBegin.failure();
+    if (Result<> body = readBody(patch, *recordsBegin); !body)
+        return body.failure();
     return patch;
 }
 
