@@ -135,6 +135,17 @@ TEST(PatchFactsText, ThePlayersLinesNameEveryFact)
                                 "File id (file_id.diz):\nhello\n");
 }
 
+TEST(PatchFactsText, TheTextsAreShownAsThePatchHoldsThem)
+{
+    PatchFacts facts;
+    facts.format = "PPF 3.0";
+    facts.description = "two\r\nlines";
+    facts.fileId = "My mod\r\nby me\r\n";
+    const std::string text = factsText(facts);
+    EXPECT_NE(text.find("Description: two\r\nlines\n"), std::string::npos) << text;
+    EXPECT_TRUE(text.ends_with("File id (file_id.diz):\nMy mod\r\nby me\r\n")) << text;
+}
+
 struct StandingCase {
     const char* name;
     int status;
