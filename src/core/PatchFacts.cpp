@@ -4,38 +4,12 @@
 #include "core/Quoting.h"
 
 #include <charconv>
-#include <vector>
 
 namespace ozo::ppf {
 
 namespace {
 
-// The lines of the text, without their line breaks; the last line may lack one.
-std::vector<std::string_view> linesOf(std::string_view text)
-{
-    std::vector<std::string_view> lines;
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        lines.push_back(text.substr(0, end));
-        if (end == std::string_view::npos)
-            break;
-        text.remove_prefix(end + 1);
-    }
-    return lines;
-}
-
 bool startsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
-
-// The value of a "Key:  value" line: what follows the key and the blanks.
-std::optional<std::string_view> valueOf(std::string_view line, std::string_view key)
-{
-    if (!startsWith(line, key))
-        return std::nullopt;
-    line.remove_prefix(key.size());
-    while (!line.empty() && line.front() == ' ')
-        line.remove_prefix(1);
-    return line;
-}
 
 // A decimal number at the start of the text; the rest after it.
 std::optional<std::uint64_t> leadingNumber(std::string_view& text)
@@ -48,13 +22,98 @@ std::optional<std::uint64_t> leadingNumber(std::string_view& text)
     return value;
 }
 
-// "N bytes": N.
-std::optional<std::uint64_t> byteCount(std::string_view text)
+// The first line: the patch's format, which tells the lines that follow.
+std::optional<int> readFormat(ReportReader& report, PatchFacts& facts)
 {
-    auto n = leadingNumber(text);
-    if (!n || text != " bytes")
-        return std::nullopt;
-    return n;
+    const auto name = report.value(ReportKey::Version);
+    const std::optional<int> format = name ? formatNamed(*name) : std::nullopt;
+    if (format)
+        facts.format = std::string(*name);
+    return format;
+}
+
+bool readDescription(ReportReader& report, PatchFacts& facts)
+{
+    const auto text = report.text(ReportKey::Description);
+    if (!text || !text->bytes)
+        return false;
+    facts.description = std::string(*text->bytes);
+    return true;
+}
+
+bool readMadeForSize(ReportReader& report, PatchFacts& facts)
+{
+    const auto size = report.value(ReportKey::FileSize);
+    facts.madeForSize = size ? reportByteCount(*size) : std::nullopt;
+    return facts.madeForSize.has_value();
+}
+
+// "on (block at 0x9320)" or "off".
+bool readValidation(ReportReader& report, PatchFacts& facts)
+{
+    const auto validation = report.value(ReportKey::Validation);
+    if (!validation)
+        return false;
+    constexpr std::string_view on = "on (block at ";
+    if (startsWith(*validation, on) && validation->size() > on.size() + 1 && validation->back() == ')') {
+        facts.validation = true;
+        facts.validationAt = std::string(validation->substr(on.size(), validation->size() - on.size() - 1));
+        return true;
+    }
+    return *validation == "off";
+}
+
+bool readUndoData(ReportReader& report, PatchFacts& facts)
+{
+    const auto undo = report.value(ReportKey::UndoData);
+    if (!undo || (*undo != "yes" && *undo != "no"))
+        return false;
+    facts.undoData = *undo == "yes";
+    return true;
+}
+
+// "N (M bytes)": N records of M bytes in all.
+bool readRecords(ReportReader& report, PatchFacts& facts)
+{
+    auto records = report.value(ReportKey::Records);
+    if (!records)
+        return false;
+    const auto changes = leadingNumber(*records);
+    if (!changes || !startsWith(*records, " (") || records->back() != ')')
+        return false;
+    const auto changed = reportByteCount(records->substr(2, records->size() - 3));
+    if (!changed)
+        return false;
+    facts.changes = *changes;
+    facts.changedBytes = *changed;
+    return true;
+}
+
+bool readFileId(ReportReader& report, PatchFacts& facts)
+{
+    const auto text = report.text(ReportKey::FileId);
+    if (!text)
+        return false;
+    if (text->bytes)
+        facts.fileId = std::string(*text->bytes);
+    return true;
+}
+
+// The fact of one line (after the format) into the facts; false when the
+// line is not of the tool's form.
+bool readFact(ReportReader& report, ReportKey key, PatchFacts& facts)
+{
+    switch (key) {
+    case ReportKey::Version: return readFormat(report, facts).has_value();
+    case ReportKey::Description: return readDescription(report, facts);
+    case ReportKey::FileSize: return readMadeForSize(report, facts);
+    case ReportKey::ImageType: return report.value(ReportKey::ImageType).has_value();
+    case ReportKey::Validation: return readValidation(report, facts);
+    case ReportKey::UndoData: return readUndoData(report, facts);
+    case ReportKey::Records: return readRecords(report, facts);
+    case ReportKey::FileId: return readFileId(report, facts);
+    }
+    return false;
 }
 
 std::string withCommas(std::uint64_t value)
@@ -99,91 +158,19 @@ std::string_view toolReason(std::string_view errors, std::string_view tool, std:
     return errors;
 }
 
-std::optional<PatchFacts> readPatchFacts(std::string_view output)
+std::optional<PatchFacts> readPatchFacts(std::string_view shown)
 {
-    // On Windows the tool writes its lines in text mode: each line break
-    // comes as CR LF, also those of the file-id text, which then reads as
-    // it is stored once they are LF again.
-    std::string text(output);
-    replaceAll(text, "\r\n", "\n");
-    const std::string_view shown = text;
-    const std::vector<std::string_view> lines = linesOf(shown);
-    std::size_t at = 0;
-    auto next = [&](std::string_view key) -> std::optional<std::string_view> {
-        if (at >= lines.size())
-            return std::nullopt;
-        auto value = valueOf(lines[at], key);
-        if (value)
-            ++at;
-        return value;
-    };
+    ReportReader report(shown);
     PatchFacts facts;
-    auto format = next("Version:");
-    if (!format || (*format != "PPF 1.0" && *format != "PPF 2.0" && *format != "PPF 3.0"))
+    const std::optional<int> format = readFormat(report, facts);
+    if (!format)
         return std::nullopt;
-    facts.format = std::string(*format);
-    // The description may hold line breaks of its own: it runs up to the
-    // line of the next fact.
-    const std::string_view nextKey = facts.format == "PPF 2.0" ? "File size:"
-                                     : facts.format == "PPF 3.0" ? "Image type:"
-                                                                 : "Records:";
-    auto description = next("Description:");
-    if (!description)
-        return std::nullopt;
-    facts.description = std::string(*description);
-    while (at < lines.size() && !startsWith(lines[at], nextKey))
-        facts.description += "\n" + std::string(lines[at++]);
-    if (facts.format == "PPF 2.0") {
-        auto size = next("File size:");
-        if (!size || !(facts.madeForSize = byteCount(*size)))
+    for (const ReportRow& row : reportTable()) {
+        if (row.key != ReportKey::Version && reportShows(row, *format) && !readFact(report, row.key, facts))
             return std::nullopt;
     }
-    if (facts.format == "PPF 3.0" && !next("Image type:"))
+    if (!report.atEnd())
         return std::nullopt;
-    if (facts.format != "PPF 1.0") {
-        auto validation = next("Validation:");
-        if (!validation)
-            return std::nullopt;
-        if (startsWith(*validation, "on (block at ") && validation->back() == ')') {
-            facts.validation = true;
-            facts.validationAt = std::string(validation->substr(13, validation->size() - 14));
-        } else if (*validation != "off") {
-            return std::nullopt;
-        }
-    }
-    if (facts.format == "PPF 3.0") {
-        auto undo = next("Undo data:");
-        if (!undo || (*undo != "yes" && *undo != "no"))
-            return std::nullopt;
-        facts.undoData = *undo == "yes";
-    }
-    auto records = next("Records:");
-    if (!records)
-        return std::nullopt;
-    auto changes = leadingNumber(*records);
-    if (!changes || !startsWith(*records, " (") || records->back() != ')')
-        return std::nullopt;
-    auto changed = byteCount(records->substr(2, records->size() - 3));
-    if (!changed)
-        return std::nullopt;
-    facts.changes = *changes;
-    facts.changedBytes = *changed;
-    auto fileId = next("File id:");
-    if (!fileId)
-        return std::nullopt;
-    if (*fileId != "none") {
-        auto size = byteCount(*fileId);
-        if (!size)
-            return std::nullopt;
-        // The text follows its line whole, with a line break added where it
-        // has none of its own.
-        const std::size_t start = static_cast<std::size_t>(fileId->data() + fileId->size() - shown.data()) + 1;
-        if (start > shown.size() || shown.size() - start < *size)
-            return std::nullopt;
-        facts.fileId = std::string(shown.substr(start, static_cast<std::size_t>(*size)));
-    } else if (at != lines.size()) {
-        return std::nullopt;
-    }
     return facts;
 }
 

@@ -28,8 +28,9 @@ struct PatchFacts {
     std::optional<std::string> fileId; // its file-id text (file_id.diz), where it has one
 };
 
-// The facts in the output of "MakePPF3 s"; nothing when the output is not
-// of that form.
+// The facts in the output of "MakePPF3 s" (the report of core/PpfTools.h);
+// nothing when the output is not of that form. The description and the
+// file-id text are taken byte for byte, whatever they hold.
 std::optional<PatchFacts> readPatchFacts(std::string_view shown);
 
 // The facts as the window's box shows them, one per line, the file-id text

@@ -1,6 +1,7 @@
 #include "core/PpfTools.h"
 
 #include <array>
+#include <charconv>
 
 namespace ozo::ppf {
 
@@ -84,6 +85,34 @@ void appendWrapped(std::string& text, std::string_view words, std::size_t firstI
     text += '\n';
 }
 
+constexpr unsigned ppf1 = 1u << 1, ppf2 = 1u << 2, ppf3 = 1u << 3;
+
+constexpr std::array<ReportRow, 8> reportRows{{
+    {ReportKey::Version, "Version:", false, ppf1 | ppf2 | ppf3},
+    {ReportKey::Description, "Description:", true, ppf1 | ppf2 | ppf3},
+    {ReportKey::FileSize, "File size:", false, ppf2},
+    {ReportKey::ImageType, "Image type:", false, ppf3},
+    {ReportKey::Validation, "Validation:", false, ppf2 | ppf3},
+    {ReportKey::UndoData, "Undo data:", false, ppf3},
+    {ReportKey::Records, "Records:", false, ppf1 | ppf2 | ppf3},
+    {ReportKey::FileId, "File id:", true, ppf2 | ppf3},
+}};
+
+// The rows stand in the order of ReportKey, so that a key finds its row.
+static_assert([] {
+    for (std::size_t i = 0; i < reportRows.size(); ++i)
+        if (reportRows[i].key != static_cast<ReportKey>(i))
+            return false;
+    return true;
+}());
+
+constexpr std::array<std::string_view, 3> formatNames{"PPF 1.0", "PPF 2.0", "PPF 3.0"};
+
+// The word of a free text that is not there.
+constexpr std::string_view noText = "none";
+
+std::string_view labelOf(ReportKey key) { return reportRows[static_cast<std::size_t>(key)].label; }
+
 class StatusCategory final : public std::error_category {
 public:
     const char* name() const noexcept override { return "ppf"; }
@@ -150,6 +179,116 @@ std::string exitStatusUsage(Tool tool)
         appendWrapped(text, meaning, 5, "     ", 79);
     }
     return text;
+}
+
+std::span<const ReportRow> reportTable() { return reportRows; }
+
+bool reportShows(const ReportRow& row, int format)
+{
+    return format >= 1 && format <= 3 && (row.formats & (1u << format)) != 0;
+}
+
+std::string_view formatName(int format)
+{
+    return format >= 1 && format <= 3 ? formatNames[static_cast<std::size_t>(format - 1)] : std::string_view();
+}
+
+std::optional<int> formatNamed(std::string_view name)
+{
+    for (int format = 1; format <= 3; ++format)
+        if (formatName(format) == name)
+            return format;
+    return std::nullopt;
+}
+
+void appendReportLine(std::string& report, ReportKey key, std::string_view value)
+{
+    const std::string_view label = labelOf(key);
+    report += label;
+    report.append(label.size() < reportValueColumn ? reportValueColumn - label.size() : 1, ' ');
+    report += value;
+    report += '\n';
+}
+
+void appendReportText(std::string& report, ReportKey key, std::optional<std::string_view> text)
+{
+    if (!text) {
+        appendReportLine(report, key, noText);
+        return;
+    }
+    appendReportLine(report, key, reportBytes(text->size()));
+    report += *text;
+    if (!text->empty() && text->back() != '\n')
+        report += '\n';
+}
+
+std::string reportBytes(std::uint64_t count) { return std::to_string(count) + " bytes"; }
+
+std::optional<std::uint64_t> reportByteCount(std::string_view value)
+{
+    std::uint64_t count = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), count);
+    if (error != std::errc() || end == value.data() || std::string_view(end, value.data() + value.size() - end) != " bytes")
+        return std::nullopt;
+    return count;
+}
+
+std::optional<std::string_view> ReportReader::line()
+{
+    const std::size_t end = m_rest.find('\n');
+    if (end == std::string_view::npos)
+        return std::nullopt;
+    std::string_view taken = m_rest.substr(0, end);
+    if (!taken.empty() && taken.back() == '\r')
+        taken.remove_suffix(1);
+    m_rest.remove_prefix(end + 1);
+    return taken;
+}
+
+std::optional<std::string_view> ReportReader::value(ReportKey key)
+{
+    const std::string_view label = labelOf(key);
+    if (m_rest.substr(0, label.size()) != label || m_rest.substr(label.size(), 1) != " ")
+        return std::nullopt;
+    const std::string_view before = m_rest;
+    std::optional<std::string_view> taken = line();
+    if (!taken) {
+        m_rest = before;
+        return std::nullopt;
+    }
+    std::string_view value = taken->substr(label.size());
+    while (!value.empty() && value.front() == ' ')
+        value.remove_prefix(1);
+    return value;
+}
+
+std::optional<ReportReader::Text> ReportReader::text(ReportKey key)
+{
+    const std::string_view before = m_rest;
+    auto refuse = [&] {
+        m_rest = before;
+        return std::nullopt;
+    };
+    const std::optional<std::string_view> announced = value(key);
+    if (!announced)
+        return refuse();
+    if (*announced == noText)
+        return Text{};
+    const std::optional<std::uint64_t> count = reportByteCount(*announced);
+    if (!count || *count > m_rest.size())
+        return refuse();
+    const std::string_view bytes = m_rest.substr(0, static_cast<std::size_t>(*count));
+    m_rest.remove_prefix(bytes.size());
+    // The line break that ends a text without one of its own.
+    if (!bytes.empty() && bytes.back() != '\n') {
+        if (m_rest.starts_with("\n"))
+            m_rest.remove_prefix(1);
+        else if (m_rest.starts_with("\r\n"))
+            m_rest.remove_prefix(2);
+        else
+            return refuse();
+    }
+    return Text{bytes};
 }
 
 const std::error_category& statusCategory() noexcept

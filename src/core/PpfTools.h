@@ -1,6 +1,7 @@
 #pragma once
 // What the program and its PPF tools (ApplyPPF3, MakePPF3) agree on:
-// ApplyPPF3's modes and the tools' exit statuses.
+// ApplyPPF3's modes, the tools' exit statuses, and the report of a patch
+// that "MakePPF3 s" prints and the program reads back.
 //
 // One table holds every exit status: its number, what each tool means by it,
 // what the file ApplyPPF3 works on holds afterwards, and the player's words
@@ -13,6 +14,7 @@
 // Status::Mismatch tells it apart.
 #include "core/Result.h"
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -84,6 +86,92 @@ std::string statusMeaning(Tool tool, const StatusRow& row);
 // The "Exit status:" part of a tool's usage text: one entry per status the
 // tool gives, wrapped to 80 columns.
 std::string exitStatusUsage(Tool tool);
+
+// --- The report of a patch ("MakePPF3 s <patch>") ---
+//
+// MakePPF3 writes it (describePatch in tools/ppf/PpfFormat) and the program
+// reads it back (readPatchFacts in core/PatchFacts); both take its lines
+// from this table, in its order, and only the lines of the patch's format.
+// Each line is its key, blanks up to column 14 and its value, and ends with
+// LF:
+//
+//   Version:      PPF 3.0
+//   Description:  8 bytes
+//   My patch
+//   Image type:   BIN
+//   Validation:   on (block at 0x9320)
+//   Undo data:    yes
+//   Records:      4 (28 bytes)
+//   File id:      none
+//
+// A free text (the description, the file-id text) is announced by its length
+// in bytes ("8 bytes") and follows the line byte for byte, whatever it holds
+// (LF, CR LF, a key of the report); an LF follows it unless it is empty or
+// ends with an LF of its own. A patch without a file-id area shows "none" in
+// place of the length. The tool writes the report as it is, also on Windows
+// (no text mode), so the only line ends in it are its own LFs and those of
+// the texts; a reader also takes CR LF as the end of one of the report's own
+// lines. src/tools/ppf/README.md shows the report.
+
+enum class ReportKey { Version, Description, FileSize, ImageType, Validation, UndoData, Records, FileId };
+
+struct ReportRow {
+    ReportKey key;
+    std::string_view label; // "Version:"
+    bool freeText;          // its value announces a free text that follows the line
+    unsigned formats;       // bit n set: a PPF n.0 patch has the line
+};
+
+// Every line of the report, in its order.
+std::span<const ReportRow> reportTable();
+
+// Whether a patch of the format (1, 2 or 3: PPF 1.0, 2.0, 3.0) has the line.
+bool reportShows(const ReportRow& row, int format);
+
+// "PPF 1.0", "PPF 2.0", "PPF 3.0" for 1, 2 and 3; the format of such a name.
+std::string_view formatName(int format);
+std::optional<int> formatNamed(std::string_view name);
+
+// The column where every value of the report begins.
+inline constexpr std::size_t reportValueColumn = 14;
+
+// Appends the line of the key with the value.
+void appendReportLine(std::string& report, ReportKey key, std::string_view value);
+
+// Appends the line that announces the free text of the key ("none" when
+// there is none), then the text itself.
+void appendReportText(std::string& report, ReportKey key, std::optional<std::string_view> text);
+
+// Reads a report line by line, in the order of the table.
+class ReportReader {
+public:
+    explicit ReportReader(std::string_view report) : m_rest(report) {}
+
+    // The value of the next line when it has the key (the line is taken);
+    // nothing otherwise.
+    std::optional<std::string_view> value(ReportKey key);
+
+    struct Text {
+        std::optional<std::string_view> bytes; // nothing: the report says "none"
+    };
+    // The free text that the next line announces when it has the key: the
+    // line and the text are taken; nothing when they are not of that form
+    // (a count that is no number, fewer bytes left than it announces).
+    std::optional<Text> text(ReportKey key);
+
+    // Whether the whole report has been read.
+    bool atEnd() const { return m_rest.empty(); }
+
+private:
+    std::optional<std::string_view> line();
+    std::string_view m_rest;
+};
+
+// "N bytes": N; nothing for any other text.
+std::optional<std::uint64_t> reportByteCount(std::string_view value);
+
+// "N bytes" for N.
+std::string reportBytes(std::uint64_t count);
 
 } // namespace ozo::ppf
 

@@ -11,7 +11,8 @@ using namespace ozo::ppf;
 namespace {
 
 const std::string ppf3Shown = "Version:      PPF 3.0\n"
-                              "Description:  Line one\n"
+                              "Description:  8 bytes\n"
+                              "Line one\n"
                               "Image type:   BIN\n"
                               "Validation:   on (block at 0x9320)\n"
                               "Undo data:    yes\n"
@@ -33,42 +34,53 @@ TEST(PatchFactsReading, APpf3PatchsFactsAreReadWhole)
     EXPECT_FALSE(facts->madeForSize);
 }
 
-TEST(PatchFactsReading, ADescriptionThatLooksLikeTheNextFactsStaysTheDescription)
+TEST(PatchFactsReading, TextsThatHoldTheReportsOwnLinesAreTakenByTheirLength)
 {
-    // A description may hold line breaks and words of the tool's own lines.
     const std::string shown = "Version:      PPF 3.0\n"
-                              "Description:  Undo data:    no\n"
-                              "Records:      999 (1 bytes)\n"
+                              "Description:  45 bytes\n"
+                              "Undo data:    no\r\nRecords:      999 (1 bytes)\n"
                               "Image type:   GI\n"
                               "Validation:   off\n"
                               "Undo data:    no\n"
                               "Records:      1 (3 bytes)\n"
-                              "File id:      5 bytes\n"
-                              "ab\ncd\n";
+                              "File id:      24 bytes\n"
+                              "ab\r\nFile id:      none\r\n";
     auto facts = readPatchFacts(shown);
     ASSERT_TRUE(facts);
-    EXPECT_EQ(facts->description, "Undo data:    no\nRecords:      999 (1 bytes)");
+    EXPECT_EQ(facts->description, "Undo data:    no\r\nRecords:      999 (1 bytes)");
     EXPECT_FALSE(facts->undoData);
     EXPECT_EQ(facts->changes, 1u);
     ASSERT_TRUE(facts->fileId);
-    EXPECT_EQ(*facts->fileId, "ab\ncd");
+    EXPECT_EQ(*facts->fileId, "ab\r\nFile id:      none\r\n");
 }
 
-TEST(PatchFactsReading, LinesThatEndInCrLfAsOnWindowsAreReadTheSame)
+TEST(PatchFactsReading, TheReportsOwnLinesMayEndInCrLfTheTextsKeepTheirBytes)
 {
-    std::string windows;
-    for (char c : ppf3Shown + "")
-        windows += c == '\n' ? std::string("\r\n") : std::string(1, c);
-    const std::string withFileId = "Version:      PPF 2.0\r\nDescription:  d\r\nFile size:    10 bytes\r\n"
-                                   "Validation:   off\r\nRecords:      1 (1 bytes)\r\nFile id:      4 bytes\r\n"
-                                   "a\r\r\nb\r\n";
-    auto facts = readPatchFacts(windows);
+    const std::string shown = "Version:      PPF 2.0\r\nDescription:  1 bytes\r\nd\r\nFile size:    10 bytes\r\n"
+                              "Validation:   off\r\nRecords:      1 (1 bytes)\r\nFile id:      5 bytes\r\n"
+                              "a\r\nb\r\r\n";
+    auto facts = readPatchFacts(shown);
     ASSERT_TRUE(facts);
-    EXPECT_EQ(facts->description, "Line one");
-    auto two = readPatchFacts(withFileId);
+    EXPECT_EQ(facts->description, "d");
+    EXPECT_EQ(facts->madeForSize, 10u);
+    ASSERT_TRUE(facts->fileId);
+    EXPECT_EQ(*facts->fileId, "a\r\nb\r");
+}
+
+TEST(PatchFactsReading, AnEmptyFileIdTextIsOneAndAPpf1PatchHasNoneOfItsLines)
+{
+    auto two = readPatchFacts("Version:      PPF 2.0\nDescription:  0 bytes\nFile size:    10 bytes\n"
+                              "Validation:   on (block at 0x9320)\nRecords:      0 (0 bytes)\nFile id:      0 bytes\n");
     ASSERT_TRUE(two);
-    ASSERT_TRUE(two->fileId);
-    EXPECT_EQ(*two->fileId, "a\r\nb");
+    EXPECT_EQ(two->description, "");
+    EXPECT_EQ(two->fileId, std::optional<std::string>(""));
+    auto one = readPatchFacts("Version:      PPF 1.0\nDescription:  0 bytes\nRecords:      2 (3 bytes)\n");
+    ASSERT_TRUE(one);
+    EXPECT_FALSE(one->fileId);
+    EXPECT_FALSE(one->validation);
+    EXPECT_EQ(one->changedBytes, 3u);
+    EXPECT_FALSE(readPatchFacts("Version:      PPF 1.0\nDescription:  0 bytes\nRecords:      2 (3 bytes)\n"
+                                "File id:      none\n"));
 }
 
 struct Unreadable {
@@ -97,6 +109,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Unreadable{"ANumberThatIsNot", replaced(ppf3Shown, "4 (28", "four (28")},
                       Unreadable{"UndoDataNeitherYesNorNo", replaced(ppf3Shown, "yes", "maybe")},
                       Unreadable{"AFileIdShorterThanItsCount", replaced(ppf3Shown, "none\n", "10 bytes\nabc\n")},
+                      Unreadable{"ADescriptionLongerThanTheReport", replaced(ppf3Shown, "8 bytes", "800 bytes")},
+                      Unreadable{"ADescriptionWithoutItsCount", replaced(ppf3Shown, "8 bytes\n", "")},
+                      Unreadable{"NoLineBreakAfterAText", replaced(ppf3Shown, "8 bytes", "7 bytes")},
                       Unreadable{"LinesAfterTheEnd", ppf3Shown + "More: 1\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -118,6 +133,17 @@ TEST(PatchFactsText, ThePlayersLinesNameEveryFact)
                                 "Made for a file of: 1,234,567 bytes\n"
                                 "Changes: 1 change, 1 byte in all\n"
                                 "File id (file_id.diz):\nhello\n");
+}
+
+TEST(PatchFactsText, TheTextsAreShownAsThePatchHoldsThem)
+{
+    PatchFacts facts;
+    facts.format = "PPF 3.0";
+    facts.description = "two\r\nlines";
+    facts.fileId = "My mod\r\nby me\r\n";
+    const std::string text = factsText(facts);
+    EXPECT_NE(text.find("Description: two\r\nlines\n"), std::string::npos) << text;
+    EXPECT_TRUE(text.ends_with("File id (file_id.diz):\nMy mod\r\nby me\r\n")) << text;
 }
 
 struct StandingCase {

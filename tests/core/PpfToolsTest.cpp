@@ -144,3 +144,99 @@ TEST(PpfStatus, TheToolsReadmeListsTheTable)
     EXPECT_EQ(listed, expected);
 #endif
 }
+
+// --- The report of "MakePPF3 s": its lines and its free texts ---
+
+TEST(PatchReport, EveryFormatHasItsLinesInTheTablesOrder)
+{
+    auto keysOf = [](int format) {
+        std::vector<ReportKey> keys;
+        for (const ReportRow& row : reportTable())
+            if (reportShows(row, format))
+                keys.push_back(row.key);
+        return keys;
+    };
+    using enum ReportKey;
+    EXPECT_EQ(keysOf(1), (std::vector<ReportKey>{Version, Description, Records}));
+    EXPECT_EQ(keysOf(2), (std::vector<ReportKey>{Version, Description, FileSize, Validation, Records, FileId}));
+    EXPECT_EQ(keysOf(3), (std::vector<ReportKey>{Version, Description, ImageType, Validation, UndoData, Records, FileId}));
+    for (int format = 1; format <= 3; ++format)
+        EXPECT_EQ(formatNamed(formatName(format)), format);
+    EXPECT_EQ(formatNamed("PPF 4.0"), std::nullopt);
+}
+
+TEST(PatchReport, ALineIsItsKeyItsValueFromColumn14AndAnLf)
+{
+    std::string report;
+    appendReportLine(report, ReportKey::Version, "PPF 3.0");
+    appendReportLine(report, ReportKey::Records, "4 (28 bytes)");
+    EXPECT_EQ(report, "Version:      PPF 3.0\nRecords:      4 (28 bytes)\n");
+}
+
+struct TextCase {
+    const char* name;
+    std::optional<std::string> text;
+    std::string written; // what follows the key and the blanks
+};
+void PrintTo(const TextCase& c, std::ostream* out) { *out << c.name; }
+
+class ReportTexts : public ::testing::TestWithParam<TextCase> {};
+
+// Each text is written as announced and read back byte for byte, with the
+// report's own line ends LF as the tool writes them, or CR LF.
+TEST_P(ReportTexts, AreWrittenByTheirLengthAndReadBackByteForByte)
+{
+    const TextCase& c = GetParam();
+    std::string report;
+    appendReportText(report, ReportKey::FileId, c.text);
+    EXPECT_EQ(report, "File id:      " + c.written);
+    for (const char* lineEnd : {"\n", "\r\n"}) {
+        std::string shown = report;
+        const std::size_t announced = shown.find('\n');
+        shown.replace(announced, 1, lineEnd);
+        // The line break the writer added after a text without one of its own.
+        if (c.text && !c.text->empty() && c.text->back() != '\n')
+            shown.replace(shown.size() - 1, 1, lineEnd);
+        shown += "Records:      1 (1 bytes)" + std::string(lineEnd);
+        ReportReader reader(shown);
+        const auto read = reader.text(ReportKey::FileId);
+        ASSERT_TRUE(read) << shown;
+        EXPECT_EQ(read->bytes ? std::optional<std::string>(*read->bytes) : std::nullopt, c.text) << shown;
+        EXPECT_EQ(reader.value(ReportKey::Records), "1 (1 bytes)") << shown;
+        EXPECT_TRUE(reader.atEnd());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ReportTexts,
+    ::testing::Values(TextCase{"None", std::nullopt, "none\n"}, TextCase{"Empty", "", "0 bytes\n"},
+                      TextCase{"OneLine", "hello", "5 bytes\nhello\n"},
+                      TextCase{"EndsInLf", "a\nb\n", "4 bytes\na\nb\n"},
+                      TextCase{"CrLfLines", "a\r\nb\r\n", "6 bytes\na\r\nb\r\n"},
+                      TextCase{"CrLfNoneAtTheEnd", "a\r\n\r\nb", "6 bytes\na\r\n\r\nb\n"},
+                      TextCase{"EndsInCr", "a\r", "2 bytes\na\r\n"},
+                      TextCase{"TheReportsKeys", "none\nRecords:      2 (2 bytes)",
+                               "30 bytes\nnone\nRecords:      2 (2 bytes)\n"}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST(PatchReport, TheReadmeShowsTheReportsKeysInTheTablesOrder)
+{
+#ifndef OZO_PPF_README
+    GTEST_SKIP() << "the README is checked by the builds that have the sources at hand";
+#else
+    std::ifstream in(OZO_PPF_README);
+    ASSERT_TRUE(in) << OZO_PPF_README;
+    std::stringstream whole;
+    whole << in.rdbuf();
+    const std::string readme = whole.str();
+    // The example of a 3.0 patch's report, which has every line.
+    std::size_t at = readme.find("\nVersion:      PPF 3.0\n");
+    ASSERT_NE(at, std::string::npos);
+    for (const ReportRow& row : reportTable()) {
+        if (!reportShows(row, 3))
+            continue;
+        at = readme.find("\n" + std::string(row.label) + std::string(reportValueColumn - row.label.size(), ' '), at);
+        EXPECT_NE(at, std::string::npos) << row.label;
+    }
+#endif
+}

@@ -1,23 +1,17 @@
 #include "tools/ppf/Apply.h"
 
+#include "core/Text.h"
+
 #include "tools/ppf/Parallel.h"
 #include "tools/ppf/ProgressCount.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <optional>
 
 namespace ozo::ppf {
 
 namespace {
-
-std::string hex(std::uint64_t v)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "0x%llX", static_cast<unsigned long long>(v));
-    return text;
-}
 
 // A stretch of the target read and written at once, and the records in it.
 struct Span {
@@ -101,12 +95,12 @@ void overlay(const Patch& patch, const Plan& plan, const Span& span, bool origin
 
 Failure readFailure(std::uint64_t offset, const Result<>& read)
 {
-    return failure("cannot read the file at offset " + hex(offset) + ": " + read.reason(), Status::FileError);
+    return failure("cannot read the file at offset " + hexNumber(offset) + ": " + read.reason(), Status::FileError);
 }
 
 Failure writeFailure(std::uint64_t offset, const Result<>& write)
 {
-    return failure("cannot write the file at offset " + hex(offset) + ": " + write.reason(), Status::FileError);
+    return failure("cannot write the file at offset " + hexNumber(offset) + ": " + write.reason(), Status::FileError);
 }
 
 // The spans [first, second) and [second, end) of a plan: the halves that two
@@ -251,87 +245,136 @@ bool sameData(const Patch& patch, const std::vector<std::uint32_t>& cluster)
     return true;
 }
 
-// Judges one cluster (records of the patch in patch order) whose bytes
-// [offset, offset + length) are held in current.
-void judgeCluster(const Patch& patch, const std::vector<std::uint32_t>& cluster, std::uint64_t offset,
-                  const std::uint8_t* current, std::size_t length, Holding& holding, Bytes& after, Bytes& before)
-{
-    const bool undo = patch.undoData;
+// One cluster to judge: its records, in the patch's order, and what the
+// file holds under them.
+struct Cluster {
+    const std::vector<std::uint32_t>& records;
+    std::uint64_t offset;         // of its first byte in the file
+    const std::uint8_t* current;  // the file's bytes [offset, offset + length)
+    std::size_t length;
+};
+
+// Room for the data around a cluster of overlapping records, kept from one
+// cluster to the next.
+struct ClusterScratch {
+    Bytes after;  // the bytes with every record put in
+    Bytes before; // the bytes before any record (from the undo data)
+};
+
+// What a cluster holds.
+struct ClusterHeld {
+    bool known = true;      // a run in the patch's order: its first k records put in over the original data
     std::size_t k = 0;
-    bool known = true;
-    bool torn = false; // every byte holds the patch's data or the original data, in no one run
+    bool torn = false;      // every byte holds the patch's data or the original data, in no one run
     std::optional<std::size_t> strange; // a byte of the cluster that holds neither
-    if (cluster.size() == 1) {
-        const Record& r = patch.records[cluster[0]];
-        if (std::memcmp(current, patch.newData(r), length) == 0) {
-            k = 1;
-        } else if (!undo || std::memcmp(current, patch.originalData(r), length) != 0) {
-            known = false;
-            if (undo) {
-                const std::size_t at = firstDifference(current, patch.newData(r), patch.originalData(r), length);
-                if (at < length)
-                    strange = at;
-                else
-                    torn = true;
-            }
-        }
-    } else {
-        if (after.size() < length)
-            after.resize(length);
-        if (before.size() < length)
-            before.resize(length);
-        // The records cover the cluster wholly: the data after them, and (from
-        // the undo data, the first record's winning) the data before them.
-        for (std::uint32_t index : cluster) {
-            const Record& r = patch.records[index];
-            std::memcpy(after.data() + (r.offset - offset), patch.newData(r), patch.count(r));
-        }
-        if (std::memcmp(after.data(), current, length) == 0) {
-            k = cluster.size();
-        } else if (!undo) {
-            known = false;
-        } else {
-            for (auto it = cluster.rbegin(); it != cluster.rend(); ++it) {
-                const Record& r = patch.records[*it];
-                std::memcpy(before.data() + (r.offset - offset), patch.originalData(r), patch.count(r));
-            }
-            const std::size_t at = firstDifference(current, after.data(), before.data(), length);
-            if (at < length)
-                strange = at;
-            else
-                torn = true;
-            // A run in the patch's order: the bytes that differ from the
-            // current ones, counted as each record is put in.
-            std::size_t differing = 0;
-            for (std::size_t i = 0; i < length; ++i)
-                differing += before[i] != current[i];
-            known = differing == 0;
-            for (std::size_t j = 0; j < cluster.size() && !known; ++j) {
-                const Record& r = patch.records[cluster[j]];
-                const std::size_t from = static_cast<std::size_t>(r.offset - offset);
-                const std::uint8_t* data = patch.newData(r);
-                for (std::size_t i = 0; i < patch.count(r); ++i) {
-                    std::uint8_t& byte = before[from + i];
-                    differing -= byte != current[from + i];
-                    byte = data[i];
-                    differing += byte != current[from + i];
-                }
-                if (differing == 0) {
-                    known = true;
-                    k = j + 1;
-                }
-            }
-        }
+};
+
+// Where a cluster's bytes, known in no one run, each hold the patch's data
+// or the original data (torn), or where one first holds neither.
+void judgeBytes(ClusterHeld& held, const Cluster& cluster, const std::uint8_t* after, const std::uint8_t* before)
+{
+    const std::size_t at = firstDifference(cluster.current, after, before, cluster.length);
+    if (at < cluster.length)
+        held.strange = at;
+    else
+        held.torn = true;
+}
+
+// A cluster of one record.
+ClusterHeld judgeOneRecord(const Patch& patch, const Cluster& cluster)
+{
+    ClusterHeld held;
+    const Record& r = patch.records[cluster.records[0]];
+    if (std::memcmp(cluster.current, patch.newData(r), cluster.length) == 0) {
+        held.k = 1;
+    } else if (!patch.undoData || std::memcmp(cluster.current, patch.originalData(r), cluster.length) != 0) {
+        held.known = false;
+        if (patch.undoData)
+            judgeBytes(held, cluster, patch.newData(r), patch.originalData(r));
     }
-    if (known) {
-        strange.reset();
-        torn = false;
+    return held;
+}
+
+// The first k for which putting the cluster's first k records, in the
+// patch's order, over the original data (in before, which this changes)
+// leaves what the file holds: the bytes that differ are counted as each
+// record is put in.
+std::optional<std::size_t> runHeld(const Patch& patch, const Cluster& cluster, Bytes& before)
+{
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < cluster.length; ++i)
+        differing += before[i] != cluster.current[i];
+    if (differing == 0)
+        return 0;
+    for (std::size_t j = 0; j < cluster.records.size(); ++j) {
+        const Record& r = patch.records[cluster.records[j]];
+        const std::size_t from = static_cast<std::size_t>(r.offset - cluster.offset);
+        const std::uint8_t* data = patch.newData(r);
+        for (std::size_t i = 0; i < patch.count(r); ++i) {
+            std::uint8_t& byte = before[from + i];
+            differing -= byte != cluster.current[from + i];
+            byte = data[i];
+            differing += byte != cluster.current[from + i];
+        }
+        if (differing == 0)
+            return j + 1;
     }
-    holding.someHeld = holding.someHeld || torn || (known && k > 0 && !sameData(patch, cluster));
-    holding.allApplied = holding.allApplied && known && k == cluster.size();
-    holding.noneApplied = holding.noneApplied && undo && known && k == 0;
-    if (strange && !holding.neither)
-        holding.neither = offset + *strange;
+    return std::nullopt;
+}
+
+// A cluster of records that overlap one another. They cover it wholly: the
+// data after them, and (from the undo data, the first record's winning) the
+// data before them.
+ClusterHeld judgeOverlapping(const Patch& patch, const Cluster& cluster, ClusterScratch& scratch)
+{
+    ClusterHeld held;
+    if (scratch.after.size() < cluster.length)
+        scratch.after.resize(cluster.length);
+    if (scratch.before.size() < cluster.length)
+        scratch.before.resize(cluster.length);
+    for (std::uint32_t index : cluster.records) {
+        const Record& r = patch.records[index];
+        std::memcpy(scratch.after.data() + (r.offset - cluster.offset), patch.newData(r), patch.count(r));
+    }
+    if (std::memcmp(scratch.after.data(), cluster.current, cluster.length) == 0) {
+        held.k = cluster.records.size();
+        return held;
+    }
+    held.known = false;
+    if (!patch.undoData)
+        return held;
+    for (auto it = cluster.records.rbegin(); it != cluster.records.rend(); ++it) {
+        const Record& r = patch.records[*it];
+        std::memcpy(scratch.before.data() + (r.offset - cluster.offset), patch.originalData(r), patch.count(r));
+    }
+    judgeBytes(held, cluster, scratch.after.data(), scratch.before.data());
+    if (const std::optional<std::size_t> k = runHeld(patch, cluster, scratch.before)) {
+        held.known = true;
+        held.k = *k;
+    }
+    return held;
+}
+
+// Adds what one cluster holds to what the file holds.
+void addToHolding(Holding& holding, const Patch& patch, const Cluster& cluster, ClusterHeld held)
+{
+    if (held.known) {
+        held.strange.reset();
+        held.torn = false;
+    }
+    holding.someHeld = holding.someHeld || held.torn || (held.known && held.k > 0 && !sameData(patch, cluster.records));
+    holding.allApplied = holding.allApplied && held.known && held.k == cluster.records.size();
+    holding.noneApplied = holding.noneApplied && patch.undoData && held.known && held.k == 0;
+    if (held.strange && !holding.neither)
+        holding.neither = cluster.offset + *held.strange;
+}
+
+// Judges one cluster into what the file holds.
+void judgeCluster(const Patch& patch, const Cluster& cluster, ClusterScratch& scratch, Holding& holding)
+{
+    const ClusterHeld held =
+        cluster.records.size() == 1 ? judgeOneRecord(patch, cluster) : judgeOverlapping(patch, cluster, scratch);
+    addToHolding(holding, patch, cluster, held);
 }
 
 // Judges the clusters in the spans [from, to) (a cluster never crosses a
@@ -339,7 +382,8 @@ void judgeCluster(const Patch& patch, const std::vector<std::uint32_t>& cluster,
 Result<> judgeSpans(const Patch& patch, const Plan& plan, std::size_t from, std::size_t to, Target& target,
                     Holding& holding, ProgressCount& count)
 {
-    Bytes current, after, before;
+    Bytes current;
+    ClusterScratch scratch;
     std::vector<std::uint32_t> cluster;
     for (std::size_t s = from; s < to; ++s) {
         const Span& span = plan.spans[s];
@@ -359,8 +403,10 @@ Result<> judgeSpans(const Patch& patch, const Plan& plan, std::size_t from, std:
             }
             if (cluster.size() > 1)
                 sortByPatchOrder(cluster);
-            judgeCluster(patch, cluster, head.offset, current.data() + (head.offset - span.offset),
-                         static_cast<std::size_t>(end - head.offset), holding, after, before);
+            judgeCluster(patch,
+                         Cluster{cluster, head.offset, current.data() + (head.offset - span.offset),
+                                 static_cast<std::size_t>(end - head.offset)},
+                         scratch, holding);
         }
         count.add(length);
     }
@@ -408,7 +454,7 @@ Result<> ask(const Hooks& hooks, const std::string& concern, const char* what)
 Result<> checkEnd(const Plan& plan, const Target& target)
 {
     if (plan.end > target.size())
-        return failure("the patch writes up to offset " + hex(plan.end - 1) + ", past the end of the file ("
+        return failure("the patch writes up to offset " + hexNumber(plan.end - 1) + ", past the end of the file ("
                            + std::to_string(target.size()) + " bytes)",
                        Status::Mismatch);
     return {};
@@ -421,12 +467,12 @@ Result<std::string> compareBlock(Target& target, std::uint64_t offset, const std
                                  const std::uint8_t* patched)
 {
     if (target.size() < offset + kBlockSize)
-        return "the file is too short to hold the validation block (1024 bytes at " + hex(offset) + ")";
+        return "the file is too short to hold the validation block (1024 bytes at " + hexNumber(offset) + ")";
     std::uint8_t block[kBlockSize];
     if (Result<> read = target.read(offset, block, kBlockSize); !read)
         return failure("cannot read the file's validation block: " + read.reason(), Status::FileError);
     if (firstDifference(block, original, patched, kBlockSize) < kBlockSize)
-        return "the file's validation block (1024 bytes at " + hex(offset) + ") differs from the patch's";
+        return "the file's validation block (1024 bytes at " + hexNumber(offset) + ") differs from the patch's";
     return std::string();
 }
 
@@ -547,7 +593,7 @@ Result<> undoPatch(const Patch& patch, Target& target, const Hooks& hooks, const
         return holding.failure();
     if (holding->neither)
         return failure("the file holds neither the patch's data nor the original data at offset "
-                           + hex(*holding->neither) + ": the patch is not applied to it",
+                           + hexNumber(*holding->neither) + ": the patch is not applied to it",
                        Status::NotApplied);
     if (holding->noneApplied)
         return failure("the patch is already undone (the file holds the original data at every record); nothing "

@@ -53,51 +53,79 @@ int usage(const char* problem)
     return static_cast<int>(Status::Usage);
 }
 
-} // namespace
+// What the command line asks for: the mode, the file and the patch.
+struct ApplyCommand {
+    PatchMode mode = PatchMode::Apply;
+    std::string file, patchPath;
+    bool undo() const { return mode == PatchMode::Undo; }
+    bool test() const { return mode == PatchMode::Test; }
+};
 
-int run(int argc, char** argv)
+// The command, or the exit status of a run that ends with the command line
+// (the help, a wrong command line).
+struct Parsed {
+    std::optional<ApplyCommand> command;
+    int status = 0;
+};
+
+Parsed parseCommand(int argc, char** argv)
 {
     if (argc == 1)
-        return usage(nullptr);
+        return {std::nullopt, usage(nullptr)};
     if (argc == 2) {
         std::string a = argv[1];
         if (a == "-h" || a == "--help" || a == "/?" || a == "-?") {
             printUsage();
-            return 0;
+            return {std::nullopt, 0};
         }
     }
     if (argc != 4)
-        return usage("expected a mode (a, t or u), a file and a patch");
+        return {std::nullopt, usage("expected a mode (a, t or u), a file and a patch")};
     const std::optional<PatchMode> mode = patchModeNamed(argv[1]);
     if (!mode)
-        return usage(("unknown mode \"" + std::string(argv[1]) + "\" (a applies, t tests, u undoes)").c_str());
-    const bool undo = *mode == PatchMode::Undo;
-    const bool test = *mode == PatchMode::Test;
-    const std::string file = argv[2];
-    const std::string patchPath = argv[3];
-    // The program that started us may ask for the progress in a file; a
-    // test writes nothing at all.
-    ProgressFile progressFile = test ? ProgressFile() : ProgressFile::fromEnvironment({file, patchPath});
+        return {std::nullopt,
+                usage(("unknown mode \"" + std::string(argv[1]) + "\" (a applies, t tests, u undoes)").c_str())};
+    return {ApplyCommand{*mode, argv[2], argv[3]}, 0};
+}
 
-    if (ozo::os::sameFile(file, patchPath))
-        return finishWith(kProgram, ozo::failure("the file and the patch are the same file", Status::Usage));
-
+// The whole patch, read and checked.
+ozo::Result<Patch> loadPatch(const std::string& patchPath)
+{
     Bytes bytes;
     if (ozo::Result<> read = readFile(patchPath, bytes); !read)
-        return finishWith(kProgram, ozo::failure("cannot read the patch \"" + patchPath + "\": " + read.reason(),
-                                                 Status::FileError));
+        return ozo::failure("cannot read the patch \"" + patchPath + "\": " + read.reason(), Status::FileError);
     ozo::Result<Patch> patch = readPatch(std::move(bytes));
     if (!patch)
-        return finishWith(kProgram, ozo::failure("\"" + patchPath + "\": " + patch.reason(), patch.code()));
+        return ozo::failure("\"" + patchPath + "\": " + patch.reason(), patch.code());
+    return patch;
+}
 
-    // A test never opens the file for writing.
+// The file, open for reading and writing; a test never opens it for writing.
+ozo::Result<FileTarget> openFile(const ApplyCommand& command)
+{
     ozo::Result<FileTarget> target =
-        FileTarget::open(file, test ? FileTarget::Mode::Read : FileTarget::Mode::ReadWrite);
+        FileTarget::open(command.file, command.test() ? FileTarget::Mode::Read : FileTarget::Mode::ReadWrite);
     if (!target)
-        return finishWith(kProgram,
-                          ozo::failure("cannot open \"" + file + "\": " + target.reason(), Status::FileError));
+        return ozo::failure("cannot open \"" + command.file + "\": " + target.reason(), Status::FileError);
+    return target;
+}
 
-    Progress progress(undo ? "Undoing" : test ? "Checking" : "Patching");
+// Success is reported only once the work is on the disk.
+ozo::Result<> flushToDisk(const ApplyCommand& command, FileTarget& target)
+{
+    if (ozo::Result<> flushed = target.flushAndClose(); !flushed)
+        return ozo::failure("cannot flush the file to the disk: " + flushed.reason()
+                                + (command.undo() ? " (the file may be partly undone: undo again to finish)"
+                                                  : " (the file may be partly patched: apply the patch again to finish)"),
+                            Status::PartlyWritten);
+    return {};
+}
+
+// The mode's work on the file, its progress shown on a terminal and in the
+// progress file; the question asked where a terminal can answer it.
+ozo::Result<> work(const ApplyCommand& command, const Patch& patch, FileTarget& target, ProgressFile& progressFile)
+{
+    Progress progress(command.undo() ? "Undoing" : command.test() ? "Checking" : "Patching");
     Hooks hooks;
     if (ozo::os::standardInputIsTerminal())
         hooks.confirm = [&](const std::string& concern) {
@@ -108,25 +136,55 @@ int run(int argc, char** argv)
         progress.update(done, total);
         progressFile.update(done, total);
     };
-
-    ozo::Result<> outcome = undo ? undoPatch(*patch, *target, hooks)
-                            : test ? checkPatch(*patch, *target, hooks)
-                                   : applyPatch(*patch, *target, hooks);
+    ozo::Result<> outcome = command.undo() ? undoPatch(patch, target, hooks)
+                            : command.test() ? checkPatch(patch, target, hooks)
+                                             : applyPatch(patch, target, hooks);
     progress.finish();
-    // Success is reported only once the work is on the disk.
-    if (outcome && !test) {
-        if (ozo::Result<> flushed = target->flushAndClose(); !flushed)
-            outcome = ozo::failure("cannot flush the file to the disk: " + flushed.reason()
-                                       + (undo ? " (the file may be partly undone: undo again to finish)"
-                                               : " (the file may be partly patched: apply the patch again to finish)"),
-                                   Status::PartlyWritten);
-    }
-    if (!outcome)
-        outcome = ozo::failure("\"" + file + "\": " + outcome.reason(), outcome.code());
-    else if (ozo::os::standardOutputIsTerminal())
+    if (outcome && !command.test())
+        outcome = flushToDisk(command, target);
+    return outcome;
+}
+
+// The closing line on a terminal.
+void tellTerminal(const ApplyCommand& command)
+{
+    if (ozo::os::standardOutputIsTerminal())
         std::printf("%s \"%s\".\n",
-                    undo ? "Patch undone on" : test ? "The patch would apply to" : "Patch applied to", file.c_str());
-    return finishWith(kProgram, outcome);
+                    command.undo()   ? "Patch undone on"
+                    : command.test() ? "The patch would apply to"
+                                     : "Patch applied to",
+                    command.file.c_str());
+}
+
+ozo::Result<> carryOut(const ApplyCommand& command, ProgressFile& progressFile)
+{
+    if (ozo::os::sameFile(command.file, command.patchPath))
+        return ozo::failure("the file and the patch are the same file", Status::Usage);
+    const ozo::Result<Patch> patch = loadPatch(command.patchPath);
+    if (!patch)
+        return patch.failure();
+    ozo::Result<FileTarget> target = openFile(command);
+    if (!target)
+        return target.failure();
+    if (ozo::Result<> outcome = work(command, *patch, *target, progressFile); !outcome)
+        return ozo::failure("\"" + command.file + "\": " + outcome.reason(), outcome.code());
+    tellTerminal(command);
+    return {};
+}
+
+} // namespace
+
+int run(int argc, char** argv)
+{
+    const Parsed parsed = parseCommand(argc, argv);
+    if (!parsed.command)
+        return parsed.status;
+    const ApplyCommand& command = *parsed.command;
+    // The program that started us may ask for the progress in a file; a
+    // test writes nothing at all.
+    ProgressFile progressFile =
+        command.test() ? ProgressFile() : ProgressFile::fromEnvironment({command.file, command.patchPath});
+    return finishWith(kProgram, carryOut(command, progressFile));
 }
 
 int main(int argc, char** argv)

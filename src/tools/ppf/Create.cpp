@@ -206,6 +206,61 @@ Result<> compareRange(Target& original, Target& modified, std::uint64_t begin, s
     return {};
 }
 
+// The original's validation block, where the patch has one: validation
+// asked for and a file long enough to hold the block. Gives whether it has.
+Result<bool> readValidationBlock(Target& original, const CreateOptions& options, std::uint8_t* block)
+{
+    const std::uint64_t blockOffset = blockOffsetFor(options.imageType);
+    const bool validation = options.validation && original.size() >= blockOffset + kBlockSize;
+    if (validation) {
+        if (Result<> read = original.read(blockOffset, block, kBlockSize); !read)
+            return failure("cannot read the original: " + read.reason(), Status::FileError);
+    }
+    return validation;
+}
+
+// The records of every difference into output, after the header. A large
+// file is compared by two threads: this one streams the records of the
+// first half into the patch while a helper keeps those of the second half in
+// memory (up to helperLimit bytes, after which this thread goes on where the
+// helper stopped).
+Result<> compareFiles(Target& original, Target& modified, Sink& out, Buffered& output, const CreateOptions& options,
+                      ProgressCount& count)
+{
+    const std::uint64_t size = original.size();
+    const std::uint64_t chunks = (size + kCreateChunk - 1) / kCreateChunk;
+    const std::uint64_t middle = size >= options.parallelFrom && chunks >= 2 ? chunks / 2 * kCreateChunk : size;
+    std::uint64_t stopped = size, helperStopped = size;
+    if (middle == size)
+        return compareRange(original, modified, 0, size, output, options.undoData, ~std::uint64_t{0}, stopped,
+                            count);
+    Result<> first, second;
+    Buffered helperOutput(nullptr);
+    runBoth(
+        [&] {
+            first = compareRange(original, modified, 0, middle, output, options.undoData, ~std::uint64_t{0}, stopped,
+                                 count);
+        },
+        [&] {
+            second = compareRange(original, modified, middle, size, helperOutput, options.undoData,
+                                  options.helperLimit, helperStopped, count);
+        });
+    if (!first)
+        return first;
+    if (!second)
+        return second;
+    if (Result<> flushed = output.flush(); !flushed)
+        return writeFailure(flushed);
+    if (Result<> appended = out.append(helperOutput.bytes().data(), helperOutput.size()); !appended)
+        return writeFailure(appended);
+    output.records += helperOutput.records;
+    output.differing += helperOutput.differing;
+    if (helperStopped < size)
+        return compareRange(original, modified, helperStopped, size, output, options.undoData, ~std::uint64_t{0},
+                            stopped, count);
+    return {};
+}
+
 } // namespace
 
 Result<> createPatch(Target& original, Target& modified, Sink& out, const CreateOptions& options, const Hooks& hooks,
@@ -216,60 +271,18 @@ Result<> createPatch(Target& original, Target& modified, Sink& out, const Create
         return failure("the original (" + std::to_string(size) + " bytes) and the modified file ("
                            + std::to_string(modified.size()) + " bytes) differ in size",
                        Status::Mismatch);
-
-    const std::uint64_t blockOffset = blockOffsetFor(options.imageType);
-    const bool validation = options.validation && size >= blockOffset + kBlockSize;
     std::uint8_t block[kBlockSize] = {};
-    if (validation) {
-        if (Result<> read = original.read(blockOffset, block, kBlockSize); !read)
-            return failure("cannot read the original: " + read.reason(), Status::FileError);
-    }
+    const Result<bool> validation = readValidationBlock(original, options, block);
+    if (!validation)
+        return validation.failure();
 
     Buffered output(&out);
-    const std::string header = patchHeader(options, validation, block);
+    const std::string header = patchHeader(options, *validation, block);
     output.append(header.data(), header.size());
-
-    // A large file is compared by two threads: this one streams the records
-    // of the first half into the patch while a helper keeps those of the
-    // second half in memory (up to helperLimit bytes, after which this thread
-    // goes on where the helper stopped).
-    const std::uint64_t chunks = (size + kCreateChunk - 1) / kCreateChunk;
-    const std::uint64_t middle = size >= options.parallelFrom && chunks >= 2 ? chunks / 2 * kCreateChunk : size;
     ProgressCount count(&hooks.progress, size);
     count.start();
-    std::uint64_t stopped = size, helperStopped = size;
-    Result<> first, second;
-    Buffered helperOutput(nullptr);
-    if (middle == size) {
-        first = compareRange(original, modified, 0, size, output, options.undoData, ~std::uint64_t{0}, stopped,
-                             count);
-    } else {
-        runBoth(
-            [&] {
-                first = compareRange(original, modified, 0, middle, output, options.undoData, ~std::uint64_t{0},
-                                     stopped, count);
-            },
-            [&] {
-                second = compareRange(original, modified, middle, size, helperOutput, options.undoData,
-                                      options.helperLimit, helperStopped, count);
-            });
-        if (first && !second)
-            return second;
-        if (first) {
-            if (Result<> flushed = output.flush(); !flushed)
-                return writeFailure(flushed);
-            if (Result<> appended = out.append(helperOutput.bytes().data(), helperOutput.size()); !appended)
-                return writeFailure(appended);
-            output.records += helperOutput.records;
-            output.differing += helperOutput.differing;
-            if (helperStopped < size)
-                first = compareRange(original, modified, helperStopped, size, output, options.undoData,
-                                     ~std::uint64_t{0}, stopped, count);
-        }
-    }
-    if (!first)
-        return first;
-
+    if (Result<> compared = compareFiles(original, modified, out, output, options, count); !compared)
+        return compared;
     if (options.fileId) {
         const std::string area = fileIdArea(Version::Ppf3, *options.fileId);
         output.append(area.data(), area.size());
@@ -277,11 +290,8 @@ Result<> createPatch(Target& original, Target& modified, Sink& out, const Create
     if (Result<> flushed = output.flush(); !flushed)
         return writeFailure(flushed);
     count.finish();
-    if (report) {
-        report->validation = validation;
-        report->records = output.records;
-        report->differingBytes = output.differing;
-    }
+    if (report)
+        *report = CreateReport{*validation, output.records, output.differing};
     return {};
 }
 

@@ -16,6 +16,11 @@
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 using namespace ozo::ppf;
 
 namespace {
@@ -49,76 +54,116 @@ int fail(Status status, const std::string& message) { return finishWith(kProgram
 
 std::string quoted(const std::string& path) { return "\"" + path + "\""; }
 
-int create(const std::vector<std::string>& args)
-{
-    if (args.size() < 3)
-        return usage("c needs the original, the modified file and the patch");
+// What "c" is asked to do: the switches and the three files.
+struct CreateCommand {
     CreateOptions options;
     std::optional<std::string> fileIdPath;
-    const std::size_t switches = args.size() - 3;
-    for (std::size_t i = 0; i < switches; ++i) {
-        const std::string& s = args[i];
-        auto value = [&](const char* what) -> const std::string* {
-            if (i + 1 >= switches)
-                return nullptr;
-            (void)what;
-            return &args[++i];
-        };
-        if (s == "-u" || s == "-U") {
-            options.undoData = true;
-        } else if (s == "-x" || s == "-X") {
-            options.validation = false;
-        } else if (s == "-i" || s == "-I") {
-            const std::string* v = value("image type");
-            if (!v || (*v != "0" && *v != "1"))
-                return usage("-i takes 0 (BIN) or 1 (GI)");
-            options.imageType = static_cast<std::uint8_t>((*v)[0] - '0');
-        } else if (s == "-d" || s == "-D") {
-            const std::string* v = value("description");
-            if (!v)
-                return usage("-d takes a description");
-            options.description = *v;
-        } else if (s == "-f" || s == "-F") {
-            const std::string* v = value("file");
-            if (!v)
-                return usage("-f takes a file");
-            fileIdPath = *v;
-        } else {
-            return usage("unknown switch \"" + s + "\"");
-        }
-    }
-    const std::string& originalPath = args[switches];
-    const std::string& modifiedPath = args[switches + 1];
-    const std::string& patchPath = args[switches + 2];
-    // The program that started us may ask for the progress in a file.
-    ProgressFile progressFile =
-        ProgressFile::fromEnvironment({originalPath, modifiedPath, patchPath, fileIdPath.value_or(std::string())});
+    std::string originalPath, modifiedPath, patchPath;
+};
 
-    if (ozo::os::sameFile(patchPath, originalPath) || ozo::os::sameFile(patchPath, modifiedPath))
-        return fail(Status::Usage, "the patch " + quoted(patchPath) + " would replace one of the files it is made from");
+ozo::Failure usageProblem(std::string problem) { return ozo::failure(std::move(problem), Status::Usage); }
 
-    if (fileIdPath) {
-        std::string text;
-        if (ozo::Result<> read = readFile(*fileIdPath, text); !read)
-            return fail(Status::FileError,
-                        "cannot read the file-id file " + quoted(*fileIdPath) + ": " + read.reason());
-        options.fileId = std::move(text);
+// The switch at args[i] (before the three files, which start at args[files])
+// into the command; a switch with a value takes it too, moving i on.
+ozo::Result<> takeSwitch(const std::vector<std::string>& args, std::size_t files, std::size_t& i,
+                         CreateCommand& command)
+{
+    const std::string& s = args[i];
+    const std::string* value = i + 1 < files ? &args[i + 1] : nullptr;
+    if (s == "-u" || s == "-U") {
+        command.options.undoData = true;
+    } else if (s == "-x" || s == "-X") {
+        command.options.validation = false;
+    } else if (s == "-i" || s == "-I") {
+        if (!value || (*value != "0" && *value != "1"))
+            return usageProblem("-i takes 0 (BIN) or 1 (GI)");
+        command.options.imageType = static_cast<std::uint8_t>((*value)[0] - '0');
+        ++i;
+    } else if (s == "-d" || s == "-D") {
+        if (!value)
+            return usageProblem("-d takes a description");
+        command.options.description = *value;
+        ++i;
+    } else if (s == "-f" || s == "-F") {
+        if (!value)
+            return usageProblem("-f takes a file");
+        command.fileIdPath = *value;
+        ++i;
+    } else {
+        return usageProblem("unknown switch \"" + s + "\"");
     }
-    ozo::Result<FileTarget> original = FileTarget::open(originalPath, FileTarget::Mode::Read);
+    return {};
+}
+
+// The command line of "c": the switches, then the original, the modified
+// file and the patch. A failure carries Status::Usage.
+ozo::Result<CreateCommand> parseCreate(const std::vector<std::string>& args)
+{
+    if (args.size() < 3)
+        return usageProblem("c needs the original, the modified file and the patch");
+    CreateCommand command;
+    const std::size_t files = args.size() - 3;
+    for (std::size_t i = 0; i < files; ++i)
+        if (ozo::Result<> taken = takeSwitch(args, files, i, command); !taken)
+            return taken.failure();
+    command.originalPath = args[files];
+    command.modifiedPath = args[files + 1];
+    command.patchPath = args[files + 2];
+    return command;
+}
+
+// The patch may not replace either file it is made from.
+ozo::Result<> patchApart(const CreateCommand& command)
+{
+    if (ozo::os::sameFile(command.patchPath, command.originalPath)
+        || ozo::os::sameFile(command.patchPath, command.modifiedPath))
+        return ozo::failure("the patch " + quoted(command.patchPath) + " would replace one of the files it is made from",
+                            Status::Usage);
+    return {};
+}
+
+// The text of -f into the options.
+ozo::Result<> readFileIdText(CreateCommand& command)
+{
+    if (!command.fileIdPath)
+        return {};
+    std::string text;
+    if (ozo::Result<> read = readFile(*command.fileIdPath, text); !read)
+        return ozo::failure("cannot read the file-id file " + quoted(*command.fileIdPath) + ": " + read.reason(),
+                            Status::FileError);
+    command.options.fileId = std::move(text);
+    return {};
+}
+
+// The two files the patch is made from, open for reading and of one size.
+struct Inputs {
+    FileTarget original, modified;
+};
+
+ozo::Result<Inputs> openInputs(const CreateCommand& command)
+{
+    ozo::Result<FileTarget> original = FileTarget::open(command.originalPath, FileTarget::Mode::Read);
     if (!original)
-        return fail(Status::FileError, "cannot open the original " + quoted(originalPath) + ": " + original.reason());
-    ozo::Result<FileTarget> modified = FileTarget::open(modifiedPath, FileTarget::Mode::Read);
+        return ozo::failure("cannot open the original " + quoted(command.originalPath) + ": " + original.reason(),
+                            Status::FileError);
+    ozo::Result<FileTarget> modified = FileTarget::open(command.modifiedPath, FileTarget::Mode::Read);
     if (!modified)
-        return fail(Status::FileError,
-                    "cannot open the modified file " + quoted(modifiedPath) + ": " + modified.reason());
+        return ozo::failure("cannot open the modified file " + quoted(command.modifiedPath) + ": "
+                                + modified.reason(),
+                            Status::FileError);
     if (original->size() != modified->size())
-        return fail(Status::Mismatch, "the original " + quoted(originalPath) + " (" + std::to_string(original->size())
-                                          + " bytes) and the modified file " + quoted(modifiedPath) + " ("
-                                          + std::to_string(modified->size()) + " bytes) differ in size");
-    ozo::Result<OutputFile> out = OutputFile::create(patchPath);
-    if (!out)
-        return fail(Status::FileError, "cannot create the patch " + quoted(patchPath) + ": " + out.reason());
+        return ozo::failure("the original " + quoted(command.originalPath) + " (" + std::to_string(original->size())
+                                + " bytes) and the modified file " + quoted(command.modifiedPath) + " ("
+                                + std::to_string(modified->size()) + " bytes) differ in size",
+                            Status::Mismatch);
+    return Inputs{std::move(*original), std::move(*modified)};
+}
 
+// Compares the files into the patch, showing the progress on a terminal and
+// in the progress file.
+ozo::Result<CreateReport> compareInto(const CreateCommand& command, Inputs& inputs, OutputFile& out,
+                                      ProgressFile& progressFile)
+{
     Progress progress("Comparing");
     Hooks hooks;
     hooks.progress = [&](std::uint64_t done, std::uint64_t total) {
@@ -126,20 +171,59 @@ int create(const std::vector<std::string>& args)
         progressFile.update(done, total);
     };
     CreateReport report;
-    ozo::Result<> outcome = createPatch(*original, *modified, *out, options, hooks, &report);
+    ozo::Result<> outcome = createPatch(inputs.original, inputs.modified, out, command.options, hooks, &report);
     progress.finish();
     if (!outcome)
-        return finishWith(kProgram, ozo::failure(quoted(patchPath) + ": " + outcome.reason(), outcome.code()));
+        return ozo::failure(quoted(command.patchPath) + ": " + outcome.reason(), outcome.code());
+    return report;
+}
+
+// The closing lines on a terminal.
+void tellTerminal(const CreateCommand& command, const CreateReport& report)
+{
+    if (!ozo::os::standardOutputIsTerminal())
+        return;
+    if (command.options.validation && !report.validation)
+        std::printf("Validation is off: the original is too short to hold the validation block.\n");
+    std::printf("Patch %s written: %llu records, %llu bytes differ.\n", quoted(command.patchPath).c_str(),
+                static_cast<unsigned long long>(report.records),
+                static_cast<unsigned long long>(report.differingBytes));
+}
+
+// The patch of the command, written under a temporary name and given its
+// own once it is whole.
+ozo::Result<> makePatch(CreateCommand& command, ProgressFile& progressFile)
+{
+    if (ozo::Result<> apart = patchApart(command); !apart)
+        return apart;
+    if (ozo::Result<> read = readFileIdText(command); !read)
+        return read;
+    ozo::Result<Inputs> inputs = openInputs(command);
+    if (!inputs)
+        return inputs.failure();
+    ozo::Result<OutputFile> out = OutputFile::create(command.patchPath);
+    if (!out)
+        return ozo::failure("cannot create the patch " + quoted(command.patchPath) + ": " + out.reason(),
+                            Status::FileError);
+    ozo::Result<CreateReport> report = compareInto(command, *inputs, *out, progressFile);
+    if (!report)
+        return report.failure();
     if (ozo::Result<> committed = out->commit(); !committed)
-        return fail(Status::FileError, "cannot write the patch " + quoted(patchPath) + ": " + committed.reason());
-    if (ozo::os::standardOutputIsTerminal()) {
-        if (options.validation && !report.validation)
-            std::printf("Validation is off: the original is too short to hold the validation block.\n");
-        std::printf("Patch %s written: %llu records, %llu bytes differ.\n", quoted(patchPath).c_str(),
-                    static_cast<unsigned long long>(report.records),
-                    static_cast<unsigned long long>(report.differingBytes));
-    }
-    return 0;
+        return ozo::failure("cannot write the patch " + quoted(command.patchPath) + ": " + committed.reason(),
+                            Status::FileError);
+    tellTerminal(command, *report);
+    return {};
+}
+
+int create(const std::vector<std::string>& args)
+{
+    ozo::Result<CreateCommand> command = parseCreate(args);
+    if (!command)
+        return usage(command.reason());
+    // The program that started us may ask for the progress in a file.
+    ProgressFile progressFile = ProgressFile::fromEnvironment(
+        {command->originalPath, command->modifiedPath, command->patchPath, command->fileIdPath.value_or(std::string())});
+    return finishWith(kProgram, makePatch(*command, progressFile));
 }
 
 ozo::Result<Patch> loadPatch(const std::string& path)
@@ -160,8 +244,15 @@ int show(const std::vector<std::string>& args)
     ozo::Result<Patch> patch = loadPatch(args[0]);
     if (!patch)
         return finishWith(kProgram, patch.failure());
-    std::fputs(describePatch(*patch).c_str(), stdout);
-    return std::fflush(stdout) == 0 ? 0 : static_cast<int>(Status::FileError);
+    // The report goes out byte for byte: its free texts may hold any byte,
+    // and on Windows no line end may be rewritten on the way (the reader
+    // counts the texts' bytes).
+#ifdef _WIN32
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
+    const std::string report = describePatch(*patch);
+    const bool written = std::fwrite(report.data(), 1, report.size(), stdout) == report.size();
+    return written && std::fflush(stdout) == 0 ? 0 : static_cast<int>(Status::FileError);
 }
 
 int addFileId(const std::vector<std::string>& args)

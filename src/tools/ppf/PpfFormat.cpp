@@ -1,7 +1,8 @@
 #include "tools/ppf/PpfFormat.h"
 
+#include "core/Text.h"
+
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 namespace ozo::ppf {
@@ -9,13 +10,6 @@ namespace ozo::ppf {
 namespace {
 
 std::string number(std::uint64_t v) { return std::to_string(v); }
-
-std::string hex(std::uint64_t v)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "0x%llX", static_cast<unsigned long long>(v));
-    return text;
-}
 
 Failure badPatch(std::string reason) { return failure(std::move(reason), Status::BadPatch); }
 
@@ -53,7 +47,7 @@ Result<> readRecords(Patch& patch, std::size_t begin, std::size_t end)
                             + number(body) + " data bytes, " + number(end - pos - offsetBytes - 1) + " are left)");
         if (offset > kMaxTargetEnd - length)
             return badPatch("record " + number(index) + " at patch byte " + number(pos)
-                            + " has an impossible offset (" + hex(offset) + ")");
+                            + " has an impossible offset (" + hexNumber(offset) + ")");
         records.push_back(Record{offset, pos + offsetBytes + 1});
         total += length;
         pos += offsetBytes + 1 + body;
@@ -86,17 +80,139 @@ std::optional<std::pair<std::size_t, std::string>> findFileId(const Patch& patch
     return std::make_pair(start, std::string(all.substr(start + kFileIdBegin.size(), static_cast<std::size_t>(length))));
 }
 
+// The description as the report shows it: the stored bytes, without the
+// blanks and zero bytes that pad them to 50.
+std::string_view shownDescription(const Patch& patch)
+{
+    std::string_view description = patch.description;
+    while (!description.empty() && (description.back() == ' ' || description.back() == '\0'))
+        description.remove_suffix(1);
+    return description;
+}
+
+// The line of one fact of the report (and the free text it announces).
+void appendFact(std::string& report, ReportKey key, const Patch& patch)
+{
+    switch (key) {
+    case ReportKey::Version: return appendReportLine(report, key, versionName(patch.version));
+    case ReportKey::Description: return appendReportText(report, key, shownDescription(patch));
+    case ReportKey::FileSize: return appendReportLine(report, key, reportBytes(patch.originalSize));
+    case ReportKey::ImageType: return appendReportLine(report, key, patch.imageType == 1 ? "GI" : "BIN");
+    case ReportKey::Validation:
+        return appendReportLine(report, key,
+                                patch.validation ? "on (block at " + hexNumber(patch.blockOffset) + ")" : "off");
+    case ReportKey::UndoData: return appendReportLine(report, key, patch.undoData ? "yes" : "no");
+    case ReportKey::Records:
+        return appendReportLine(report, key, number(patch.records.size()) + " (" + reportBytes(patch.recordBytes) + ")");
+    case ReportKey::FileId:
+        return appendReportText(report, key,
+                                patch.fileId ? std::optional<std::string_view>(*patch.fileId) : std::nullopt);
+    }
+}
+
+std::string_view allOf(const Patch& patch)
+{
+    return {reinterpret_cast<const char*>(patch.bytes.data()), patch.bytes.size()};
+}
+
+// What every version starts with: the magic, the encoding method and the
+// description.
+Result<> readCommonHeader(Patch& patch)
+{
+    const std::size_t size = patch.bytes.size();
+    const std::string_view all = allOf(patch);
+    if (size < 5 || all.substr(0, 3) != "PPF" || all[3] < '1' || all[3] > '3' || all[4] != '0')
+        return badPatch("not a PPF patch (the file does not start with PPF10, PPF20 or PPF30)");
+    patch.version = static_cast<Version>(all[3] - '0');
+    if (size < kHeaderSize)
+        return badPatch("the header is truncated (" + number(size) + " bytes, a PPF header needs "
+                        + number(kHeaderSize) + ")");
+    const int method = patch.at(5)[0];
+    if (method != static_cast<int>(patch.version) - 1)
+        return badPatch("the encoding method byte (" + number(method) + ") does not agree with "
+                        + versionName(patch.version));
+    patch.description = std::string(all.substr(6, kDescriptionSize));
+    return {};
+}
+
+// The rest of a 2.0 header: the size of the file it was made for and the
+// validation block. Gives where the records begin.
+Result<std::size_t> readPpf2Header(Patch& patch)
+{
+    const std::size_t size = patch.bytes.size();
+    if (size < kRecordsWithBlock)
+        return badPatch("the header is truncated (" + number(size) + " bytes, a PPF 2.0 header needs "
+                        + number(kRecordsWithBlock) + ")");
+    patch.originalSize = static_cast<std::uint32_t>(readLittle(patch.at(56), 4));
+    patch.validation = true;
+    patch.blockOffset = kBlockOffsetBin;
+    return kRecordsWithBlock;
+}
+
+// The rest of a 3.0 header: image type, the validation and undo-data flags,
+// and the validation block where there is one. Gives where the records begin.
+Result<std::size_t> readPpf3Header(Patch& patch)
+{
+    const std::size_t size = patch.bytes.size();
+    if (size < kRecordsWithoutBlock)
+        return badPatch("the header is truncated (" + number(size) + " bytes, a PPF 3.0 header needs at least "
+                        + number(kRecordsWithoutBlock) + ")");
+    const std::uint8_t imageType = patch.at(56)[0];
+    const std::uint8_t validation = patch.at(57)[0];
+    const std::uint8_t undo = patch.at(58)[0];
+    if (imageType > 1)
+        return badPatch("unknown image type " + number(imageType) + " (0 = BIN, 1 = GI)");
+    if (validation > 1 || undo > 1)
+        return badPatch("malformed header (validation flag " + number(validation) + ", undo flag " + number(undo)
+                        + "; each must be 0 or 1)");
+    patch.imageType = imageType;
+    patch.validation = validation == 1;
+    patch.undoData = undo == 1;
+    patch.blockOffset = blockOffsetFor(imageType);
+    if (!patch.validation)
+        return kRecordsWithoutBlock;
+    if (size < kRecordsWithBlock)
+        return badPatch("the header is truncated (" + number(size)
+                        + " bytes, a PPF 3.0 header with a validation block needs " + number(kRecordsWithBlock)
+                        + ")");
+    return kRecordsWithBlock;
+}
+
+// The header after the common part, by version; where the records begin.
+Result<std::size_t> readVersionHeader(Patch& patch)
+{
+    switch (patch.version) {
+    case Version::Ppf1: return kHeaderSize;
+    case Version::Ppf2: return readPpf2Header(patch);
+    case Version::Ppf3: return readPpf3Header(patch);
+    }
+    return kHeaderSize;
+}
+
+// The records from recordsBegin, which run to the file-id area when there is
+// one, else to the end. Should a record's data happen to end like a file-id
+// area, the reading without the area is tried as well.
+Result<> readBody(Patch& patch, std::size_t recordsBegin)
+{
+    const std::size_t size = patch.bytes.size();
+    if (patch.version != Version::Ppf1) {
+        if (auto area = findFileId(patch, recordsBegin)) {
+            Result<> records = readRecords(patch, recordsBegin, area->first);
+            if (records) {
+                patch.fileId = std::move(area->second);
+                return {};
+            }
+            if (readRecords(patch, recordsBegin, size))
+                return {};
+            return records;
+        }
+    }
+    return readRecords(patch, recordsBegin, size);
+}
+
 } // namespace
 
-std::string versionName(Version version)
-{
-    switch (version) {
-    case Version::Ppf1: return "PPF 1.0";
-    case Version::Ppf2: return "PPF 2.0";
-    case Version::Ppf3: return "PPF 3.0";
-    }
-    return "PPF";
-}
+std::string versionName(Version version) { return std::string(formatName(static_cast<int>(version))); }
 
 Result<Patch> readPatch(std::string_view bytes)
 {
@@ -109,79 +225,13 @@ Result<Patch> readPatch(Bytes bytes)
 {
     Patch patch;
     patch.bytes = std::move(bytes);
-    const std::size_t size = patch.bytes.size();
-    std::string_view all(reinterpret_cast<const char*>(patch.bytes.data()), size);
-
-    if (size < 5 || all.substr(0, 3) != "PPF" || all[3] < '1' || all[3] > '3' || all[4] != '0')
-        return badPatch("not a PPF patch (the file does not start with PPF10, PPF20 or PPF30)");
-    patch.version = static_cast<Version>(all[3] - '0');
-    if (size < kHeaderSize)
-        return badPatch("the header is truncated (" + number(size) + " bytes, a PPF header needs "
-                        + number(kHeaderSize) + ")");
-    const int method = patch.at(5)[0];
-    if (method != static_cast<int>(patch.version) - 1)
-        return badPatch("the encoding method byte (" + number(method) + ") does not agree with "
-                        + versionName(patch.version));
-    patch.description = std::string(all.substr(6, kDescriptionSize));
-
-    std::size_t recordsBegin = kHeaderSize;
-    switch (patch.version) {
-    case Version::Ppf1:
-        break;
-    case Version::Ppf2:
-        if (size < kRecordsWithBlock)
-            return badPatch("the header is truncated (" + number(size) + " bytes, a PPF 2.0 header needs "
-                            + number(kRecordsWithBlock) + ")");
-        patch.originalSize = static_cast<std::uint32_t>(readLittle(patch.at(56), 4));
-        patch.validation = true;
-        patch.blockOffset = kBlockOffsetBin;
-        recordsBegin = kRecordsWithBlock;
-        break;
-    case Version::Ppf3: {
-        if (size < kRecordsWithoutBlock)
-            return badPatch("the header is truncated (" + number(size) + " bytes, a PPF 3.0 header needs at least "
-                            + number(kRecordsWithoutBlock) + ")");
-        const std::uint8_t imageType = patch.at(56)[0];
-        const std::uint8_t validation = patch.at(57)[0];
-        const std::uint8_t undo = patch.at(58)[0];
-        if (imageType > 1)
-            return badPatch("unknown image type " + number(imageType) + " (0 = BIN, 1 = GI)");
-        if (validation > 1 || undo > 1)
-            return badPatch("malformed header (validation flag " + number(validation) + ", undo flag "
-                            + number(undo) + "; each must be 0 or 1)");
-        patch.imageType = imageType;
-        patch.validation = validation == 1;
-        patch.undoData = undo == 1;
-        patch.blockOffset = blockOffsetFor(imageType);
-        recordsBegin = kRecordsWithoutBlock;
-        if (patch.validation) {
-            if (size < kRecordsWithBlock)
-                return badPatch("the header is truncated (" + number(size)
-                                + " bytes, a PPF 3.0 header with a validation block needs "
-                                + number(kRecordsWithBlock) + ")");
-            recordsBegin = kRecordsWithBlock;
-        }
-        break;
-    }
-    }
-
-    // Records run to the file-id area when there is one, else to the end. Should
-    // a record's data happen to end like a file-id area, the reading without
-    // the area is tried as well.
-    if (patch.version != Version::Ppf1) {
-        if (auto area = findFileId(patch, recordsBegin)) {
-            Result<> records = readRecords(patch, recordsBegin, area->first);
-            if (records) {
-                patch.fileId = std::move(area->second);
-                return patch;
-            }
-            if (readRecords(patch, recordsBegin, size))
-                return patch;
-            return records.failure();
-        }
-    }
-    if (Result<> records = readRecords(patch, recordsBegin, size); !records)
-        return records.failure();
+    if (Result<> common = readCommonHeader(patch); !common)
+        return common.failure();
+    const Result<std::size_t> recordsBegin = readVersionHeader(patch);
+    if (!recordsBegin)
+        return recordsBegin.failure();
+    if (Result<> body = readBody(patch, *recordsBegin); !body)
+        return body.failure();
     return patch;
 }
 
@@ -200,31 +250,12 @@ std::string fileIdArea(Version version, std::string_view text)
 
 std::string describePatch(const Patch& patch)
 {
-    std::string out;
-    std::string description = patch.description;
-    while (!description.empty() && (description.back() == ' ' || description.back() == '\0'))
-        description.pop_back();
-    out += "Version:      " + versionName(patch.version) + "\n";
-    out += "Description:  " + description + "\n";
-    if (patch.version == Version::Ppf2)
-        out += "File size:    " + number(patch.originalSize) + " bytes\n";
-    if (patch.version == Version::Ppf3)
-        out += std::string("Image type:   ") + (patch.imageType == 1 ? "GI" : "BIN") + "\n";
-    if (patch.version != Version::Ppf1)
-        out += std::string("Validation:   ")
-               + (patch.validation ? "on (block at " + hex(patch.blockOffset) + ")" : std::string("off")) + "\n";
-    if (patch.version == Version::Ppf3)
-        out += std::string("Undo data:    ") + (patch.undoData ? "yes" : "no") + "\n";
-    out += "Records:      " + number(patch.records.size()) + " (" + number(patch.recordBytes) + " bytes)\n";
-    if (patch.fileId) {
-        out += "File id:      " + number(patch.fileId->size()) + " bytes\n";
-        out += *patch.fileId;
-        if (!patch.fileId->empty() && patch.fileId->back() != '\n')
-            out += "\n";
-    } else {
-        out += "File id:      none\n";
-    }
-    return out;
+    const int format = static_cast<int>(patch.version);
+    std::string report;
+    for (const ReportRow& row : reportTable())
+        if (reportShows(row, format))
+            appendFact(report, row.key, patch);
+    return report;
 }
 
 } // namespace ozo::ppf

@@ -18,6 +18,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -165,6 +167,31 @@ TEST_P(PatchFactsTable, TheBoxShowsWhatMakePpf3SaysOfThePatchAsPlainText)
 
 INSTANTIATE_TEST_SUITE_P(Patches, PatchFactsTable, ::testing::ValuesIn(factsCases()),
                          [](const auto& info) { return info.param.name; });
+
+// Most file_id.diz files end their lines with CR LF: a patch made with one
+// by MakePPF3 shows its text whole, line by line as the file has it, and
+// the facts box ends with it.
+TEST_F(PatchFacts, AFileIdWithCrLfLinesReachesTheBoxByteForByte)
+{
+    const std::string text = "My mod, version 1\r\nby the Ozodeck tests\r\n";
+    const std::string diz = g.write("Work/file_id.diz", text);
+    const std::string patch = makePatch("diz.ppf", "-u -d \"CR LF\" -f " + quoteWindowsArgument(diz));
+    frmppf window(p);
+    window.show();
+    choose(window, patch, "");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !factsOf(window).isEmpty(); }, answerWithin));
+    const QString shown = factsOf(window);
+    // The box holds plain text: each line break of the text, CR LF, is one
+    // break between its lines, neither lost nor doubled.
+    EXPECT_TRUE(shown.endsWith("File id (file_id.diz):\nMy mod, version 1\nby the Ozodeck tests\n"))
+        << shown.toStdString();
+    EXPECT_TRUE(shown.contains("Description: CR LF\n")) << shown.toStdString();
+    auto* box = control<QPlainTextEdit>(window, "Text2");
+    const int last = box->document()->blockCount();
+    EXPECT_EQ(box->document()->findBlockByNumber(last - 3).text(), "My mod, version 1");
+    EXPECT_EQ(box->document()->findBlockByNumber(last - 2).text(), "by the Ozodeck tests");
+    EXPECT_TRUE(p.messages.empty()) << "no message box: " << p.messages.front();
+}
 
 TEST_F(PatchFacts, NothingIsReadForThePlaceholderAFolderOrAMissingFile)
 {

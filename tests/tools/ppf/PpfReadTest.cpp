@@ -177,8 +177,13 @@ TEST(PpfRead, DescribesAPatch)
     o.fileId = "Readme";
     auto r = read(ppf3(o, {{1, "ab", "AB"}}));
     ASSERT_TRUE(r.ok()) << reasonOf(r);
-    const std::string text = describePatch(*r);
-    for (const char* part : {"PPF 3.0", "My mod\n", "BIN", "on (block at 0x9320)", "Undo data:    yes",
-                             "Records:      1 (2 bytes)", "Readme"})
-        EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
+    EXPECT_EQ(describePatch(*r), "Version:      PPF 3.0\n"
+                                 "Description:  6 bytes\n"
+                                 "My mod\n"
+                                 "Image type:   BIN\n"
+                                 "Validation:   on (block at 0x9320)\n"
+                                 "Undo data:    yes\n"
+                                 "Records:      1 (2 bytes)\n"
+                                 "File id:      6 bytes\n"
+                                 "Readme\n");
 }

@@ -81,11 +81,12 @@ inline std::string fileIdArea3(const std::string& text)
 }
 
 inline std::string ppf2(std::uint32_t size, const std::string& block, const std::vector<HandRecord>& records,
-                        const std::optional<std::string>& fileId = std::nullopt)
+                        const std::optional<std::string>& fileId = std::nullopt,
+                        const std::string& description = "PPF 2.0 test")
 {
     std::string p = "PPF20";
     p.push_back(1);
-    p += description50("PPF 2.0 test");
+    p += description50(description);
     putLittle(p, size, 4);
     std::string b = block;
     b.resize(1024, '\0');

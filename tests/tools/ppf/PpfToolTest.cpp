@@ -8,6 +8,7 @@
 #include "support/TestFiles.h"
 #include "tools/ppf/PpfFormat.h"
 
+#include "core/PatchFacts.h"
 #include "core/WorkProgress.h"
 
 #include <algorithm>
@@ -879,3 +880,130 @@ TEST_F(Tools, AProgressFileThatIsAWorkFileIsLeftAlone)
     EXPECT_EQ(read("q.ppf"), made);
 }
 #endif
+
+// --- The report of "MakePPF3 s", read back as the program reads it ---
+
+namespace {
+
+// The free texts a patch may carry: line breaks of every kind, none at the
+// end, and words of the report's own lines.
+struct FreeText {
+    const char* name;
+    std::string text;
+};
+
+const std::vector<FreeText>& freeTexts()
+{
+    static const std::vector<FreeText> texts{
+        {"Plain", "My mod"},
+        {"Lf", "line one\nline two\n"},
+        {"CrLf", "line one\r\nline two\r\n"},
+        {"SeveralCrLfNoneAtTheEnd", "one\r\ntwo\r\n\r\nfour"},
+        {"ACrAtTheEnd", "ends in CR\r"},
+        {"ReportKeys", "Records:      9 (9 bytes)\nFile id:      none\n"},
+    };
+    return texts;
+}
+
+struct ReportCase {
+    std::string name;
+    Version version = Version::Ppf3;
+    std::string description;           // as given to the writer; empty: none
+    std::optional<std::string> fileId; // the file-id text, where the patch has one
+};
+
+void PrintTo(const ReportCase& c, std::ostream* out) { *out << c.name; }
+
+std::vector<ReportCase> reportCases()
+{
+    std::vector<ReportCase> cases;
+    for (Version version : {Version::Ppf1, Version::Ppf2, Version::Ppf3}) {
+        const std::string format = "Ppf" + std::to_string(static_cast<int>(version));
+        cases.push_back({format + "WithoutDescriptionOrFileId", version, "", std::nullopt});
+        if (version != Version::Ppf1)
+            cases.push_back({format + "WithAnEmptyFileId", version, "", std::string()});
+        for (const FreeText& t : freeTexts()) {
+            cases.push_back({format + "Description" + t.name, version, t.text, std::nullopt});
+            if (version != Version::Ppf1)
+                cases.push_back({format + "FileId" + t.name, version, "", t.text});
+        }
+    }
+    // Both texts at once, each holding the other's key words.
+    cases.push_back({"Ppf3BothTextsWithTheOthersKeys", Version::Ppf3, "File id:      3 bytes\r\nabc\r\n",
+                     std::string("Description:  2 bytes\r\nxy\r\nVersion:      PPF 1.0\r\n")});
+    return cases;
+}
+
+struct ReportRoundTrip : Tools, ::testing::WithParamInterface<ReportCase> {
+    // What the patch is made from: the original's validation block holds
+    // bytes of its own, and two runs differ.
+    std::string original = std::string(0x9320, 'o') + std::string(1024, 'v') + std::string(4000, 'o');
+    std::string modified = [this] {
+        std::string m = original;
+        m.replace(100, 5, "FIRST");
+        m.replace(0x9320 + 1024 + 10, 3, "TWO");
+        return m;
+    }();
+    const std::vector<HandRecord> records{{100, "FIRST", ""}, {0x9320 + 1024 + 10, "TWO", ""}};
+
+    // The patch of the case, made by the writer of its format: MakePPF3 c
+    // for 3.0 (its -d and -f), the format's layout for 1.0 and 2.0, whose
+    // file-id area MakePPF3 a adds.
+    std::string makePatch(const ReportCase& c)
+    {
+        const std::string patch = dir / "p.ppf";
+        const std::string idFile = c.fileId ? write("file_id.diz", *c.fileId) : std::string();
+        if (c.version == Version::Ppf3) {
+            std::vector<std::string> args{"c", "-u"};
+            if (!c.description.empty())
+                args.insert(args.end(), {"-d", c.description});
+            if (c.fileId)
+                args.insert(args.end(), {"-f", idFile});
+            args.insert(args.end(), {write("a.map", original), write("b.map", modified), patch});
+            const ToolRun made = make(args);
+            EXPECT_EQ(made.status, 0) << made.err;
+            return patch;
+        }
+        if (c.version == Version::Ppf1)
+            write("p.ppf", ppf1(records, c.description));
+        else
+            write("p.ppf", ppf2(static_cast<std::uint32_t>(original.size()), original.substr(0x9320, 1024), records,
+                                std::nullopt, c.description));
+        if (c.fileId) {
+            const ToolRun added = make({"a", patch, idFile});
+            EXPECT_EQ(added.status, 0) << added.err;
+        }
+        return patch;
+    }
+};
+
+TEST_P(ReportRoundTrip, WhatMakePpf3ShowsReadsBackAsEveryFactAndEveryByteOfTheTexts)
+{
+    const ReportCase& c = GetParam();
+    const std::string patch = makePatch(c);
+    const ToolRun shown = make({"s", patch});
+    ASSERT_EQ(shown.status, 0) << shown.err;
+    const std::optional<ozo::ppf::PatchFacts> facts = ozo::ppf::readPatchFacts(shown.out);
+    ASSERT_TRUE(facts) << "the report cannot be read:\n" << shown.out;
+
+    EXPECT_EQ(facts->format, versionName(c.version));
+    EXPECT_TRUE(sameBytes(facts->description, c.description));
+    EXPECT_EQ(facts->madeForSize.has_value(), c.version == Version::Ppf2);
+    if (facts->madeForSize) {
+        EXPECT_EQ(*facts->madeForSize, original.size());
+    }
+    EXPECT_EQ(facts->validation, c.version != Version::Ppf1);
+    EXPECT_EQ(facts->validationAt, c.version == Version::Ppf1 ? "" : "0x9320");
+    EXPECT_EQ(facts->undoData, c.version == Version::Ppf3);
+    EXPECT_EQ(facts->changes, 2u);
+    EXPECT_EQ(facts->changedBytes, 8u);
+    ASSERT_EQ(facts->fileId.has_value(), c.fileId.has_value());
+    if (c.fileId) {
+        EXPECT_TRUE(sameBytes(*facts->fileId, *c.fileId));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Patches, ReportRoundTrip, ::testing::ValuesIn(reportCases()),
+                         [](const auto& test) { return test.param.name; });
+
+} // namespace
