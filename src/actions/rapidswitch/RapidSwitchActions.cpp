@@ -3,7 +3,9 @@
 #include "core/Quoting.h"
 #include "core/RapidSwitchCommands.h"
 #include "core/SettingFiles.h"
-#include "actions/steps/Steps.h"
+#include "actions/steps/CouldNotStart.h"
+#include "actions/steps/Messages.h"
+#include "actions/steps/Requirements.h"
 
 namespace ozo::rapidswitch {
 

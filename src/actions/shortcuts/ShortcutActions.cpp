@@ -2,7 +2,8 @@
 
 #include "core/CommandLines.h"
 #include "core/PathStyle.h"
-#include "actions/steps/Steps.h"
+#include "actions/steps/CouldNotStart.h"
+#include "actions/steps/Requirements.h"
 
 
 namespace ozo::shortcuts {

@@ -5,7 +5,6 @@
 // Written against the platform interface; the windows only read their
 // controls, call these and show what they give back.
 #include "actions/shortcuts/ShortcutRows.h"
-#include "actions/steps/Steps.h"
 
 #include "platform/Platform.h"
 
