@@ -37,6 +37,21 @@ bool requireMapsFolder(Platform& platform, const std::string& mapsFolder, const 
     return false;
 }
 
+// The maps folder for a step on the map chosen in the window's list; nothing
+// when the program ends (it is not installed as "ozo") or, after "Please
+// choose the map to <doing>.", when no map is chosen.
+std::optional<std::string> mapsFolderForChosenMap(Platform& platform, const std::string& name, const std::string& doing)
+{
+    auto mapsFolder = platform.mapsFolderOrEnd();
+    if (!mapsFolder)
+        return std::nullopt;
+    if (name.empty()) {
+        platform.showMessage("Please choose the map to " + doing + ".");
+        return std::nullopt;
+    }
+    return mapsFolder;
+}
+
 // The file names of the maps ("*.map") in a folder.
 std::vector<std::string> mapFilesIn(Platform& platform, const std::string& folder)
 {
@@ -172,13 +187,9 @@ void restoreAllMaps(Platform& platform)
 
 void restoreMap(Platform& platform, const std::string& name)
 {
-    auto mapsFolder = platform.mapsFolderOrEnd();
+    auto mapsFolder = mapsFolderForChosenMap(platform, name, "restore");
     if (!mapsFolder)
         return;
-    if (name.empty()) {
-        platform.showMessage("Please choose the map to restore.");
-        return;
-    }
     if (!steps::requireCommandFolder(platform, platform.applicationFolder())
         || !steps::requireCommandFolder(platform, *mapsFolder))
         return;
@@ -235,13 +246,9 @@ std::optional<std::string> checkProblem(Platform& platform, const std::string& n
 
 void checkMap(Platform& platform, const std::string& name)
 {
-    auto mapsFolder = platform.mapsFolderOrEnd();
+    auto mapsFolder = mapsFolderForChosenMap(platform, name, "check");
     if (!mapsFolder)
         return;
-    if (name.empty()) {
-        platform.showMessage("Please choose the map to check.");
-        return;
-    }
     const std::string map = mapFileIn(platform.pathStyle(), *mapsFolder, name);
     const std::string backup = backupCopyPath(platform.pathStyle(), platform.applicationFolder(), name);
     if (auto problem = checkProblem(platform, name, map, backup)) {
@@ -258,19 +265,14 @@ void checkMap(Platform& platform, const std::string& name)
                                        + ").");
         return;
     }
-    const bool modded = compared.result == steps::CompareResult::Differ;
-    platform.showMessage(name + (modded ? " is modded" : " is original"));
+    platform.showMessage(name + (compared.result == steps::CompareResult::Differ ? " is modded" : " is original"));
 }
 
 void saveMap(Platform& platform, const std::string& name, const std::string& newName)
 {
-    auto mapsFolder = platform.mapsFolderOrEnd();
+    auto mapsFolder = mapsFolderForChosenMap(platform, name, "save");
     if (!mapsFolder)
         return;
-    if (name.empty()) {
-        platform.showMessage("Please choose the map to save.");
-        return;
-    }
     if (auto problem = plainFileNameProblem(newName)) {
         platform.showMessage("Please type a new name for the map (without \".map\"). " + *problem);
         return;

@@ -140,13 +140,21 @@ ToolEnd toolEnd(const steps::CommandRun& run)
     return ToolEnd::CutShort;
 }
 
+// What the tools' table of exit statuses says of a run that ended with
+// `status`, in the player's words (`why`: ApplyPPF3's column or MakePPF3's);
+// nothing when its row does not say.
+std::optional<std::string> statusWhy(int status, std::string_view StatusRow::*why)
+{
+    const StatusRow* row = statusRow(status);
+    if (row && !(row->*why).empty())
+        return std::string(row->*why);
+    return std::nullopt;
+}
+
 // Why an ApplyPPF3 run that changed nothing ended, in the player's words.
 std::string whyNothingChanged(int status)
 {
-    const StatusRow* row = statusRow(status);
-    if (row && !row->applyWhy.empty())
-        return std::string(row->applyWhy);
-    return "exit status " + std::to_string(status);
+    return statusWhy(status, &StatusRow::applyWhy).value_or("exit status " + std::to_string(status));
 }
 
 // Why a MakePPF3 run that made no patch failed, as " (...)" after the
@@ -155,10 +163,8 @@ std::string whyNoPatch(const steps::CommandRun& make)
 {
     if (make.notStarted || make.status == 0)
         return "";
-    const StatusRow* row = statusRow(make.status);
-    if (row && !row->makeWhy.empty())
-        return " (" + std::string(row->makeWhy) + ")";
-    return " (exit status " + std::to_string(make.status) + ")";
+    return " (" + statusWhy(make.status, &StatusRow::makeWhy).value_or("exit status " + std::to_string(make.status))
+        + ")";
 }
 
 // What the map holds after a run that did not end well, and what the player
@@ -184,9 +190,8 @@ struct Probe {
     {
         if (test.notStarted)
             return " (the test could not start)";
-        const StatusRow* row = statusRow(test.status);
-        if (row && !row->applyWhy.empty())
-            return " (the test found that " + std::string(row->applyWhy) + ")";
+        if (auto why = statusWhy(test.status, &StatusRow::applyWhy))
+            return " (the test found that " + *why + ")";
         return " (the test ended with exit status " + std::to_string(test.status) + ")";
     }
 };

@@ -25,9 +25,6 @@ inline constexpr const char* restartMessage = "Please restart OZO!";
 inline constexpr const char* haloBatMessage =
     "Can't find file. Make sure you have installed OZO in [halo directory]\\OZO\\";
 
-// The message when a "Set" cannot write its settings file: the file and why.
-std::string cannotWriteMessage(const std::string& path, const std::string& reason);
-
 // --- The settings windows ---
 
 // Loading: the recorded text of every row whose file can be read, by box

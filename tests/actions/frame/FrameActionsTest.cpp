@@ -39,7 +39,7 @@ TEST_P(OpenMapsFolderInstalled, StartsTheFileManagerOnTheMapsFolderHidden)
 INSTANTIATE_TEST_SUITE_P(
     Folders, OpenMapsFolderInstalled,
     ::testing::Values(
-        MapsFolderCase{"Windows_Plain", "C:\\Games\\Halo\\ozo", PathStyle::Windows,
+        MapsFolderCase{"Windows_Plain", ozo::testing::installedFolder, PathStyle::Windows,
                        "cmd /c explorer.exe C:\\Games\\Halo\\maps\\"},
         MapsFolderCase{"Windows_CapitalOzo", "D:\\HALO\\OZO", PathStyle::Windows,
                        "cmd /c explorer.exe D:\\HALO\\maps\\"},

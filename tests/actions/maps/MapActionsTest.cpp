@@ -15,7 +15,7 @@ using ozo::testing::notStarted;
 
 namespace {
 
-const std::string app = "C:\\Games\\Halo\\ozo";
+const std::string app = ozo::testing::installedFolder;
 const std::string mapsDir = "C:\\Games\\Halo\\maps\\";
 const char* const notInstalled = "Make sure you have installed OZO in [drive]:\\[Halo directory]\\ozo";
 

@@ -12,7 +12,7 @@ using ozo::testing::FakePlatform;
 
 namespace {
 
-const std::string app = "C:\\Games\\Halo\\ozo";
+const std::string app = ozo::testing::installedFolder;
 const std::string mapsDir = "C:\\Games\\Halo\\maps\\";
 
 // The copy of a file into a folder, as the handlers write it.

@@ -13,7 +13,7 @@ using ozo::testing::notStarted;
 
 namespace {
 
-const std::string app = "C:\\Games\\Halo\\ozo";
+const std::string app = ozo::testing::installedFolder;
 const char* const missingFiles = "Can't find ini files, make sure you have extracted every file in ozo folder";
 const char* const setTheShortcut = "Make sure you have set the shorcut.";
 

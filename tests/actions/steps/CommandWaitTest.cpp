@@ -19,7 +19,7 @@ using ozo::testing::FakePlatform;
 
 namespace {
 
-const std::string app = "C:\\Games\\Halo\\ozo";
+const std::string app = ozo::testing::installedFolder;
 const std::string mapsDir = "C:\\Games\\Halo\\maps\\";
 const std::string backups = app + "\\mapsbackup\\";
 

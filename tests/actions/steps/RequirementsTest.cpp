@@ -72,11 +72,11 @@ TEST_P(WritableFolders, OneMessageNamesTheFirstFolderThatCannotBeWritten)
 INSTANTIATE_TEST_SUITE_P(
     Steps, WritableFolders,
     ::testing::Values(
-        WritableCase{"Writable", "C:\\Games\\Halo\\ozo", {}, nullptr},
+        WritableCase{"Writable", ozo::testing::installedFolder, {}, nullptr},
         WritableCase{"ProgramFiles", "C:\\Program Files (x86)\\Halo\\ozo",
                      {"C:\\Program Files (x86)\\Halo\\ozo", "C:\\Program Files (x86)\\Halo\\maps"},
                      "C:\\Program Files (x86)\\Halo\\ozo"},
-        WritableCase{"OnlyTheMapsFolder", "C:\\Games\\Halo\\ozo", {"c:\\games\\halo\\MAPS\\"},
+        WritableCase{"OnlyTheMapsFolder", ozo::testing::installedFolder, {"c:\\games\\halo\\MAPS\\"},
                      "C:\\Games\\Halo\\maps"},
         // Not installed as "ozo": only the application folder is looked at;
         // the steps that need the maps folder say the rest.
@@ -155,7 +155,7 @@ TEST(CommandFolders, AGameFolderThatNoQuotesMakeSafeIsRefusedNamingItBeforeAnyth
         [&](Platform& p) { ce::openMapsFolder(p, ceFolder); },
     };
     for (const auto& press : ceHandlers) {
-        FakePlatform p("C:\\Games\\Halo\\ozo");
+        FakePlatform p(ozo::testing::installedFolder);
         p.addFile("D:\\Downloads\\mine.map", "mine");
         p.addFolder(ceFolder + "\\maps");
         press(p);
@@ -226,7 +226,7 @@ TEST(ReadOnlyMaps, EveryStepThatWritesAMapRefusesAReadOnlyOneBeforeAnythingRuns)
 
 TEST(ReadOnlyMaps, AMapThatDoesNotExistIsNotReadOnly)
 {
-    FakePlatform p("C:\\Games\\Halo\\ozo");
+    FakePlatform p(ozo::testing::installedFolder);
     EXPECT_TRUE(steps::requireWritableMaps(p, {"C:\\Games\\Halo\\maps\\nothing.map"}));
     EXPECT_TRUE(p.events.empty());
 }
