@@ -107,7 +107,7 @@ TEST_F(ShortcutsFixture, AMissingFileLeavesOnlyItsOwnBoxEmptyAndIsReportedOnce)
         for (const auto& r : c.window->rows)
             q.addFile(ini(std::string(r.settingFile)), "D:\\Tools\\x.exe\r\n");
         for (const auto& name : c.missing)
-            q.deleteFile(ini(name));
+            ASSERT_TRUE(q.deleteFile(ini(name)).ok()) << name;
         Texts texts = loadSettingsRows(q, *c.window);
         for (const auto& r : c.window->rows) {
             const bool shouldBeEmpty =
