@@ -10,7 +10,7 @@
 #include "gui/common/NativeNames.h"
 #include "gui/common/Twips.h"
 #include "gui/shortcuts/ToolButtons.h"
-#include "actions/steps/Steps.h"
+#include "actions/steps/ChosenFile.h"
 #include "platform/desktop/NativeText.h"
 #include "platform/Platform.h"
 

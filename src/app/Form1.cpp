@@ -12,7 +12,7 @@
 #include "actions/rapidswitch/RapidSwitchActions.h"
 #include "actions/shortcuts/ShortcutActions.h"
 #include "gui/shortcuts/ToolButtons.h"
-#include "actions/steps/Steps.h"
+#include "actions/steps/Requirements.h"
 #include "platform/desktop/NativeText.h"
 #include "platform/Platform.h"
 

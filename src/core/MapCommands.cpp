@@ -2,6 +2,7 @@
 
 #include "core/AppFolders.h"
 #include "core/CommandLines.h"
+#include "core/MapNames.h"
 #include "core/Quoting.h"
 
 namespace ozo {
@@ -16,24 +17,25 @@ bool filesDiffer(long long modifiedSeconds1, unsigned long long length1, long lo
 
 std::string backupCopyPath(PathStyle style, std::string_view applicationFolder, std::string_view name)
 {
-    const char sep = separator(style);
-    return std::string(applicationFolder) + sep + std::string(appfolders::mapsBackup) + sep + std::string(name) + ".map";
+    return mapFileIn(style, std::string(applicationFolder) + separator(style) + std::string(appfolders::mapsBackup), name);
 }
 
 std::string restoreMapCommand(PathStyle style, std::string_view applicationFolder, std::string_view mapsFolder,
                               std::string_view name)
 {
-    const char sep = separator(style);
-    return copyCommand(std::string(applicationFolder) + sep + "Mapsbackup" + sep + std::string(name) + ".map",
+    // "Mapsbackup": the spelling this command line has always had.
+    return copyCommand(mapFileIn(style, std::string(applicationFolder) + separator(style) + "Mapsbackup", name),
                        mapsFolder);
 }
 
 std::string saveMapCommand(PathStyle style, std::string_view applicationFolder, std::string_view mapsFolder,
                            std::string_view name, std::string_view newName)
 {
-    const char sep = separator(style);
-    return copyCommand(std::string(mapsFolder) + std::string(name) + ".map",
-                       std::string(applicationFolder) + sep + std::string(appfolders::downloadedMaps) + sep + std::string(newName) + ".map");
+    return copyCommand(mapFileIn(style, mapsFolder, name),
+                       mapFileIn(style,
+                                 std::string(applicationFolder) + separator(style)
+                                     + std::string(appfolders::downloadedMaps),
+                                 newName));
 }
 
 std::string setCopyCommand(std::string_view chosenFile, std::string_view mapsFolder)

@@ -19,4 +19,9 @@ std::vector<std::string_view> offsetsMapNames()
     return names;
 }
 
+std::string mapFileIn(PathStyle style, std::string_view folder, std::string_view name)
+{
+    return joinPath(style, folder, std::string(name) + ".map");
+}
+
 } // namespace ozo

@@ -8,7 +8,7 @@
 #include "actions/rapidswitch/RapidSwitchActions.h"
 #include "actions/shortcuts/ShortcutActions.h"
 #include "gui/shortcuts/ToolButtons.h"
-#include "actions/steps/Steps.h"
+#include "actions/steps/CouldNotStart.h"
 #include "support/TestNames.h"
 #include "support/FakePlatform.h"
 

@@ -1,7 +1,8 @@
 #include "actions/frame/FrameActions.h"
 
 #include "core/CommandLines.h"
-#include "actions/steps/Steps.h"
+#include "actions/steps/CouldNotStart.h"
+#include "actions/steps/Requirements.h"
 #include "platform/Platform.h"
 
 #include <string>

@@ -5,9 +5,18 @@
 #include "core/CommandLines.h"
 #include "core/InputChecks.h"
 #include "core/MapCommands.h"
+#include "core/MapNames.h"
 #include "core/Quoting.h"
 #include "core/SettingFiles.h"
-#include "actions/steps/Steps.h"
+#include "core/Text.h"
+#include "actions/steps/ChosenFile.h"
+#include "actions/steps/CommandWait.h"
+#include "actions/steps/Compare.h"
+#include "actions/steps/CouldNotStart.h"
+#include "actions/steps/Messages.h"
+#include "actions/steps/Paths.h"
+#include "actions/steps/Questions.h"
+#include "actions/steps/Requirements.h"
 
 #include <algorithm>
 #include <optional>
@@ -28,20 +37,38 @@ bool requireMapsFolder(Platform& platform, const std::string& mapsFolder, const 
     return false;
 }
 
+// The maps folder for a step on the map chosen in the window's list; nothing
+// when the program ends (it is not installed as "ozo") or, after "Please
+// choose the map to <doing>.", when no map is chosen.
+std::optional<std::string> mapsFolderForChosenMap(Platform& platform, const std::string& name, const std::string& doing)
+{
+    auto mapsFolder = platform.mapsFolderOrEnd();
+    if (!mapsFolder)
+        return std::nullopt;
+    if (name.empty()) {
+        platform.showMessage("Please choose the map to " + doing + ".");
+        return std::nullopt;
+    }
+    return mapsFolder;
+}
+
 // The file names of the maps ("*.map") in a folder.
 std::vector<std::string> mapFilesIn(Platform& platform, const std::string& folder)
 {
     return platform.listFiles(folder, "*.map").value_or(std::vector<std::string>{});
 }
 
-using steps::sameByTimeAndLength;
-
-std::string listed(const std::vector<std::string>& names)
+// The maps folder, when a batch file run from the application folder may
+// copy into or out of it; nothing after a message otherwise (`nothingDone`
+// tells what did not happen).
+std::optional<std::string> batchMapsFolder(Platform& platform, const std::string& nothingDone)
 {
-    std::string text;
-    for (const std::string& name : names)
-        text += (text.empty() ? "" : ", ") + name;
-    return text;
+    if (!steps::requireCommandFolder(platform, platform.applicationFolder()))
+        return std::nullopt;
+    auto mapsFolder = platform.mapsFolderOrEnd();
+    if (!mapsFolder || !requireMapsFolder(platform, *mapsFolder, nothingDone))
+        return std::nullopt;
+    return mapsFolder;
 }
 
 // Runs a companion batch file from the application folder, minimized, and
@@ -72,19 +99,24 @@ std::vector<steps::CopiedFile> copiesOf(PathStyle style, const std::vector<std::
 }
 
 // What a batch file that copies maps from one folder to another left
-// undone: the maps whose copy is missing or not the same by Check's rule.
-// `what` names the batch file's work ("Backing up the maps"), `notDone`
-// introduces the list ("Not backed up").
+// undone: the maps (the files `copies` names in the same order) whose copy
+// is missing or not its source by Compare's rule. `what` names the batch
+// file's work ("Backing up the maps"), `notDone` introduces the list ("Not
+// backed up").
 void reportBatchCopies(Platform& platform, const steps::CommandRun& run, const std::string& batchFile,
-                       const std::string& what, const std::string& notDone, const std::vector<std::string>& missed,
-                       const std::string& why)
+                       const std::vector<std::string>& maps, const std::vector<steps::CopiedFile>& copies,
+                       const std::string& what, const std::string& notDone, const std::string& why)
 {
+    std::vector<std::string> missed;
+    for (std::size_t i = 0; i < copies.size(); ++i)
+        if (steps::Compare(platform, copies[i].source, copies[i].target) != steps::CompareResult::Same)
+            missed.push_back(maps[i]);
     if (missed.empty())
         return; // every copy is in place, whatever the status said
     std::string said = what + " failed";
     if (run.status != 0)
         said += " (" + batchFile + " ended with exit status " + std::to_string(run.status) + ")";
-    platform.showMessage(said + ". " + notDone + ": " + listed(missed) + " (" + why + ").");
+    platform.showMessage(said + ". " + notDone + ": " + joinWith(missed, ", ") + " (" + why + ").");
 }
 
 } // namespace
@@ -92,10 +124,8 @@ void reportBatchCopies(Platform& platform, const steps::CommandRun& run, const s
 void backupAllMaps(Platform& platform)
 {
     const PathStyle style = platform.pathStyle();
-    if (!steps::requireCommandFolder(platform, platform.applicationFolder()))
-        return;
-    auto mapsFolder = platform.mapsFolderOrEnd();
-    if (!mapsFolder || !requireMapsFolder(platform, *mapsFolder, "Nothing was backed up."))
+    auto mapsFolder = batchMapsFolder(platform, "Nothing was backed up.");
+    if (!mapsFolder)
         return;
     const std::vector<std::string> maps = mapFilesIn(platform, *mapsFolder);
     if (maps.empty()) {
@@ -103,85 +133,70 @@ void backupAllMaps(Platform& platform)
         return;
     }
     const std::string backupFolder = platform.applicationFile(appfolders::mapsBackup);
+    const std::vector<steps::CopiedFile> copies = copiesOf(style, maps, *mapsFolder, backupFolder);
     // A backup copy that differs from its map is, as a rule, the original
     // of a map patched since: replaced only when the player says so.
     std::vector<std::string> differing;
-    for (const std::string& map : maps) {
-        const std::string copy = joinPath(style, backupFolder, map);
-        if (platform.fileExists(copy) && !sameByTimeAndLength(platform, joinPath(style, *mapsFolder, map), copy))
-            differing.push_back(map);
-    }
+    for (std::size_t i = 0; i < copies.size(); ++i)
+        if (platform.fileExists(copies[i].target)
+            && steps::Compare(platform, copies[i].source, copies[i].target) != steps::CompareResult::Same)
+            differing.push_back(maps[i]);
     if (!differing.empty()
         && !platform.askYesNo(
             (differing.size() == 1 ? "The backup copy of " + differing[0] + " differs from its map"
-                                   : "The backup copies of " + listed(differing) + " differ from their maps")
+                                   : "The backup copies of " + joinWith(differing, ", ") + " differ from their maps")
             + " (by length or last-modified time). Backing up replaces "
             + (differing.size() == 1 ? "that copy" : "those copies")
             + ", which Restore, Check and the PPF module rely on as the originals, with the maps as they are now. "
               "Back up all maps anyway?"))
         return;
     auto run = runBatchFile(platform, backupAllCommand(style, platform.applicationFolder()),
-                            steps::WaitShows::copying("Backing up the maps",
-                                                      copiesOf(style, maps, *mapsFolder, backupFolder)));
+                            steps::WaitShows::copying("Backing up the maps", copies));
     if (!run)
         return;
-    std::vector<std::string> missed;
-    for (const std::string& map : maps)
-        if (!sameByTimeAndLength(platform, joinPath(style, *mapsFolder, map), joinPath(style, backupFolder, map)))
-            missed.push_back(map);
-    reportBatchCopies(platform, *run, "backup.bat", "Backing up the maps", "Not backed up", missed,
+    reportBatchCopies(platform, *run, "backup.bat", maps, copies, "Backing up the maps", "Not backed up",
                       "their copies in \"" + backupFolder + "\" are missing or differ from the maps");
 }
 
 void restoreAllMaps(Platform& platform)
 {
     const PathStyle style = platform.pathStyle();
-    if (!steps::requireCommandFolder(platform, platform.applicationFolder()))
-        return;
-    auto mapsFolder = platform.mapsFolderOrEnd();
-    if (!mapsFolder || !requireMapsFolder(platform, *mapsFolder, "Nothing was restored."))
+    auto mapsFolder = batchMapsFolder(platform, "Nothing was restored.");
+    if (!mapsFolder)
         return;
     const std::string backupFolder = platform.applicationFile(appfolders::mapsBackup);
-    const std::vector<std::string> copies = mapFilesIn(platform, backupFolder);
-    if (copies.empty()) {
+    const std::vector<std::string> maps = mapFilesIn(platform, backupFolder);
+    if (maps.empty()) {
         platform.showMessage("There is no backup to restore in \"" + backupFolder
                              + "\": use \"Backup All Maps\" first. Nothing was restored.");
         return;
     }
+    const std::vector<steps::CopiedFile> copies = copiesOf(style, maps, backupFolder, *mapsFolder);
     std::vector<std::string> targets;
-    for (const std::string& copy : copies)
-        targets.push_back(joinPath(style, *mapsFolder, copy));
+    for (const steps::CopiedFile& copy : copies)
+        targets.push_back(copy.target);
     if (!steps::requireWritableMaps(platform, targets))
         return;
     auto run = runBatchFile(platform, restoreAllCommand(style, platform.applicationFolder()),
-                            steps::WaitShows::copying("Restoring the maps",
-                                                      copiesOf(style, copies, backupFolder, *mapsFolder)));
+                            steps::WaitShows::copying("Restoring the maps", copies));
     if (!run)
         return;
-    std::vector<std::string> missed;
-    for (const std::string& copy : copies)
-        if (!sameByTimeAndLength(platform, joinPath(style, backupFolder, copy), joinPath(style, *mapsFolder, copy)))
-            missed.push_back(copy);
-    reportBatchCopies(platform, *run, "restore.bat", "Restoring the maps", "Not restored", missed,
+    reportBatchCopies(platform, *run, "restore.bat", maps, copies, "Restoring the maps", "Not restored",
                       "these maps are missing or differ from their backup copies");
 }
 
 void restoreMap(Platform& platform, const std::string& name)
 {
-    auto mapsFolder = platform.mapsFolderOrEnd();
+    auto mapsFolder = mapsFolderForChosenMap(platform, name, "restore");
     if (!mapsFolder)
         return;
-    if (name.empty()) {
-        platform.showMessage("Please choose the map to restore.");
-        return;
-    }
     if (!steps::requireCommandFolder(platform, platform.applicationFolder())
         || !steps::requireCommandFolder(platform, *mapsFolder))
         return;
     if (!requireMapsFolder(platform, *mapsFolder, name + ".map was not restored.")
         || !steps::requireBackupCopy(platform, name))
         return;
-    const std::string map = *mapsFolder + name + ".map";
+    const std::string map = mapFileIn(platform.pathStyle(), *mapsFolder, name);
     if (!steps::requireWritableMaps(platform, {map}))
         return;
     const std::string backup = backupCopyPath(platform.pathStyle(), platform.applicationFolder(), name);
@@ -194,26 +209,13 @@ void restoreMap(Platform& platform, const std::string& name)
         return;
     }
     const int status = *copy;
-    if (sameByTimeAndLength(platform, backup, map))
+    if (steps::Compare(platform, backup, map) == steps::CompareResult::Same)
         return;
     const std::string why = status != 0 ? steps::whyCopyFailed(platform, backup, map, status)
                                              : "the copy ended without an error, yet the map is not its backup copy";
     platform.showMessage("Restoring " + name + ".map from its backup copy failed (" + why + "). "
                          + (platform.fileExists(map) ? name + ".map is not its backup copy now."
                                                      : "There is no " + name + ".map in the maps folder now."));
-}
-
-CompareResult Compare(Platform& platform, const std::string& map1, const std::string& Map2)
-{
-    auto facts1 = platform.fileFacts(map1);
-    auto facts2 = facts1 ? platform.fileFacts(Map2) : std::nullopt;
-    if (!facts1 || !facts2) {
-        platform.showMessage("Error");
-        return CompareResult::Error;
-    }
-    return filesDiffer(facts1->modifiedSeconds, facts1->length, facts2->modifiedSeconds, facts2->length)
-        ? CompareResult::Differ
-        : CompareResult::Same;
 }
 
 namespace {
@@ -244,50 +246,33 @@ std::optional<std::string> checkProblem(Platform& platform, const std::string& n
 
 void checkMap(Platform& platform, const std::string& name)
 {
-    auto mapsFolder = platform.mapsFolderOrEnd();
+    auto mapsFolder = mapsFolderForChosenMap(platform, name, "check");
     if (!mapsFolder)
         return;
-    if (name.empty()) {
-        platform.showMessage("Please choose the map to check.");
-        return;
-    }
-    const std::string map = *mapsFolder + name + ".map";
+    const std::string map = mapFileIn(platform.pathStyle(), *mapsFolder, name);
     const std::string backup = backupCopyPath(platform.pathStyle(), platform.applicationFolder(), name);
     if (auto problem = checkProblem(platform, name, map, backup)) {
         platform.showMessage(*problem);
         return;
     }
-    const auto mapFacts = platform.fileFacts(map);
-    const auto backupFacts = platform.fileFacts(backup);
-    if (!mapFacts || !backupFacts) {
-        platform.showMessage("Error: \"" + (mapFacts ? backup : map) + "\" could not be read.");
-        return;
-    }
-    bool modded = filesDiffer(mapFacts->modifiedSeconds, mapFacts->length, backupFacts->modifiedSeconds,
-                              backupFacts->length);
     // Equal lengths and only the times differ (after Undo, whose write gives
     // the map a new time): the bytes tell.
-    if (modded && mapFacts->length == backupFacts->length) {
-        const Result<bool> same = platform.sameBytes(map, backup);
-        if (!same) {
-            platform.showMessage("Error: " + name + ".map could not be compared with its backup copy ("
-                                 + same.reason() + ").");
-            return;
-        }
-        modded = !*same;
+    const steps::ContentComparison compared = steps::compareWithBytes(platform, map, backup);
+    if (compared.result == steps::CompareResult::Error) {
+        platform.showMessage(!compared.unqueried.empty()
+                                 ? "Error: \"" + compared.unqueried + "\" could not be read."
+                                 : "Error: " + name + ".map could not be compared with its backup copy (" + compared.why
+                                       + ").");
+        return;
     }
-    platform.showMessage(name + (modded ? " is modded" : " is original"));
+    platform.showMessage(name + (compared.result == steps::CompareResult::Differ ? " is modded" : " is original"));
 }
 
 void saveMap(Platform& platform, const std::string& name, const std::string& newName)
 {
-    auto mapsFolder = platform.mapsFolderOrEnd();
+    auto mapsFolder = mapsFolderForChosenMap(platform, name, "save");
     if (!mapsFolder)
         return;
-    if (name.empty()) {
-        platform.showMessage("Please choose the map to save.");
-        return;
-    }
     if (auto problem = plainFileNameProblem(newName)) {
         platform.showMessage("Please type a new name for the map (without \".map\"). " + *problem);
         return;
@@ -295,7 +280,7 @@ void saveMap(Platform& platform, const std::string& name, const std::string& new
     if (!steps::requireCommandFolder(platform, platform.applicationFolder())
         || !steps::requireCommandFolder(platform, *mapsFolder))
         return;
-    const std::string source = *mapsFolder + name + ".map";
+    const std::string source = mapFileIn(platform.pathStyle(), *mapsFolder, name);
     if (!platform.fileExists(source)) {
         platform.showMessage(name + ".map is not in the maps folder (" + *mapsFolder + ").");
         return;
@@ -305,7 +290,7 @@ void saveMap(Platform& platform, const std::string& name, const std::string& new
         platform.showMessage("Can't find the folder \"" + folder + "\".");
         return;
     }
-    const std::string target = joinPath(platform.pathStyle(), folder, newName + ".map");
+    const std::string target = mapFileIn(platform.pathStyle(), folder, newName);
     if (!steps::mayReplace(platform, target, newName + ".map", "\"Downloaded Maps\""))
         return;
     auto copy = platform.runCommand(
@@ -428,9 +413,9 @@ std::optional<SetPlan> checkSetChoices(Platform& platform, const std::string& ch
                                   "the map file to set with \"Browse ...\"")
         || !steps::requireCommandFolder(platform, mapsFolder))
         return std::nullopt;
-    SetPlan plan{chosenFile, name, mapsFolder, mapsFolder + name + ".map", std::string(lastComponent(style, chosenFile)),
-                 {}, false};
-    plan.copyInMaps = mapsFolder + plan.fileTitle;
+    SetPlan plan{chosenFile, name, mapsFolder, mapFileIn(style, mapsFolder, name),
+                 std::string(lastComponent(style, chosenFile)), {}, false};
+    plan.copyInMaps = joinPath(style, mapsFolder, plan.fileTitle);
     plan.sameNameAsStock = equalsIgnoreCase(plan.fileTitle, name + ".map");
     if (platform.sameFile(chosenFile, plan.stockMap)) {
         platform.showMessage("The chosen file is " + name + ".map itself. Please choose another map file.");
@@ -504,7 +489,7 @@ void setUnderTheStockName(Platform& platform, const SetPlan& plan, StockMapAside
     std::string spelling;
     const std::string stockTitle = plan.name + ".map";
     if (plan.fileTitle != stockTitle) {
-        if (auto renamed = platform.renameFile(plan.copyInMaps, plan.mapsFolder + stockTitle); !renamed)
+        if (auto renamed = platform.renameFile(plan.copyInMaps, plan.stockMap); !renamed)
             spelling = ". It is named " + plan.fileTitle + " rather than " + stockTitle + " (the rename failed: "
                 + renamed.reason() + ")";
     }
@@ -609,8 +594,8 @@ void putBackMapsKeptAside(Platform& platform)
     });
     std::vector<std::string> lines;
     for (const AsideCopy& copy : copies) {
-        const std::string aside = *mapsFolder + copy.title;
-        const std::string stock = *mapsFolder + copy.stockTitle;
+        const std::string aside = joinPath(style, *mapsFolder, copy.title);
+        const std::string stock = joinPath(style, *mapsFolder, copy.stockTitle);
         if (!platform.fileExists(stock)) {
             if (auto back = platform.renameFile(aside, stock); back)
                 lines.push_back(copy.stockTitle + " was missing: it has been put back from " + copy.title + ".");
@@ -665,7 +650,7 @@ void openMapInHexEditor(Platform& platform, const std::string& name)
             return true;
         }
         const std::string commandLine =
-            hexEditorCommand(editor, platform.spellingOnDisk(*mapsFolder + name + ".map"));
+            hexEditorCommand(editor, platform.spellingOnDisk(mapFileIn(platform.pathStyle(), *mapsFolder, name)));
         if (auto command = platform.runCommand(commandLine, WindowStyle::NormalFocus); !command)
             platform.showMessage(steps::couldNotStartMessage("Error, Can't find hex editor",
                                                              steps::programOf(commandLine), command.failure()));

@@ -30,12 +30,6 @@ void restoreAllMaps(Platform& platform);
 // its backup copy is reported with the reason.
 void restoreMap(Platform& platform, const std::string& name);
 
-enum class CompareResult { Same, Differ, Error };
-
-// Whether two files differ by last-modified time, then length. Shows "Error"
-// when a file cannot be queried.
-CompareResult Compare(Platform& platform, const std::string& map1, const std::string& Map2);
-
 // "Check": "<name> is modded" or "<name> is original". Where the lengths
 // agree and only the times differ, the bytes decide. A missing map or backup
 // copy gives a message that begins with "Error" and names what is missing.

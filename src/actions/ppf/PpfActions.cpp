@@ -4,10 +4,16 @@
 #include "core/CommandLines.h"
 #include "core/InputChecks.h"
 #include "core/MapCommands.h"
+#include "core/MapNames.h"
 #include "core/PatchKind.h"
 #include "core/PpfCommands.h"
 #include "core/PpfTools.h"
-#include "actions/steps/Steps.h"
+#include "actions/steps/ChosenFile.h"
+#include "actions/steps/CommandWait.h"
+#include "actions/steps/Compare.h"
+#include "actions/steps/Paths.h"
+#include "actions/steps/Questions.h"
+#include "actions/steps/Requirements.h"
 
 #include <string>
 
@@ -77,11 +83,40 @@ bool putBeside(Platform& platform, const FileBeside& file)
     return false;
 }
 
-void removeCopy(Platform& platform, const FileBeside& file)
+// Removes the copy that putBeside made once the tool is done with it. When
+// it stays, the sentence that names it and says why, for the message the
+// player sees afterwards; empty when it is gone (or was the chosen file).
+std::string removeCopy(Platform& platform, const FileBeside& file)
 {
-    if (!file.alreadyThere)
-        platform.deleteFile(file.inFolder);
+    if (file.alreadyThere || !platform.fileExists(file.inFolder))
+        return {};
+    if (auto removed = platform.deleteFile(file.inFolder); !removed)
+        return "The copy of the " + file.what + " \"" + file.inFolder + "\" could not be removed from the "
+            + file.folderWords + " (" + removed.reason() + ").";
+    return {};
 }
+
+// A step's message followed by what it left behind (leftover, from
+// removeCopy); either may be empty.
+std::string withLeftover(const std::string& message, const std::string& leftover)
+{
+    if (leftover.empty() || message.empty())
+        return message + leftover;
+    const char last = message.back();
+    return message + (last == '.' || last == '\n' ? " " : ". ") + leftover;
+}
+
+// Shows the step's message with what it left behind, when there is anything to say.
+void showWithLeftover(Platform& platform, const std::string& message, const std::string& leftover)
+{
+    if (const std::string text = withLeftover(message, leftover); !text.empty())
+        platform.showMessage(text);
+}
+
+// A step of Add Undo Data or Make PPF that stopped the action: the message
+// to show once the copy for the tool is removed (empty: nothing to say, as
+// after a No). Nothing: the step went ahead.
+using Stopped = std::optional<std::string>;
 
 // --- How a run of a tool ended, as the player needs to know it ---
 
@@ -105,13 +140,21 @@ ToolEnd toolEnd(const steps::CommandRun& run)
     return ToolEnd::CutShort;
 }
 
+// What the tools' table of exit statuses says of a run that ended with
+// `status`, in the player's words (`why`: ApplyPPF3's column or MakePPF3's);
+// nothing when its row does not say.
+std::optional<std::string> statusWhy(int status, std::string_view StatusRow::*why)
+{
+    const StatusRow* row = statusRow(status);
+    if (row && !(row->*why).empty())
+        return std::string(row->*why);
+    return std::nullopt;
+}
+
 // Why an ApplyPPF3 run that changed nothing ended, in the player's words.
 std::string whyNothingChanged(int status)
 {
-    const StatusRow* row = statusRow(status);
-    if (row && !row->applyWhy.empty())
-        return std::string(row->applyWhy);
-    return "exit status " + std::to_string(status);
+    return statusWhy(status, &StatusRow::applyWhy).value_or("exit status " + std::to_string(status));
 }
 
 // Why a MakePPF3 run that made no patch failed, as " (...)" after the
@@ -120,10 +163,8 @@ std::string whyNoPatch(const steps::CommandRun& make)
 {
     if (make.notStarted || make.status == 0)
         return "";
-    const StatusRow* row = statusRow(make.status);
-    if (row && !row->makeWhy.empty())
-        return " (" + std::string(row->makeWhy) + ")";
-    return " (exit status " + std::to_string(make.status) + ")";
+    return " (" + statusWhy(make.status, &StatusRow::makeWhy).value_or("exit status " + std::to_string(make.status))
+        + ")";
 }
 
 // What the map holds after a run that did not end well, and what the player
@@ -149,9 +190,8 @@ struct Probe {
     {
         if (test.notStarted)
             return " (the test could not start)";
-        const StatusRow* row = statusRow(test.status);
-        if (row && !row->applyWhy.empty())
-            return " (the test found that " + std::string(row->applyWhy) + ")";
+        if (auto why = statusWhy(test.status, &StatusRow::applyWhy))
+            return " (the test found that " + *why + ")";
         return " (the test ended with exit status " + std::to_string(test.status) + ")";
     }
 };
@@ -239,13 +279,13 @@ std::optional<FileBeside> checkPatchAndMap(Platform& platform, const std::string
     if (!steps::requireMapAndFile(platform, name, "Please choose the map to patch.", ppfPath, "a PPF")
         || !steps::requireCommandFolder(platform, mapsFolder))
         return std::nullopt;
-    if (!platform.fileExists(mapsFolder + name + ".map")) {
-        platform.showMessage(platform.pathExists(mapsFolder + name + ".map")
-                                 ? steps::notARegularFileMessage(mapsFolder + name + ".map")
-                                 : name + ".map is not in the maps folder (" + mapsFolder + ").");
+    const std::string map = mapFileIn(platform.pathStyle(), mapsFolder, name);
+    if (!platform.fileExists(map)) {
+        platform.showMessage(platform.pathExists(map) ? steps::notARegularFileMessage(map)
+                                                      : name + ".map is not in the maps folder (" + mapsFolder + ").");
         return std::nullopt;
     }
-    if (!steps::requireWritableMaps(platform, {mapsFolder + name + ".map"}))
+    if (!steps::requireWritableMaps(platform, {map}))
         return std::nullopt;
     return planFileBeside(platform, ppfPath, mapsFolder, "patch", "maps folder");
 }
@@ -294,8 +334,8 @@ void applyOrUndo(Platform& platform, const std::string& typedPpf, const std::str
     const steps::CommandRun run =
         steps::runAndWait(platform, applyPatchCommand(platform.pathStyle(), mode, name, patch->name),
                           WindowStyle::NormalFocus, steps::WaitShows::tool(applyingWords(mode, patch->name, name)));
-    platform.showMessage(applyOutcome(platform, mode, *patch, name, run));
-    removeCopy(platform, *patch);
+    const std::string outcome = applyOutcome(platform, mode, *patch, name, run);
+    showWithLeftover(platform, outcome, removeCopy(platform, *patch));
 }
 
 // The PPF folder, or nothing after its message.
@@ -322,10 +362,10 @@ std::optional<std::string> newPatchPath(Platform& platform, std::string_view fol
     return output;
 }
 
-// Tries the patch on the map's backup copy without writing it: true when it
-// would apply; otherwise says why and gives false. A backup copy that holds
+// Tries the patch on the map's backup copy without writing it: goes ahead
+// when it would apply; otherwise stops, saying why. A backup copy that holds
 // the patch already (made after patching) is no base for undo data.
-bool patchFitsBackup(Platform& platform, const std::string& name, const std::string& ppfName)
+Stopped patchFitsBackup(Platform& platform, const std::string& name, const std::string& ppfName)
 {
     const std::string trying = "Trying " + ppfName + " on the backup copy of " + name + ".map";
     const steps::CommandRun test =
@@ -333,22 +373,19 @@ bool patchFitsBackup(Platform& platform, const std::string& name, const std::str
                           WindowStyle::NormalFocus, steps::WaitShows::saying(trying));
     const ToolEnd tested = toolEnd(test);
     if (tested == ToolEnd::Done)
-        return true;
+        return std::nullopt;
     const std::string backup = "The backup copy of " + name + ".map";
     const std::string noUndoData = ", so no undo data can be made from it. Nothing was changed.";
     if (tested == ToolEnd::NothingToDo)
-        platform.showMessage(backup + " already holds " + ppfName + noUndoData);
-    else if (!test.notStarted && test.status == static_cast<int>(Status::PartlyApplied))
-        platform.showMessage(backup + " already holds part of " + ppfName + noUndoData);
-    else if (tested == ToolEnd::NothingChanged)
-        platform.showMessage(ppfName + " does not fit the backup copy of " + name + ".map ("
-                             + whyNothingChanged(test.status) + "). Nothing was changed.");
-    else if (tested == ToolEnd::NotStarted)
-        platform.showMessage(test.explained(trying + " failed. Nothing was changed."));
-    else
-        platform.showMessage(trying + " was cut short (exit status " + std::to_string(test.status)
-                             + "). Nothing was changed.");
-    return false;
+        return backup + " already holds " + ppfName + noUndoData;
+    if (!test.notStarted && test.status == static_cast<int>(Status::PartlyApplied))
+        return backup + " already holds part of " + ppfName + noUndoData;
+    if (tested == ToolEnd::NothingChanged)
+        return ppfName + " does not fit the backup copy of " + name + ".map (" + whyNothingChanged(test.status)
+            + "). Nothing was changed.";
+    if (tested == ToolEnd::NotStarted)
+        return test.explained(trying + " failed. Nothing was changed.");
+    return trying + " was cut short (exit status " + std::to_string(test.status) + "). Nothing was changed.";
 }
 
 // Asks before a map that differs from its backup copy (by last-modified time
@@ -358,29 +395,28 @@ bool mayReplaceMapByBackup(Platform& platform, const std::string& mapsFolder, co
                            const std::string& ppfName)
 {
     const std::string backup = backupCopyPath(platform.pathStyle(), platform.applicationFolder(), name);
-    if (steps::sameByTimeAndLength(platform, mapsFolder + name + ".map", backup))
+    if (steps::Compare(platform, mapFileIn(platform.pathStyle(), mapsFolder, name), backup) == steps::CompareResult::Same)
         return true;
     return platform.askYesNo(name + ".map differs from its backup copy (" + backup + "). Add Undo Data replaces "
                              + name + ".map by its backup copy before it applies " + ppfName + ", so the changes in "
                              + name + ".map will be lost. Replace " + name + ".map by its backup copy?");
 }
 
-// The map becomes its backup copy again; false after a message when the copy fails.
-bool restoreFromBackup(Platform& platform, const std::string& mapsFolder, const std::string& name)
+// The map becomes its backup copy again; stops, saying so, when the copy fails.
+Stopped restoreFromBackup(Platform& platform, const std::string& mapsFolder, const std::string& name)
 {
     const std::string backup = backupCopyPath(platform.pathStyle(), platform.applicationFolder(), name);
     const steps::CommandRun restore = steps::runAndWait(
         platform, restoreMapCommand(platform.pathStyle(), platform.applicationFolder(), mapsFolder, name),
         WindowStyle::NormalFocus,
         steps::WaitShows::copying("Putting the backup copy of " + name + ".map in its place",
-                                  {{backup, mapsFolder + name + ".map"}}));
+                                  {{backup, mapFileIn(platform.pathStyle(), mapsFolder, name)}}));
     if (restore)
-        return true;
+        return std::nullopt;
     const std::string failed = "Copying the backup of " + name + ".map into the maps folder failed.";
-    platform.showMessage(restore.notStarted ? restore.explained(failed + " " + name + ".map was not changed.")
-                                            : failed + " " + name + ".map may not be whole now: use Restore to "
-                                                       "put its backup copy back.");
-    return false;
+    return restore.notStarted ? restore.explained(failed + " " + name + ".map was not changed.")
+                              : failed + " " + name + ".map may not be whole now: use Restore to put its backup copy "
+                                                      "back.";
 }
 
 // What the map that held its backup copy holds after the patch's apply did
@@ -403,9 +439,9 @@ std::string restoredMapStateAfterCut(const std::string& name, const std::string&
           "whole.";
 }
 
-// Applies the patch to the map that now holds its backup copy; false after a
-// message when it did not end applied.
-bool applyToRestoredMap(Platform& platform, const std::string& name, const std::string& ppfName)
+// Applies the patch to the map that now holds its backup copy; stops, saying
+// what the map holds, when it did not end applied.
+Stopped applyToRestoredMap(Platform& platform, const std::string& name, const std::string& ppfName)
 {
     const std::string applying = applyingWords(PatchMode::Apply, ppfName, name);
     const steps::CommandRun apply =
@@ -415,35 +451,34 @@ bool applyToRestoredMap(Platform& platform, const std::string& name, const std::
     const ToolEnd end = toolEnd(apply);
     switch (end) {
     case ToolEnd::Done:
-    case ToolEnd::NothingToDo: return true;
+    case ToolEnd::NothingToDo: return std::nullopt;
     case ToolEnd::NothingChanged:
-        platform.showMessage(applying + " failed (" + whyNothingChanged(apply.status) + "). " + holdsBackup + ".");
-        return false;
-    case ToolEnd::NotStarted: platform.showMessage(apply.explained(applying + " failed. " + holdsBackup + ".")); return false;
+        return applying + " failed (" + whyNothingChanged(apply.status) + "). " + holdsBackup + ".";
+    case ToolEnd::NotStarted: return apply.explained(applying + " failed. " + holdsBackup + ".");
     case ToolEnd::PartlyWritten:
-    case ToolEnd::CutShort: {
-        const Probe probe = probeMap(platform, name, ppfName);
-        platform.showMessage(probe.test.explained(howItEnded(applying, end, apply.status)
-                                                  + restoredMapStateAfterCut(name, ppfName, probe)));
-        return false;
+    case ToolEnd::CutShort: break;
     }
-    }
-    return false;
+    const Probe probe = probeMap(platform, name, ppfName);
+    return probe.test.explained(howItEnded(applying, end, apply.status)
+                                + restoredMapStateAfterCut(name, ppfName, probe));
 }
 
-// Makes "PPF\new<ppf name>" from the backup copy to the patched map.
+// Makes "PPF\new<ppf name>" from the backup copy to the patched map; its
+// message also names what the run before it left behind (`leftover`).
 void makeUndoDataPatch(Platform& platform, const std::string& name, const std::string& ppfName,
-                       const std::string& output)
+                       const std::string& output, const std::string& leftover)
 {
     const steps::CommandRun make =
         steps::runAndWait(platform, undoDataPatchCommand(platform.pathStyle(), name, ppfName), WindowStyle::NormalFocus,
                           steps::WaitShows::tool("Making new" + ppfName + ", the undo data of " + ppfName));
     if (!make || !platform.fileExists(output)) {
-        platform.showMessage(make.explained("Making new" + ppfName + " in the PPF folder failed. " + name
-                                            + ".map now holds its backup copy with " + ppfName + " applied."));
+        showWithLeftover(platform,
+                         make.explained("Making new" + ppfName + " in the PPF folder failed. " + name
+                                        + ".map now holds its backup copy with " + ppfName + " applied."),
+                         leftover);
         return;
     }
-    platform.showMessage("Successfully created to PPF folder in OZO folder");
+    showWithLeftover(platform, "Successfully created to PPF folder in OZO folder", leftover);
 }
 
 // --- The steps of Make PPF ---
@@ -485,9 +520,9 @@ bool checkMakeChoices(Platform& platform, const std::string& modifiedPath, const
         && steps::requireBackupCopy(platform, name) && differsFromBackup(platform, modifiedPath, name);
 }
 
-// Runs MakePPF3 from the backup copy to the modified map beside it; true
-// when the patch was made, else false after saying why.
-bool runMakePatch(Platform& platform, const std::string& name, const FileBeside& modified,
+// Runs MakePPF3 from the backup copy to the modified map beside it; goes
+// ahead when the patch was made, else stops, saying why.
+Stopped runMakePatch(Platform& platform, const std::string& name, const FileBeside& modified,
                   const std::string& outputName, const std::string& output)
 {
     const steps::CommandRun make = steps::runAndWait(
@@ -495,10 +530,9 @@ bool runMakePatch(Platform& platform, const std::string& name, const FileBeside&
         steps::WaitShows::tool("Making " + outputName + ".ppf from " + modified.name + " and the backup copy of "
                                + name + ".map"));
     if (make && platform.fileExists(output))
-        return true;
-    platform.showMessage(make.explained("Making " + outputName + ".ppf from " + modified.name + " and the backup of "
-                                        + name + ".map failed" + whyNoPatch(make) + ". No new patch was made."));
-    return false;
+        return std::nullopt;
+    return make.explained("Making " + outputName + ".ppf from " + modified.name + " and the backup of " + name
+                          + ".map failed" + whyNoPatch(make) + ". No new patch was made.");
 }
 
 } // namespace
@@ -551,12 +585,18 @@ void addUndoData(Platform& platform, const std::string& typedPpf, const std::str
     // The patch is tried on the backup copy first: the map is replaced by the
     // backup copy only when the patch fits it (and is not in it yet), and
     // only after a Yes when the map differs from it.
-    const bool applied = patchFitsBackup(platform, name, patch->name)
-        && mayReplaceMapByBackup(platform, *mapsFolder, name, patch->name)
-        && restoreFromBackup(platform, *mapsFolder, name) && applyToRestoredMap(platform, name, patch->name);
-    removeCopy(platform, *patch);
-    if (applied)
-        makeUndoDataPatch(platform, name, patch->name, *output);
+    Stopped stopped = patchFitsBackup(platform, name, patch->name);
+    if (!stopped && !mayReplaceMapByBackup(platform, *mapsFolder, name, patch->name))
+        stopped = std::string(); // the player keeps the map as it is
+    if (!stopped)
+        stopped = restoreFromBackup(platform, *mapsFolder, name);
+    if (!stopped)
+        stopped = applyToRestoredMap(platform, name, patch->name);
+    const std::string leftover = removeCopy(platform, *patch);
+    if (stopped)
+        showWithLeftover(platform, *stopped, leftover);
+    else
+        makeUndoDataPatch(platform, name, patch->name, *output, leftover);
 }
 
 std::optional<std::string> makePatch(Platform& platform, const std::string& typedModified, const std::string& name,
@@ -572,9 +612,10 @@ std::optional<std::string> makePatch(Platform& platform, const std::string& type
                                    "PPF folder");
     if (!modified || !putBeside(platform, *modified))
         return std::nullopt;
-    const bool made = runMakePatch(platform, name, *modified, outputName, *output);
-    removeCopy(platform, *modified);
-    if (!made)
+    const Stopped stopped = runMakePatch(platform, name, *modified, outputName, *output);
+    // A patch made is not announced: a copy left behind is.
+    showWithLeftover(platform, stopped.value_or(std::string()), removeCopy(platform, *modified));
+    if (stopped)
         return std::nullopt;
     return output;
 }

@@ -3,9 +3,23 @@
 #include "core/Quoting.h"
 #include "core/RapidSwitchCommands.h"
 #include "core/SettingFiles.h"
-#include "actions/steps/Steps.h"
+#include "actions/steps/CouldNotStart.h"
+#include "actions/steps/Messages.h"
+#include "actions/steps/Requirements.h"
 
 namespace ozo::rapidswitch {
+
+namespace {
+
+// The message when the maps folder, the BSP remover's working folder, is missing.
+std::string missingMapsFolderMessage(const std::string& mapsFolder)
+{
+    return "Can't find the maps folder \"" + mapsFolder
+        + "\", where the BSP remover works. Make sure Ozodeck is installed in the game folder, next to its maps "
+          "folder. Nothing was started.";
+}
+
+} // namespace
 
 std::optional<ScriptList> listScripts(Platform& platform)
 {
@@ -82,13 +96,6 @@ void editMapnames(Platform& platform)
     if (auto open = platform.runCommand(openLine, WindowStyle::MinimizedFocus); !open)
         platform.showMessage(
             steps::couldNotStartMessage(editMapnamesErrorMessage, steps::programOf(openLine), open.failure()));
-}
-
-std::string missingMapsFolderMessage(const std::string& mapsFolder)
-{
-    return "Can't find the maps folder \"" + mapsFolder
-        + "\", where the BSP remover works. Make sure Ozodeck is installed in the game folder, next to its maps "
-          "folder. Nothing was started.";
 }
 
 void removeBsp(Platform& platform)

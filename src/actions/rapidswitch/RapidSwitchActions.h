@@ -45,10 +45,7 @@ void editMapnames(Platform& platform);
 // "Remove BSP": starts the command line recorded in BSPRem.ini in a normal
 // window with the maps folder current; afterwards the application folder is
 // current again. An empty or missing recording asks for the shortcut; a maps
-// folder that cannot be made current is named (missingMapsFolderMessage).
+// folder that cannot be made current is named.
 void removeBsp(Platform& platform);
-
-// The message when the maps folder, the BSP remover's working folder, is missing.
-std::string missingMapsFolderMessage(const std::string& mapsFolder);
 
 } // namespace ozo::rapidswitch

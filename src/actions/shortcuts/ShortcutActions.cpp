@@ -2,15 +2,20 @@
 
 #include "core/CommandLines.h"
 #include "core/PathStyle.h"
-#include "actions/steps/Steps.h"
-
+#include "actions/steps/CouldNotStart.h"
+#include "actions/steps/Requirements.h"
 
 namespace ozo::shortcuts {
 
+namespace {
+
+// The message when a "Set" cannot write its settings file: the file and why.
 std::string cannotWriteMessage(const std::string& path, const std::string& reason)
 {
     return "Can't write the file \"" + path + "\" (" + reason + "). The shortcut was not set.";
 }
+
+} // namespace
 
 std::map<std::string, std::string, std::less<>> loadSettingsRows(Platform& platform,
                                                                   const SettingsWindowLayout& window)

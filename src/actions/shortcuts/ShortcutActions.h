@@ -5,7 +5,6 @@
 // Written against the platform interface; the windows only read their
 // controls, call these and show what they give back.
 #include "actions/shortcuts/ShortcutRows.h"
-#include "actions/steps/Steps.h"
 
 #include "platform/Platform.h"
 
@@ -25,9 +24,6 @@ inline constexpr const char* browseOffsetsMessage = "Error, Browse for a10.retai
 inline constexpr const char* restartMessage = "Please restart OZO!";
 inline constexpr const char* haloBatMessage =
     "Can't find file. Make sure you have installed OZO in [halo directory]\\OZO\\";
-
-// The message when a "Set" cannot write its settings file: the file and why.
-std::string cannotWriteMessage(const std::string& path, const std::string& reason);
 
 // --- The settings windows ---
 

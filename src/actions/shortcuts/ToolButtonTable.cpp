@@ -2,7 +2,7 @@
 
 #include "core/SettingFiles.h"
 #include "actions/shortcuts/ShortcutActions.h"
-#include "actions/steps/Steps.h"
+#include "actions/steps/Messages.h"
 
 #include <array>
 #include <string>

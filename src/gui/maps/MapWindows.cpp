@@ -3,7 +3,7 @@
 #include "gui/common/Controls.h"
 #include "gui/common/NativeNames.h"
 #include "actions/maps/MapActions.h"
-#include "actions/steps/Steps.h"
+#include "actions/steps/ChosenFile.h"
 #include "platform/desktop/NativeText.h"
 
 #include <QComboBox>

@@ -5,7 +5,7 @@
 #include "core/PathStyle.h"
 #include "core/PatchFacts.h"
 #include "core/PpfTools.h"
-#include "actions/steps/Steps.h"
+#include "actions/steps/ChosenFile.h"
 #include "platform/Platform.h"
 #include "platform/desktop/HeldInput.h"
 #include "platform/desktop/NativeText.h"

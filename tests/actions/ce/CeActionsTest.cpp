@@ -13,7 +13,7 @@ using ozo::testing::ScriptedInterpreter;
 
 namespace {
 
-const std::string app = "C:\\Games\\Halo\\ozo";
+const std::string app = ozo::testing::installedFolder;
 const std::string ceDir = "C:\\Games\\Halo CE";
 const std::string ceMaps = ceDir + "\\maps";
 const char* const setLocation = "Please set ce location";

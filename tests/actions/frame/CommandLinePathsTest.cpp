@@ -18,7 +18,7 @@
 namespace ozo::testing {
 namespace {
 
-constexpr const char* app = "C:\\Games\\Halo\\ozo";
+constexpr const char* app = installedFolder;
 constexpr const char* maps = "C:\\Games\\Halo\\maps\\";
 
 void gameFolder(FakePlatform& p)

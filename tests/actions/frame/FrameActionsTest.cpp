@@ -39,7 +39,7 @@ TEST_P(OpenMapsFolderInstalled, StartsTheFileManagerOnTheMapsFolderHidden)
 INSTANTIATE_TEST_SUITE_P(
     Folders, OpenMapsFolderInstalled,
     ::testing::Values(
-        MapsFolderCase{"Windows_Plain", "C:\\Games\\Halo\\ozo", PathStyle::Windows,
+        MapsFolderCase{"Windows_Plain", ozo::testing::installedFolder, PathStyle::Windows,
                        "cmd /c explorer.exe C:\\Games\\Halo\\maps\\"},
         MapsFolderCase{"Windows_CapitalOzo", "D:\\HALO\\OZO", PathStyle::Windows,
                        "cmd /c explorer.exe D:\\HALO\\maps\\"},
@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
                        "cmd /c explorer.exe \"C:\\Tom&Jerry\\Halo(1)\\maps\\\""},
         MapsFolderCase{"Posix_Plain", "/home/player/Halo/ozo", PathStyle::Posix,
                        "cmd /c explorer.exe /home/player/Halo/maps/"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST(OpenMapsFolder, OutsideAnOzoFolderShowsWhyAndEndsTheProgramWithoutStartingAnything)
 {

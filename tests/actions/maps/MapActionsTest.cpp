@@ -1,5 +1,5 @@
 #include "actions/maps/MapActions.h"
-#include "actions/steps/Steps.h"
+#include "actions/steps/ChosenFile.h"
 #include "support/FakePlatform.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +15,7 @@ using ozo::testing::notStarted;
 
 namespace {
 
-const std::string app = "C:\\Games\\Halo\\ozo";
+const std::string app = ozo::testing::installedFolder;
 const std::string mapsDir = "C:\\Games\\Halo\\maps\\";
 const char* const notInstalled = "Make sure you have installed OZO in [drive]:\\[Halo directory]\\ozo";
 
@@ -396,13 +396,6 @@ TEST_F(MapsFixture, CheckWithNothingChosenSaysSo)
 {
     maps::checkMap(p, "");
     EXPECT_EQ(p.messages(), std::vector<std::string>{"Please choose the map to check."});
-}
-
-TEST_F(MapsFixture, CompareQueriesWhatItIsGiven)
-{
-    EXPECT_EQ(maps::Compare(p, mapsDir + "bloodgulch.map", app + "\\Mapsbackup\\BLOODGULCH.MAP"), maps::CompareResult::Same);
-    EXPECT_EQ(maps::Compare(p, mapsDir + "nothing.map", app + "\\mapsbackup\\bloodgulch.map"), maps::CompareResult::Error);
-    EXPECT_EQ(p.messages(), std::vector<std::string>{"Error"});
 }
 
 TEST(MapsNotInstalled, HandlersThatNeedTheMapsFolderEndTheProgram)

@@ -8,7 +8,7 @@ using namespace ozo;
 using ozo::testing::FakePlatform;
 
 namespace {
-const std::string app = "C:\\Games\\Halo\\ozo";
+const std::string app = ozo::testing::installedFolder;
 }
 
 TEST(OffsetsAddress, IsTheRecordedFolderWithoutLineBreaksThenTheMapsPage)

@@ -12,32 +12,35 @@ using ozo::testing::FakePlatform;
 
 namespace {
 
-const std::string app = "C:\\Games\\Halo\\ozo";
+const std::string app = ozo::testing::installedFolder;
 const std::string mapsDir = "C:\\Games\\Halo\\maps\\";
 
 // The copy of a file into a folder, as the handlers write it.
 std::string copyLine(const std::string& file) { return "cmd /c copy \"" + file + "\""; }
 
+// A game folder with a patch, a map and its backup copy; the patch copied
+// into the maps folder for the tool, the map's backup copy put back, and the
+// new patch that MakePPF3 makes.
+void layOutGame(FakePlatform& p)
+{
+    p.addFolder(mapsDir);
+    p.addFolder(app + "\\ppf");
+    p.addFolder(app + "\\mapsbackup");
+    p.addFile(mapsDir + "bloodgulch.map", "map");
+    p.addFile(app + "\\mapsbackup\\bloodgulch.map", "backup");
+    p.addFile(app + "\\ppf\\mod.ppf", "patch");
+    p.setCurrent("C:\\Windows");
+    p.interpreter.on(copyLine(app + "\\ppf\\mod.ppf")).copies(app + "\\ppf\\mod.ppf", mapsDir + "mod.ppf");
+    p.interpreter.on(copyLine(app + "\\Mapsbackup\\bloodgulch.map"))
+        .copies(app + "\\mapsbackup\\bloodgulch.map", mapsDir + "bloodgulch.map");
+    p.interpreter.on("cmd /c MakePPF3 c -u mapsbackup\\bloodgulch.map ..\\maps\\bloodgulch.map PPF\\newmod.ppf")
+        .writes(app + "\\PPF\\newmod.ppf", "new patch");
+}
+
 struct PpfFixture : ::testing::Test {
     FakePlatform p{app};
 
-    void SetUp() override
-    {
-        p.addFolder(mapsDir);
-        p.addFolder(app + "\\ppf");
-        p.addFolder(app + "\\mapsbackup");
-        p.addFile(mapsDir + "bloodgulch.map", "map");
-        p.addFile(app + "\\mapsbackup\\bloodgulch.map", "backup");
-        p.addFile(app + "\\ppf\\mod.ppf", "patch");
-        p.setCurrent("C:\\Windows");
-        // The patch copied into the maps folder for the tool, the map's
-        // backup copy put back, and the new patch that MakePPF3 makes.
-        p.interpreter.on(copyLine(app + "\\ppf\\mod.ppf")).copies(app + "\\ppf\\mod.ppf", mapsDir + "mod.ppf");
-        p.interpreter.on(copyLine(app + "\\Mapsbackup\\bloodgulch.map"))
-            .copies(app + "\\mapsbackup\\bloodgulch.map", mapsDir + "bloodgulch.map");
-        p.interpreter.on("cmd /c MakePPF3 c -u mapsbackup\\bloodgulch.map ..\\maps\\bloodgulch.map PPF\\newmod.ppf")
-            .writes(app + "\\PPF\\newmod.ppf", "new patch");
-    }
+    void SetUp() override { layOutGame(p); }
 
     // Make PPF of a modified map: its copy into the ppf folder (unless it
     // is there), and the patch that MakePPF3 makes there.
@@ -714,4 +717,78 @@ TEST_F(PpfFixture, MakePpfRefusesAModifiedMapThatHoldsTheBackupsBytes)
     EXPECT_EQ(p.messages(), std::vector<std::string>{"Comparing mymod.map with the backup copy of bloodgulch.map "
                                                      "failed (\"C:\\Games\\Halo\\maps\\mymod.map\": Access is "
                                                      "denied). No patch was made."});
+}
+
+// The copy of the patch (or of the modified map) that a step put beside the
+// map for the tool is removed afterwards; when that fails, the message the
+// player sees afterwards names the copy left behind and why.
+TEST(PpfLeftovers, ACopyForTheToolThatCannotBeRemovedIsNamedWithTheReason)
+{
+    const std::string patchCopy = mapsDir + "mod.ppf";
+    const std::string patchLeft =
+        "The copy of the patch \"" + patchCopy + "\" could not be removed from the maps folder (Access is denied).";
+    const std::string mapCopy = app + "\\ppf\\mine.map";
+    const std::string mapLeft =
+        "The copy of the modified map \"" + mapCopy + "\" could not be removed from the PPF folder (Access is denied).";
+    // The folder where the copy lies turns read-only while a tool runs.
+    const auto locks = [](FakePlatform& p, const std::string& folder) {
+        return [&p, folder] { p.readOnlyFolders.insert(folder); };
+    };
+    struct Case {
+        const char* what;
+        std::function<void(FakePlatform&)> script;
+        std::function<void(Platform&)> press;
+        std::string before; // what the message says before the leftover
+        std::string left;   // the leftover sentence
+        std::string copy;
+    };
+    const Case cases[] = {
+        {"Apply", [&](FakePlatform& p) { p.interpreter.on("cmd /c ApplyPPF3 a").does(locks(p, mapsDir)); },
+         [](Platform& p) { ppf::applyPatch(p, app + "\\ppf\\mod.ppf", "bloodgulch"); }, "Patch successfully applied. ",
+         patchLeft, patchCopy},
+        {"Undo that the tool refuses",
+         [&](FakePlatform& p) { p.interpreter.on("cmd /c ApplyPPF3 u").does(locks(p, mapsDir)).exitsWith(4); },
+         [](Platform& p) { ppf::undoPatch(p, app + "\\ppf\\mod.ppf", "bloodgulch"); },
+         "Undoing mod.ppf on bloodgulch.map failed (", patchLeft, patchCopy},
+        {"Add Undo Data",
+         [&](FakePlatform& p) {
+             p.answers = {true}; // the map differs from its backup copy
+             p.interpreter.on("cmd /c ApplyPPF3 a").does(locks(p, mapsDir));
+         },
+         [](Platform& p) { ppf::addUndoData(p, app + "\\ppf\\mod.ppf", "bloodgulch"); },
+         "Successfully created to PPF folder in OZO folder. ", patchLeft, patchCopy},
+        // The player keeps the map as it is: nothing else is said.
+        {"Add Undo Data that the player stops",
+         [&](FakePlatform& p) {
+             p.answers = {false};
+             p.interpreter.on("cmd /c ApplyPPF3 t").does(locks(p, mapsDir));
+         },
+         [](Platform& p) { ppf::addUndoData(p, app + "\\ppf\\mod.ppf", "bloodgulch"); }, "", patchLeft, patchCopy},
+        // A patch made is not otherwise announced.
+        {"Make PPF",
+         [&](FakePlatform& p) {
+             p.addFile("D:\\Downloads\\mine.map", "mine");
+             p.interpreter.on(copyLine("D:\\Downloads\\mine.map")).copies("D:\\Downloads\\mine.map", mapCopy);
+             p.interpreter.on("cmd /c MakePPF3")
+                 .writes(app + "\\ppf\\mymod.ppf", "new patch")
+                 .does(locks(p, app + "\\ppf"));
+         },
+         [](Platform& p) { ppf::makePatch(p, "D:\\Downloads\\mine.map", "bloodgulch", "mymod"); }, "", mapLeft,
+         mapCopy},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakePlatform p{app};
+        layOutGame(p);
+        c.script(p);
+        c.press(p);
+        ASSERT_EQ(p.messages().size(), 1u);
+        const std::string message = p.messages().front();
+        EXPECT_EQ(message.rfind(c.before, 0), 0u) << message;
+        EXPECT_EQ(message.substr(message.size() - std::min(message.size(), c.left.size())), c.left) << message;
+        if (c.before.empty() || c.before.back() == ' ') { // the whole message is known
+            EXPECT_EQ(message, c.before + c.left);
+        }
+        EXPECT_TRUE(p.hasFile(c.copy)) << "the copy is still there, as the message says";
+    }
 }

@@ -12,7 +12,7 @@ using ozo::testing::ScriptedInterpreter;
 
 namespace {
 
-const std::string app = "C:\\Games\\Halo\\ozo";
+const std::string app = ozo::testing::installedFolder;
 const std::string rsFolder = "C:\\Games\\Halo\\ozo\\RapidSwitch";
 const std::string mapsDir = "C:\\Games\\Halo\\maps\\";
 const std::string mapNames = "C:\\Games\\Halo\\maps\\mapnames.ini";

@@ -13,7 +13,7 @@ using ozo::testing::notStarted;
 
 namespace {
 
-const std::string app = "C:\\Games\\Halo\\ozo";
+const std::string app = ozo::testing::installedFolder;
 const char* const missingFiles = "Can't find ini files, make sure you have extracted every file in ozo folder";
 const char* const setTheShortcut = "Make sure you have set the shorcut.";
 
@@ -107,7 +107,7 @@ TEST_F(ShortcutsFixture, AMissingFileLeavesOnlyItsOwnBoxEmptyAndIsReportedOnce)
         for (const auto& r : c.window->rows)
             q.addFile(ini(std::string(r.settingFile)), "D:\\Tools\\x.exe\r\n");
         for (const auto& name : c.missing)
-            q.deleteFile(ini(name));
+            ASSERT_TRUE(q.deleteFile(ini(name)).ok()) << name;
         Texts texts = loadSettingsRows(q, *c.window);
         for (const auto& r : c.window->rows) {
             const bool shouldBeEmpty =

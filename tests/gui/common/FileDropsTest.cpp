@@ -2,7 +2,7 @@
 // takes, which it refuses while they are dragged, and what a drop leaves in
 // the box.
 #include "gui/common/NativeNames.h"
-#include "actions/steps/Steps.h"
+#include "actions/steps/ChosenFile.h"
 #include "platform/desktop/NativeText.h"
 #include "support/FakePlatform.h"
 #include "support/FileDrags.h"

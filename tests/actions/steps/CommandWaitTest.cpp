@@ -6,7 +6,7 @@
 #include "actions/ce/CeActions.h"
 #include "actions/maps/MapActions.h"
 #include "actions/ppf/PpfActions.h"
-#include "actions/steps/Steps.h"
+#include "actions/steps/CommandWait.h"
 #include "support/FakePlatform.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +19,7 @@ using ozo::testing::FakePlatform;
 
 namespace {
 
-const std::string app = "C:\\Games\\Halo\\ozo";
+const std::string app = ozo::testing::installedFolder;
 const std::string mapsDir = "C:\\Games\\Halo\\maps\\";
 const std::string backups = app + "\\mapsbackup\\";
 
@@ -123,8 +123,9 @@ TEST_P(LongSteps, SayWhatIsBeingDoneAndGiveTheToolsAProgressFileOfTheirOwn)
         EXPECT_EQ(commands[i].doing, expected.doing);
         EXPECT_EQ(!commands[i].progressFile.empty(), expected.progressFile);
         EXPECT_EQ(commands[i].progressCounts, expected.counts);
-        if (expected.progressFile)
+        if (expected.progressFile) {
             EXPECT_EQ(commands[i].progressFile.rfind("C:\\Temp\\", 0), 0u) << commands[i].progressFile;
+        }
     }
     // Every progress file is the program's own for one run, and gone after it.
     std::size_t tools = 0;
@@ -137,7 +138,7 @@ TEST_P(LongSteps, SayWhatIsBeingDoneAndGiveTheToolsAProgressFileOfTheirOwn)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLongStep, LongSteps, ::testing::Range<std::size_t>(0, stepCases().size()),
-                         [](const auto& info) { return std::string(stepCases()[info.param].name); });
+                         [](const auto& tested) { return std::string(stepCases()[tested.param].name); });
 
 // The busy window reads the tool's record from the file named to it.
 TEST(ToolProgress, IsTheRecordTheToolWroteInItsProgressFile)
@@ -145,7 +146,7 @@ TEST(ToolProgress, IsTheRecordTheToolWroteInItsProgressFile)
     FakePlatform p(app);
     layOut(p);
     p.interpreter.on("cmd /c ApplyPPF3 a").does([&p] {
-        p.writeFile(p.commands().back().progressFile, progressRecord({5 << 20, 12 << 20}));
+        EXPECT_TRUE(p.writeFile(p.commands().back().progressFile, progressRecord({5 << 20, 12 << 20})).ok());
     });
     ppf::applyPatch(p, app + "\\ppf\\mod.ppf", "bloodgulch");
     const Event apply = p.commands().back();
@@ -159,7 +160,7 @@ TEST(ToolProgress, IsUnknownUntilTheToolWritesAWholeRecord)
         FakePlatform p(app);
         layOut(p);
         p.interpreter.on("cmd /c ApplyPPF3 a").does([&p, written] {
-            p.writeFile(p.commands().back().progressFile, written);
+            EXPECT_TRUE(p.writeFile(p.commands().back().progressFile, written).ok());
         });
         ppf::applyPatch(p, app + "\\ppf\\mod.ppf", "bloodgulch");
         EXPECT_FALSE(p.commands().back().progressAtEnd) << '"' << written << '"';
