@@ -14,7 +14,7 @@
 //   progress_bench [folder for its 700 MiB of files] [runs]
 #include "core/CommandLines.h"
 #include "core/PpfCommands.h"
-#include "actions/steps/Steps.h"
+#include "actions/steps/CommandWait.h"
 #include "platform/SystemPlatform.h"
 
 #include <algorithm>

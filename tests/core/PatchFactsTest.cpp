@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Unreadable{"ADescriptionWithoutItsCount", replaced(ppf3Shown, "8 bytes\n", "")},
                       Unreadable{"NoLineBreakAfterAText", replaced(ppf3Shown, "8 bytes", "7 bytes")},
                       Unreadable{"LinesAfterTheEnd", ppf3Shown + "More: 1\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(PatchFactsText, ThePlayersLinesNameEveryFact)
 {
@@ -199,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "Permission denied."},
         StandingCase{"AKilledTest", 137, "", true, true, Standing::Unknown,
                      "Could not check it against bloodgulch.map (exit status 137)."}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(StandingCommands, EveryPathIsOneArgumentWhateverItHolds)
 {

@@ -36,7 +36,7 @@ public:
 // A target held in memory (tests and the fuzz targets); counts its writes.
 class MemoryTarget : public Target {
 public:
-    explicit MemoryTarget(std::string bytes = {}) : bytes(std::move(bytes)) {}
+    explicit MemoryTarget(std::string initial = {}) : bytes(std::move(initial)) {}
     std::uint64_t size() const override { return bytes.size(); }
     Result<> read(std::uint64_t offset, void* buffer, std::size_t n) override
     {

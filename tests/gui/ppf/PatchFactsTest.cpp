@@ -160,13 +160,14 @@ TEST_P(PatchFactsTable, TheBoxShowsWhatMakePpf3SaysOfThePatchAsPlainText)
     for (const std::string& line : c.lines)
         EXPECT_TRUE(shown.contains(QString::fromStdString(line))) << "missing: " << line << "\nin:\n"
                                                                   << shown.toStdString();
-    if (c.oneLine)
+    if (c.oneLine) {
         EXPECT_FALSE(shown.trimmed().contains('\n')) << shown.toStdString();
+    }
     EXPECT_TRUE(p.messages.empty()) << "no message box: " << p.messages.front();
 }
 
 INSTANTIATE_TEST_SUITE_P(Patches, PatchFactsTable, ::testing::ValuesIn(factsCases()),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& testInfo) { return testInfo.param.name; });
 
 // Most file_id.diz files end their lines with CR LF: a patch made with one
 // by MakePPF3 shows its text whole, line by line as the file has it, and
@@ -306,7 +307,7 @@ TEST_P(StandingTable, TheLineSaysHowThePatchStandsAgainstTheChosenMap)
 }
 
 INSTANTIATE_TEST_SUITE_P(Maps, StandingTable, ::testing::ValuesIn(standingCases()),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& testInfo) { return testInfo.param.name; });
 
 TEST_F(PatchFacts, TheLineFollowsApplyAndUndoInTheWindowAndTheMapChoice)
 {

@@ -316,8 +316,9 @@ TEST(StartedProgramHandles, OnlyTheHandlesHandedOverAreInherited)
     auto refill = [&] {
         DWORD available = 0, written = 0;
         ASSERT_TRUE(PeekNamedPipe(read, nullptr, 0, nullptr, &available, nullptr));
-        if (available == 0)
+        if (available == 0) {
             ASSERT_TRUE(WriteFile(write, token.data(), static_cast<DWORD>(token.size()), &written, nullptr));
+        }
     };
 
     // The probe tells an inherited pipe from none: started with every

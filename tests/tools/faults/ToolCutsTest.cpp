@@ -313,7 +313,7 @@ std::string stateOf(const Scenario& s, const std::string& bytes)
 
 class Campaign {
 public:
-    Campaign(Bench& bench, Figures& figures) : bench(bench), figures(figures) {}
+    Campaign(Bench& campaignBench, Figures& campaignFigures) : bench(campaignBench), figures(campaignFigures) {}
 
     // One faulted run and the checks after it; then the run that must finish
     // the work.
@@ -596,7 +596,7 @@ INSTANTIATE_TEST_SUITE_P(Tools, ToolCuts,
                                            CampaignCase{"ApplyWithoutUndoData", applyWithoutUndoData},
                                            CampaignCase{"Undo", undoScenario}, CampaignCase{"MakePatch", makeScenario},
                                            CampaignCase{"InterpreterCopy", copyScenario}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // ---------------------------------------------------------------- two threads
 

@@ -36,8 +36,8 @@ namespace {
 // while: the thread that works there ends after the other one.
 class SlowTarget : public MemoryTarget {
 public:
-    SlowTarget(std::string bytes, std::uint64_t slowFrom, std::chrono::microseconds pause)
-        : MemoryTarget(std::move(bytes)), m_slowFrom(slowFrom), m_pause(pause)
+    SlowTarget(std::string initial, std::uint64_t slowFrom, std::chrono::microseconds pause)
+        : MemoryTarget(std::move(initial)), m_slowFrom(slowFrom), m_pause(pause)
     {
     }
     ozo::Result<> read(std::uint64_t offset, void* buffer, std::size_t n) override
