@@ -12,9 +12,9 @@
 // alternated; the ratio with/without is the cost (goal < 1.02).
 //
 //   progress_bench [folder for its 700 MiB of files] [runs]
+#include "actions/steps/CommandWait.h"
 #include "core/CommandLines.h"
 #include "core/PpfCommands.h"
-#include "actions/steps/CommandWait.h"
 #include "platform/SystemPlatform.h"
 
 #include <algorithm>

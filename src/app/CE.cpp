@@ -1,8 +1,9 @@
 #include "app/CE.h"
 
-#include "actions/frame/FrameActions.h"
-#include "app/MainWindows.h"
 #include "actions/ce/CeActions.h"
+#include "actions/frame/FrameActions.h"
+#include "actions/steps/ChosenFile.h"
+#include "app/MainWindows.h"
 #include "gui/common/Controls.h"
 #include "gui/common/Fonts.h"
 #include "gui/common/FramePlus.h"
@@ -10,7 +11,6 @@
 #include "gui/common/NativeNames.h"
 #include "gui/common/Twips.h"
 #include "gui/shortcuts/ToolButtons.h"
-#include "actions/steps/ChosenFile.h"
 #include "platform/desktop/NativeText.h"
 #include "platform/Platform.h"
 

@@ -1,6 +1,10 @@
 #include "app/Form1.h"
 
 #include "actions/frame/FrameActions.h"
+#include "actions/maps/MapActions.h"
+#include "actions/rapidswitch/RapidSwitchActions.h"
+#include "actions/shortcuts/ShortcutActions.h"
+#include "actions/steps/Requirements.h"
 #include "app/MainWindows.h"
 #include "app/NormalModeTitle.h"
 #include "gui/common/Controls.h"
@@ -8,11 +12,7 @@
 #include "gui/common/FramePlus.h"
 #include "gui/common/Icons.h"
 #include "gui/common/Twips.h"
-#include "actions/maps/MapActions.h"
-#include "actions/rapidswitch/RapidSwitchActions.h"
-#include "actions/shortcuts/ShortcutActions.h"
 #include "gui/shortcuts/ToolButtons.h"
-#include "actions/steps/Requirements.h"
 #include "platform/desktop/NativeText.h"
 #include "platform/Platform.h"
 

@@ -1,9 +1,9 @@
 #include "app/Startup.h"
 
-#include "app/MainWindows.h"
-#include "app/frmSplash.h"
-#include "core/ProgramInfo.h"
 #include "actions/maps/MapActions.h"
+#include "app/frmSplash.h"
+#include "app/MainWindows.h"
+#include "core/ProgramInfo.h"
 #include "gui/common/Fonts.h"
 #include "gui/common/Icons.h"
 #include "platform/desktop/NativeText.h"

@@ -1,16 +1,16 @@
 // Every handler that starts a command, when the command cannot start: its
 // own sentence stays the first line, and a second line names the program and
 // the reason the platform gave.
-#include "actions/frame/FrameActions.h"
 #include "actions/ce/CeActions.h"
+#include "actions/frame/FrameActions.h"
 #include "actions/maps/MapActions.h"
 #include "actions/ppf/PpfActions.h"
 #include "actions/rapidswitch/RapidSwitchActions.h"
 #include "actions/shortcuts/ShortcutActions.h"
-#include "gui/shortcuts/ToolButtons.h"
 #include "actions/steps/CouldNotStart.h"
-#include "support/TestNames.h"
+#include "gui/shortcuts/ToolButtons.h"
 #include "support/FakePlatform.h"
+#include "support/TestNames.h"
 
 #include <gtest/gtest.h>
 

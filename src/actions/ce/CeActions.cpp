@@ -1,13 +1,13 @@
 #include "actions/ce/CeActions.h"
 
-#include "core/CeCommands.h"
-#include "core/InputChecks.h"
-#include "core/Quoting.h"
 #include "actions/steps/ChosenFile.h"
 #include "actions/steps/CommandWait.h"
 #include "actions/steps/CouldNotStart.h"
 #include "actions/steps/Questions.h"
 #include "actions/steps/Requirements.h"
+#include "core/CeCommands.h"
+#include "core/InputChecks.h"
+#include "core/Quoting.h"
 #include "core/SettingFiles.h"
 
 namespace ozo::ce {

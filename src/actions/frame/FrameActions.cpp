@@ -1,8 +1,8 @@
 #include "actions/frame/FrameActions.h"
 
-#include "core/CommandLines.h"
 #include "actions/steps/CouldNotStart.h"
 #include "actions/steps/Requirements.h"
+#include "core/CommandLines.h"
 #include "platform/Platform.h"
 
 #include <string>

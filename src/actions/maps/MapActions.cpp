@@ -1,5 +1,13 @@
 #include "actions/maps/MapActions.h"
 
+#include "actions/steps/ChosenFile.h"
+#include "actions/steps/CommandWait.h"
+#include "actions/steps/Compare.h"
+#include "actions/steps/CouldNotStart.h"
+#include "actions/steps/Messages.h"
+#include "actions/steps/Paths.h"
+#include "actions/steps/Questions.h"
+#include "actions/steps/Requirements.h"
 #include "core/AppFolders.h"
 #include "core/AppPaths.h"
 #include "core/CommandLines.h"
@@ -9,14 +17,6 @@
 #include "core/Quoting.h"
 #include "core/SettingFiles.h"
 #include "core/Text.h"
-#include "actions/steps/ChosenFile.h"
-#include "actions/steps/CommandWait.h"
-#include "actions/steps/Compare.h"
-#include "actions/steps/CouldNotStart.h"
-#include "actions/steps/Messages.h"
-#include "actions/steps/Paths.h"
-#include "actions/steps/Questions.h"
-#include "actions/steps/Requirements.h"
 
 #include <algorithm>
 #include <optional>

@@ -1,5 +1,11 @@
 #include "actions/ppf/PpfActions.h"
 
+#include "actions/steps/ChosenFile.h"
+#include "actions/steps/CommandWait.h"
+#include "actions/steps/Compare.h"
+#include "actions/steps/Paths.h"
+#include "actions/steps/Questions.h"
+#include "actions/steps/Requirements.h"
 #include "core/AppFolders.h"
 #include "core/CommandLines.h"
 #include "core/InputChecks.h"
@@ -8,12 +14,6 @@
 #include "core/PatchKind.h"
 #include "core/PpfCommands.h"
 #include "core/PpfTools.h"
-#include "actions/steps/ChosenFile.h"
-#include "actions/steps/CommandWait.h"
-#include "actions/steps/Compare.h"
-#include "actions/steps/Paths.h"
-#include "actions/steps/Questions.h"
-#include "actions/steps/Requirements.h"
 
 #include <string>
 

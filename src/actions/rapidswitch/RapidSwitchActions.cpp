@@ -1,11 +1,11 @@
 #include "actions/rapidswitch/RapidSwitchActions.h"
 
-#include "core/Quoting.h"
-#include "core/RapidSwitchCommands.h"
-#include "core/SettingFiles.h"
 #include "actions/steps/CouldNotStart.h"
 #include "actions/steps/Messages.h"
 #include "actions/steps/Requirements.h"
+#include "core/Quoting.h"
+#include "core/RapidSwitchCommands.h"
+#include "core/SettingFiles.h"
 
 namespace ozo::rapidswitch {
 

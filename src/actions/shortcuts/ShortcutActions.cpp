@@ -1,9 +1,9 @@
 #include "actions/shortcuts/ShortcutActions.h"
 
-#include "core/CommandLines.h"
-#include "core/PathStyle.h"
 #include "actions/steps/CouldNotStart.h"
 #include "actions/steps/Requirements.h"
+#include "core/CommandLines.h"
+#include "core/PathStyle.h"
 
 namespace ozo::shortcuts {
 

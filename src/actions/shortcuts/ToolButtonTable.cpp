@@ -1,8 +1,8 @@
 #include "actions/shortcuts/ToolButtonTable.h"
 
-#include "core/SettingFiles.h"
 #include "actions/shortcuts/ShortcutActions.h"
 #include "actions/steps/Messages.h"
+#include "core/SettingFiles.h"
 
 #include <array>
 #include <string>

@@ -2,9 +2,9 @@
 // Makers of the windows' controls: each control gets its name (the name the
 // tests and the handlers know it by), its caption, the standard font, an
 // accessible name and its place in twips.
+#include "actions/shortcuts/Place.h"
 #include "gui/common/ButtonPlus.h"
 #include "gui/common/FramePlus.h"
-#include "actions/shortcuts/Place.h"
 
 #include <QColor>
 #include <QString>

@@ -1,9 +1,9 @@
 #include "gui/maps/MapWindows.h"
 
-#include "gui/common/Controls.h"
-#include "gui/common/NativeNames.h"
 #include "actions/maps/MapActions.h"
 #include "actions/steps/ChosenFile.h"
+#include "gui/common/Controls.h"
+#include "gui/common/NativeNames.h"
 #include "platform/desktop/NativeText.h"
 
 #include <QComboBox>

@@ -1,14 +1,14 @@
 #include "gui/ppf/PatchFactsView.h"
 
+#include "actions/steps/ChosenFile.h"
 #include "core/AppPaths.h"
 #include "core/InputChecks.h"
-#include "core/PathStyle.h"
 #include "core/PatchFacts.h"
+#include "core/PathStyle.h"
 #include "core/PpfTools.h"
-#include "actions/steps/ChosenFile.h"
-#include "platform/Platform.h"
 #include "platform/desktop/HeldInput.h"
 #include "platform/desktop/NativeText.h"
+#include "platform/Platform.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

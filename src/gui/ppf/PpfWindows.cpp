@@ -1,8 +1,8 @@
 #include "gui/ppf/PpfWindows.h"
 
+#include "actions/ppf/PpfActions.h"
 #include "gui/common/Controls.h"
 #include "gui/common/NativeNames.h"
-#include "actions/ppf/PpfActions.h"
 #include "platform/desktop/NativeText.h"
 
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "gui/shortcuts/ShortcutWindows.h"
 
-#include "gui/common/NativeNames.h"
 #include "actions/shortcuts/ShortcutActions.h"
+#include "gui/common/NativeNames.h"
 
 #include "gui/common/Controls.h"
 #include "gui/common/Fonts.h"

@@ -7,8 +7,8 @@
 #include "actions/ppf/PpfActions.h"
 #include "actions/shortcuts/ShortcutActions.h"
 #include "gui/shortcuts/ToolButtons.h"
-#include "support/TestNames.h"
 #include "support/FakePlatform.h"
+#include "support/TestNames.h"
 
 #include <gtest/gtest.h>
 

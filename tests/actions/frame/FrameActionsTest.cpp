@@ -1,7 +1,7 @@
 // The main windows' own buttons: "Open Maps folder" and "Tutorials", as
 // steps against the fake platform (pressed in the windows: WiringTest.cpp).
-#include "actions/frame/FrameActions.h"
 #include "actions/ce/CeActions.h"
+#include "actions/frame/FrameActions.h"
 #include "support/FakePlatform.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "core/OffsetsPage.h"
 #include "actions/offsets/OffsetsActions.h"
+#include "core/OffsetsPage.h"
 #include "support/FakePlatform.h"
 
 #include <gtest/gtest.h>

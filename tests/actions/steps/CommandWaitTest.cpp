@@ -2,11 +2,11 @@
 // the work has come: the companion tools get a progress file of their own
 // (made before the run, removed after it), copies are counted by their
 // targets. The command lines themselves are pinned by the handlers' tests.
-#include "core/WorkProgress.h"
 #include "actions/ce/CeActions.h"
 #include "actions/maps/MapActions.h"
 #include "actions/ppf/PpfActions.h"
 #include "actions/steps/CommandWait.h"
+#include "core/WorkProgress.h"
 #include "support/FakePlatform.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // A file box that takes files dropped from the file manager: which drags it
 // takes, which it refuses while they are dragged, and what a drop leaves in
 // the box.
-#include "gui/common/NativeNames.h"
 #include "actions/steps/ChosenFile.h"
+#include "gui/common/NativeNames.h"
 #include "platform/desktop/NativeText.h"
 #include "support/FakePlatform.h"
 #include "support/FileDrags.h"

@@ -1,6 +1,6 @@
+#include "actions/shortcuts/ShortcutActions.h"
 #include "gui/common/SecondaryWindow.h"
 #include "gui/common/Twips.h"
-#include "actions/shortcuts/ShortcutActions.h"
 #include "gui/shortcuts/ShortcutWindows.h"
 #include "support/FakePlatform.h"
 #include "support/WindowChecks.h"

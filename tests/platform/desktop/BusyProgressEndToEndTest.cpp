@@ -4,12 +4,12 @@
 // preload library of the fault tests (its pause before each write), so that
 // small files make work long enough to be seen; only the started processes
 // load it.
-#include "BusyWaitSupport.h"
 #include "actions/maps/MapActions.h"
 #include "actions/ppf/PpfActions.h"
+#include "BusyWaitSupport.h"
 #include "platform/desktop/DesktopPlatform.h"
-#include "support/GameFolder.h"
 #include "support/faults/IoFaults.h"
+#include "support/GameFolder.h"
 
 #include <QApplication>
 #include <QTest>
